@@ -1,0 +1,40 @@
+#pragma once
+// Errors of the text-file kit. Callers (window handlers, run drivers) turn them into the
+// message their window defines; nothing in the kit shows anything.
+#include <stdexcept>
+#include <string>
+
+namespace molva::text {
+
+struct TextError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be opened, written, flushed or closed.
+struct FileError : TextError {
+    FileError(const std::string& what, std::string path_) : TextError(what), path(std::move(path_)) {}
+    std::string path;
+};
+
+// A character that code page 936 cannot hold, or bytes that are not CP936.
+struct EncodingError : TextError {
+    using TextError::TextError;
+};
+
+// A missing or malformed item while reading; line is 1-based.
+struct ReadError : TextError {
+    ReadError(const std::string& what, int line_) : TextError(what), line(line_) {}
+    int line;
+};
+
+// Typed text that is no number.
+struct ParseError : TextError {
+    using TextError::TextError;
+};
+
+// A value outside the whole-number type it is converted into (or not finite).
+struct RangeError : TextError {
+    using TextError::TextError;
+};
+
+}  // namespace molva::text

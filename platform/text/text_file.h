@@ -1,0 +1,77 @@
+#pragma once
+// CP936 text files with CR LF line ends: a line writer and the item reader.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/text/line.h"
+
+namespace molva::text {
+
+// Writes UTF-8 lines into a CP936 file, each ended by CR LF. Every failure (open, encode,
+// write, close) throws FileError or EncodingError; the destructor closes without throwing.
+class TextWriter {
+public:
+    enum class Mode { Truncate, Append };
+    explicit TextWriter(const std::filesystem::path& path, Mode mode = Mode::Truncate);
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+    TextWriter(TextWriter&&) noexcept;
+    TextWriter& operator=(TextWriter&&) noexcept;
+    ~TextWriter();
+
+    void writeLine(std::string_view utf8);          // text + CR LF
+    void writeLine(const Line& line) { writeLine(line.str()); }
+    void write(std::string_view utf8);              // no line end added
+    void flush();
+    void close();                                   // throws on a failed close
+    bool isOpen() const;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    struct Impl;
+    Impl* impl_ = nullptr;
+};
+
+// Whole file as UTF-8 (FileError, EncodingError).
+std::string readFileUtf8(const std::filesystem::path& path);
+// Writes text (UTF-8) as CP936 in one piece; no line end is added.
+void writeFileCp936(const std::filesystem::path& path, std::string_view utf8);
+
+// Reads items the way the data files are read back: items are separated by commas and line
+// ends, a number also ends at a blank, leading blanks are skipped, quoted text is taken whole,
+// an empty item reads as 0 or as empty text. A missing or malformed item throws ReadError
+// naming the line; reading never runs past the end silently.
+class ItemReader {
+public:
+    explicit ItemReader(std::string utf8);
+    static ItemReader fromFile(const std::filesystem::path& path);
+
+    double number();
+    std::int16_t int16();  // number(), half to even, range-checked (ReadError on range)
+    std::int32_t int32();
+    std::string text();    // an item up to a comma or line end (quoted: the quoted text)
+    std::string line();    // the rest of the current line, whole (ReadError at end of data)
+
+    bool atEnd() const;    // nothing but blanks and line ends remain
+    int lineNumber() const { return line_; }  // line of the next item, 1-based
+
+private:
+    void skipBlanks();
+    void finishItem();
+    std::string data_;
+    std::size_t pos_ = 0;
+    int line_ = 1;
+};
+
+// Hand-over files between two windows: items separated by commas, text in double quotes,
+// numbers as number text without the sign blank, one record per line.
+using HandOverItem = std::variant<double, std::string>;
+void writeHandOver(const std::filesystem::path& path,
+                   const std::vector<std::vector<HandOverItem>>& lines);
+
+}  // namespace molva::text
