@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/text/errors.h"
 #include "platform/text/line.h"
 
 namespace molva::text {

@@ -1,0 +1,360 @@
+#include "platform/text/text_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/text/cp936.h"
+#include "platform/text/cp936_append.h"
+#include "platform/text/errors.h"
+#include "platform/text/numbers.h"
+
+namespace molva::text {
+namespace {
+
+constexpr std::size_t kFlushAt = 1 << 16;
+
+std::string describe(const char* action, const std::filesystem::path& path, int err) {
+    return std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(err);
+}
+
+void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw FileError(describe("write", path, errno), path.string());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+int openForWriting(const std::filesystem::path& path, bool append) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw FileError(describe("open", path, errno), path.string());
+    return fd;
+}
+
+// close() may report a delayed write failure; it must not be retried on EINTR (Linux
+// releases the descriptor either way).
+void closeChecked(int fd, const std::filesystem::path& path) {
+    if (::close(fd) != 0 && errno != EINTR) throw FileError(describe("close", path, errno), path.string());
+}
+
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- TextWriter
+
+struct TextWriter::Impl {
+    int fd = -1;
+    bool failed = false;  // a write failed: the file's content is unknown, refuse to go on
+    std::string buffer;
+};
+
+namespace {
+
+// What was written so far goes to the file (an interrupted run leaves its files as far as
+// they got, without their end line); failures here cannot be reported.
+template <typename Impl>
+void closeQuietly(Impl* impl, const std::filesystem::path& path) {
+    if (!impl) return;
+    if (impl->fd >= 0) {
+        try {
+            if (!impl->failed) writeAll(impl->fd, impl->buffer, path);
+        } catch (...) {
+        }
+        ::close(impl->fd);
+    }
+    delete impl;
+}
+
+}  // namespace
+
+TextWriter::TextWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
+    const int fd = openForWriting(path, mode == Mode::Append);
+    impl_ = new Impl;
+    impl_->fd = fd;
+    impl_->buffer.reserve(kFlushAt + 4096);
+}
+
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : path_(std::move(other.path_)), impl_(std::exchange(other.impl_, nullptr)) {}
+
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+    if (this != &other) {
+        closeQuietly(impl_, path_);
+        impl_ = nullptr;
+        path_ = std::move(other.path_);
+        impl_ = std::exchange(other.impl_, nullptr);
+    }
+    return *this;
+}
+
+TextWriter::~TextWriter() { closeQuietly(impl_, path_); }
+
+bool TextWriter::isOpen() const { return impl_ && impl_->fd >= 0; }
+
+void TextWriter::write(std::string_view utf8) {
+    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
+    if (impl_->failed) throw FileError("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    if (detail::isAscii(utf8))
+        impl_->buffer += utf8;
+    else
+        detail::appendCp936(impl_->buffer, utf8);  // leaves the buffer as it was on failure
+    if (impl_->buffer.size() >= kFlushAt) flush();
+}
+
+void TextWriter::writeLine(std::string_view utf8) {
+    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
+    if (impl_->failed) throw FileError("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    if (detail::isAscii(utf8))
+        impl_->buffer += utf8;
+    else
+        detail::appendCp936(impl_->buffer, utf8);
+    impl_->buffer += "\r\n";
+    if (impl_->buffer.size() >= kFlushAt) flush();
+}
+
+void TextWriter::flush() {
+    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
+    if (impl_->failed) throw FileError("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    try {
+        writeAll(impl_->fd, impl_->buffer, path_);
+    } catch (...) {
+        impl_->failed = true;
+        throw;
+    }
+    impl_->buffer.clear();
+}
+
+void TextWriter::close() {
+    if (!isOpen()) return;
+    const int fd = std::exchange(impl_->fd, -1);
+    std::optional<FileError> error;
+    if (impl_->failed) {
+        error.emplace("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    } else {
+        try {
+            writeAll(fd, impl_->buffer, path_);
+        } catch (const FileError& e) {
+            error = e;
+        }
+    }
+    impl_->buffer.clear();
+    try {
+        closeChecked(fd, path_);
+    } catch (const FileError& e) {
+        if (!error) error = e;
+    }
+    if (error) throw *error;
+}
+
+// ---------------------------------------------------------------- whole files
+
+std::string readFileUtf8(const std::filesystem::path& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw FileError(describe("open", path, errno), path.string());
+    std::string bytes;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw FileError(describe("read", path, err), path.string());
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return cp936ToUtf8(bytes);
+}
+
+void writeFileCp936(const std::filesystem::path& path, std::string_view utf8) {
+    // Encode first: a text that cannot be held leaves the file untouched.
+    const std::string bytes = utf8ToCp936(utf8);
+    const int fd = openForWriting(path, false);
+    try {
+        writeAll(fd, bytes, path);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    closeChecked(fd, path);
+}
+
+void writeHandOver(const std::filesystem::path& path, const std::vector<std::vector<HandOverItem>>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        bool first = true;
+        for (const auto& item : line) {
+            if (!first) text += ',';
+            first = false;
+            if (const double* v = std::get_if<double>(&item)) {
+                text += plainNumberText(*v);
+            } else {
+                const std::string& s = std::get<std::string>(item);
+                // A quote or a line end inside a quoted item would split it on reading.
+                if (s.find_first_of("\"\r\n") != std::string::npos)
+                    throw EncodingError("a hand-over text item cannot hold a quote mark or a line end");
+                text += '"';
+                text += s;
+                text += '"';
+            }
+        }
+        text += "\r\n";
+    }
+    writeFileCp936(path, text);
+}
+
+// ---------------------------------------------------------------- ItemReader
+
+ItemReader::ItemReader(std::string utf8) : data_(std::move(utf8)) {}
+
+ItemReader ItemReader::fromFile(const std::filesystem::path& path) { return ItemReader(readFileUtf8(path)); }
+
+bool ItemReader::atEnd() const {
+    for (std::size_t i = pos_; i < data_.size(); ++i)
+        if (!isBlank(data_[i]) && !isLineEnd(data_[i])) return false;
+    return true;
+}
+
+void ItemReader::skipBlanks() {
+    while (pos_ < data_.size() && isBlank(data_[pos_])) ++pos_;
+}
+
+namespace {
+
+// Consumes one line end (CR LF, LF or a lone CR) at pos; returns whether there was one.
+bool consumeLineEnd(const std::string& data, std::size_t& pos, int& line) {
+    if (pos >= data.size() || !isLineEnd(data[pos])) return false;
+    if (data[pos] == '\r' && pos + 1 < data.size() && data[pos + 1] == '\n') ++pos;
+    ++pos;
+    ++line;
+    return true;
+}
+
+}  // namespace
+
+void ItemReader::finishItem() {
+    skipBlanks();
+    if (pos_ >= data_.size()) return;
+    if (data_[pos_] == ',') {
+        ++pos_;
+        // A comma that closes its line and the line end form one separator: a row that the
+        // column rule broke after a comma reads as the unbroken row.
+        std::size_t p = pos_;
+        while (p < data_.size() && isBlank(data_[p])) ++p;
+        if (p < data_.size() && isLineEnd(data_[p])) {
+            pos_ = p;
+            consumeLineEnd(data_, pos_, line_);
+        }
+        return;
+    }
+    consumeLineEnd(data_, pos_, line_);
+}
+
+namespace {
+
+[[noreturn]] void failAt(int line, const std::string& what) {
+    throw ReadError("line " + std::to_string(line) + ": " + what, line);
+}
+
+}  // namespace
+
+double ItemReader::number() {
+    skipBlanks();
+    const int line = line_;
+    if (atEnd()) failAt(line, "a number is missing: the data ends");
+    std::string item;
+    if (data_[pos_] == '"') {
+        const std::size_t close = data_.find('"', pos_ + 1);
+        const std::size_t eol = data_.find_first_of("\r\n", pos_ + 1);
+        if (close == std::string::npos || (eol != std::string::npos && eol < close))
+            failAt(line, "a quoted item is not closed");
+        item = data_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+    } else {
+        const std::size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !isBlank(data_[pos_]) && !isLineEnd(data_[pos_])) ++pos_;
+        item = data_.substr(start, pos_ - start);
+    }
+    double value = 0;
+    if (item.find_first_not_of(" \t") != std::string::npos) {
+        const auto v = tryParseNumber(item);
+        if (!v) failAt(line, "\"" + item + "\" is not a number");
+        value = *v;
+    }
+    finishItem();
+    return value;
+}
+
+std::int16_t ItemReader::int16() {
+    skipBlanks();
+    const int line = line_;
+    const double v = number();
+    try {
+        return toInt16(v);
+    } catch (const RangeError&) {
+        failAt(line, plainNumberText(v) + " is out of range for a 16-bit whole number");
+    }
+}
+
+std::int32_t ItemReader::int32() {
+    skipBlanks();
+    const int line = line_;
+    const double v = number();
+    try {
+        return toInt32(v);
+    } catch (const RangeError&) {
+        failAt(line, plainNumberText(v) + " is out of range for a 32-bit whole number");
+    }
+}
+
+std::string ItemReader::text() {
+    skipBlanks();
+    const int line = line_;
+    if (atEnd()) failAt(line, "a text item is missing: the data ends");
+    std::string item;
+    if (data_[pos_] == '"') {
+        const std::size_t close = data_.find('"', pos_ + 1);
+        const std::size_t eol = data_.find_first_of("\r\n", pos_ + 1);
+        if (close == std::string::npos || (eol != std::string::npos && eol < close))
+            failAt(line, "a quoted item is not closed");
+        item = data_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+    } else {
+        const std::size_t start = pos_;
+        while (pos_ < data_.size() && data_[pos_] != ',' && !isLineEnd(data_[pos_])) ++pos_;
+        std::size_t end = pos_;
+        while (end > start && isBlank(data_[end - 1])) --end;
+        item = data_.substr(start, end - start);
+    }
+    finishItem();
+    return item;
+}
+
+std::string ItemReader::line() {
+    if (pos_ >= data_.size()) failAt(line_, "a line is missing: the data ends");
+    const std::size_t start = pos_;
+    while (pos_ < data_.size() && !isLineEnd(data_[pos_])) ++pos_;
+    std::string text = data_.substr(start, pos_ - start);
+    consumeLineEnd(data_, pos_, line_);
+    return text;
+}
+
+}  // namespace molva::text

@@ -1,0 +1,249 @@
+#include "platform/text/text_file.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/errors.h"
+#include "temp_folder.h"
+
+namespace molva::text {
+namespace {
+
+using testing::readBytes;
+using testing::TempFolder;
+using testing::writeBytes;
+
+// ---------------------------------------------------------------- TextWriter
+
+TEST(TextWriter, WritesCp936LinesEndedByCrLf) {
+    TempFolder dir;
+    {
+        TextWriter w(dir / "a.txt");
+        w.writeLine("节点总数");
+        w.write("2");
+        w.write(",x");
+        w.writeLine("");
+        w.writeLine(Line("STEP=").zone().bare(1));
+        w.close();
+        EXPECT_FALSE(w.isOpen());
+    }
+    EXPECT_EQ(readBytes(dir / "a.txt"), "\xbd\xda\xb5\xe3\xd7\xdc\xca\xfd\r\n2,x\r\nSTEP=          1 \r\n");
+}
+
+TEST(TextWriter, AppendKeepsWhatIsThere) {
+    TempFolder dir;
+    writeBytes(dir / "r.txt", "END\r\n");
+    TextWriter w(dir / "r.txt", TextWriter::Mode::Append);
+    w.writeLine("TEND");
+    w.close();
+    EXPECT_EQ(readBytes(dir / "r.txt"), "END\r\nTEND\r\n");
+    TextWriter t(dir / "r.txt");
+    t.close();
+    EXPECT_EQ(readBytes(dir / "r.txt"), "");
+}
+
+TEST(TextWriter, UnencodableLineIsRefusedWhole) {
+    TempFolder dir;
+    TextWriter w(dir / "a.txt");
+    w.writeLine("one");
+    EXPECT_THROW(w.writeLine("tw\u0e01o"), EncodingError);
+    w.writeLine("three");
+    w.close();
+    EXPECT_EQ(readBytes(dir / "a.txt"), "one\r\nthree\r\n");
+}
+
+TEST(TextWriter, FailuresThrowFileError) {
+    TempFolder dir;
+    EXPECT_THROW(TextWriter(dir / "missing" / "a.txt"), FileError);
+    EXPECT_THROW(TextWriter(dir / ""), FileError);  // a folder
+
+    // A full device: buffered lines fail at the latest on close, never silently.
+    TextWriter full("/dev/full");
+    full.writeLine("x");
+    try {
+        full.close();
+        FAIL() << "close succeeded on a full device";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.path, "/dev/full");
+    }
+    EXPECT_THROW(full.writeLine("y"), FileError);
+
+    // A big write fails as soon as the buffer goes out, and the writer stays refused.
+    TextWriter big("/dev/full");
+    const std::string row(100, 'x');
+    EXPECT_THROW(
+        for (int i = 0; i < 10000; ++i) big.writeLine(row), FileError);
+    EXPECT_THROW(big.writeLine(row), FileError);
+    EXPECT_THROW(big.close(), FileError);
+}
+
+TEST(TextWriter, DestructorAndMoveKeepWrittenLines) {
+    TempFolder dir;
+    {
+        TextWriter w(dir / "a.txt");
+        w.writeLine("a");
+        TextWriter moved(std::move(w));
+        EXPECT_FALSE(w.isOpen());
+        moved.writeLine("b");
+        TextWriter other(dir / "b.txt");
+        other.writeLine("c");
+        other = std::move(moved);  // closes b.txt with its line
+        other.writeLine("d");
+    }  // the destructor flushes and closes
+    EXPECT_EQ(readBytes(dir / "a.txt"), "a\r\nb\r\nd\r\n");
+    EXPECT_EQ(readBytes(dir / "b.txt"), "c\r\n");
+}
+
+TEST(TextWriter, LargeFileRoundTrip) {
+    TempFolder dir;
+    std::string expected;
+    {
+        TextWriter w(dir / "big.txt");
+        for (int i = 0; i < 20000; ++i) {
+            Line row;
+            row.at(1).mask(i, "###0").at(16).mask(i * 0.5, "########0.00");
+            if (i % 7 == 0) row.at(30).text("单元");
+            w.writeLine(row);
+            expected += row.str() + "\r\n";
+        }
+        w.close();
+    }
+    EXPECT_EQ(readFileUtf8(dir / "big.txt"), expected);
+}
+
+// ---------------------------------------------------------------- whole files
+
+TEST(WholeFile, WriteAndRead) {
+    TempFolder dir;
+    writeFileCp936(dir / "f.txt", "项目名称\r\n示例");
+    EXPECT_EQ(readBytes(dir / "f.txt"), "\xcf\xee\xc4\xbf\xc3\xfb\xb3\xc6\r\n\xca\xbe\xc0\xfd");
+    EXPECT_EQ(readFileUtf8(dir / "f.txt"), "项目名称\r\n示例");
+
+    writeBytes(dir / "keep.txt", "old");
+    EXPECT_THROW(writeFileCp936(dir / "keep.txt", "\u0e01"), EncodingError);
+    EXPECT_EQ(readBytes(dir / "keep.txt"), "old");
+
+    EXPECT_THROW(readFileUtf8(dir / "none.txt"), FileError);
+    writeBytes(dir / "bad.txt", "ab\xff\xff");
+    EXPECT_THROW(readFileUtf8(dir / "bad.txt"), EncodingError);
+}
+
+TEST(HandOver, ItemsCommaSeparatedTextQuoted) {
+    TempFolder dir;
+    writeHandOver(dir / "Tempmolva_tempe1", {{210.0, 78.5, 0.0000118}});
+    EXPECT_EQ(readBytes(dir / "Tempmolva_tempe1"), "210,78.5,1.18E-05\r\n");
+
+    writeHandOver(dir / "Tempmolva_tempsup2", {{std::string("1"), std::string("1000")}});
+    EXPECT_EQ(readBytes(dir / "Tempmolva_tempsup2"), "\"1\",\"1000\"\r\n");
+
+    writeHandOver(dir / "h", {{1.0, 0.5, -0.25}, {std::string("1--水平支座")}, {}, {std::string("")}});
+    EXPECT_EQ(readBytes(dir / "h"), "1,0.5,-0.25\r\n\"1--\xcb\xae\xc6\xbd\xd6\xa7\xd7\xf9\"\r\n\r\n\"\"\r\n");
+    auto r = ItemReader::fromFile(dir / "h");
+    EXPECT_EQ(r.number(), 1);
+    EXPECT_EQ(r.number(), 0.5);
+    EXPECT_EQ(r.number(), -0.25);
+    EXPECT_EQ(r.text(), "1--水平支座");
+    EXPECT_EQ(r.text(), "");
+    EXPECT_EQ(r.text(), "");
+    EXPECT_TRUE(r.atEnd());
+
+    writeBytes(dir / "q", "old");
+    EXPECT_THROW(writeHandOver(dir / "q", {{std::string("a\"b")}}), EncodingError);
+    EXPECT_THROW(writeHandOver(dir / "q", {{std::string("a\r\nb")}}), EncodingError);
+    EXPECT_EQ(readBytes(dir / "q"), "old");
+}
+
+// ---------------------------------------------------------------- ItemReader
+
+TEST(ItemReader, SeparatorsAndForms) {
+    ItemReader r("  12 -3.5,.5,,  \"a, b\" ,7\r\n"
+                 "项目 名称  ,x\n"
+                 "\r\n"
+                 "1E-05 \r\n"
+                 "last");
+    EXPECT_EQ(r.number(), 12);   // a number ends at a blank
+    EXPECT_EQ(r.number(), -3.5);
+    EXPECT_EQ(r.number(), 0.5);
+    EXPECT_EQ(r.number(), 0);    // empty item
+    EXPECT_EQ(r.text(), "a, b"); // quoted text whole
+    EXPECT_EQ(r.int16(), 7);
+    EXPECT_EQ(r.lineNumber(), 2);
+    EXPECT_EQ(r.text(), "项目 名称");  // text keeps inner blanks, drops trailing ones
+    EXPECT_EQ(r.text(), "x");    // a bare LF ends the line
+    EXPECT_EQ(r.text(), "");     // an empty line is an empty item
+    EXPECT_EQ(r.number(), 1e-5);
+    EXPECT_EQ(r.lineNumber(), 5);
+    EXPECT_EQ(r.line(), "last");  // no final line end
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_THROW(r.line(), ReadError);
+}
+
+TEST(ItemReader, LineReadsTheRestWhole) {
+    ItemReader r("6\r\n  2:单元集中力, a  \r\n1Step--加载\r\n");
+    EXPECT_EQ(r.int16(), 6);
+    EXPECT_EQ(r.line(), "  2:单元集中力, a  ");
+    EXPECT_EQ(r.line(), "1Step--加载");
+    EXPECT_TRUE(r.atEnd());
+    EXPECT_THROW(r.line(), ReadError);
+}
+
+TEST(ItemReader, CommaBeforeLineEndIsOneSeparator) {
+    ItemReader r("1,     12345678.00,\r\n                     1.000000,  2\r\n3");
+    EXPECT_EQ(r.number(), 1);
+    EXPECT_EQ(r.number(), 12345678);
+    EXPECT_EQ(r.number(), 1);
+    EXPECT_EQ(r.number(), 2);
+    EXPECT_EQ(r.number(), 3);
+}
+
+TEST(ItemReader, ErrorsNameTheLine) {
+    const struct {
+        const char* data;
+        int itemsBefore;  // numbers read fine before the failing one
+        int line;
+    } cases[] = {
+        {"1,2\r\n", 2, 2},                 // past the end: the line where the next item was due
+        {"1,2\r\n\r\n  \r\n", 2, 2},       // only blank lines left
+        {"", 0, 1},                        // empty file
+        {"1\r\n2\r\nabc\r\n", 2, 3},       // malformed number
+        {"1\r\n2,1.2.3\r\n", 2, 2},
+        {"1\r\n  1,5x\r\n", 2, 2},
+        {"1\r\n\"1\"\r\n\"x\r\n", 2, 3},  // quote not closed
+        {"7\r\n\"q\"\r\n", 1, 2},          // quoted, no number
+    };
+    for (const auto& c : cases) {
+        ItemReader r(c.data);
+        for (int i = 0; i < c.itemsBefore; ++i) r.number();
+        try {
+            r.number();
+            ADD_FAILURE() << "no error for: " << c.data;
+        } catch (const ReadError& e) {
+            EXPECT_EQ(e.line, c.line) << c.data;
+            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
+        }
+    }
+    ItemReader texts("a\r\n");
+    EXPECT_EQ(texts.text(), "a");
+    EXPECT_THROW(texts.text(), ReadError);
+
+    ItemReader range("32767,32767.5\r\n-32768.5,40000\r\n");
+    EXPECT_EQ(range.int16(), 32767);
+    try {
+        range.int16();
+        ADD_FAILURE();
+    } catch (const ReadError& e) {
+        EXPECT_EQ(e.line, 1);
+    }
+    EXPECT_EQ(range.int16(), -32768);
+    EXPECT_EQ(range.int32(), 40000);
+    EXPECT_THROW(ItemReader("3e9").int32(), ReadError);
+}
+
+TEST(ItemReader, FromFileMissingOrNotCp936) {
+    TempFolder dir;
+    EXPECT_THROW(ItemReader::fromFile(dir / "none"), FileError);
+    writeBytes(dir / "bad", "1,\xbd");
+    EXPECT_THROW(ItemReader::fromFile(dir / "bad"), EncodingError);
+}
+
+}  // namespace
+}  // namespace molva::text
