@@ -1,0 +1,71 @@
+// Yresult.doc: byte for byte against a golden file, and the failures the window must hear of.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/text/errors.h"
+#include "tendon_fixture.h"
+
+using namespace quenit_test;
+using molva::quenit::runCalculation;
+using molva::quenit::writeResultFile;
+
+namespace {
+
+std::string bytesOf(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Two segments: a straight rise, then an arc of R 30; lengths 0.700, so that the tendon point
+// and the end fall inside calculation segments; defaults, two-end stressing.
+CalculationInput twoSegments() {
+    std::vector<std::string> cells(molva::quenit::kTendonColumns);
+    const char* row[] = {"1", "2", "2", "0", "1.2", "10", "1.7", "0", "20", "1.7", "30"};
+    for (std::size_t i = 0; i < std::size(row); ++i) cells[i] = row[i];
+    CalculationInput in = makeInput(cells, StressingMode::BothEnds, "0.700");
+    in.projectName = "测试项目";
+    return in;
+}
+
+}  // namespace
+
+TEST(ResultFile, TwoSegmentTendonMatchesGolden) {
+    const CalculationResult r = runCalculation(twoSegments());
+    ASSERT_TRUE(r.completed()) << r.stopMessage;
+    const TempFolder temp("golden");
+    const std::filesystem::path& dir = temp.path();
+    const std::filesystem::path written = writeResultFile(dir, r.text);
+    EXPECT_EQ(written, dir / "Yresult.doc");
+    const std::string bytes = bytesOf(written);
+    EXPECT_EQ(bytes, bytesOf(std::filesystem::path(MOLVA_TEST_DATA_DIR) / "yresult_two_segments.doc"));
+    EXPECT_EQ(bytes.substr(bytes.size() - 7), "\r\nEND\r\n");
+    // CP936: the project name is two bytes a character.
+    EXPECT_NE(bytes.find("\xcf\xee\xc4\xbf\xc3\xfb\xb3\xc6"), std::string::npos);  // 项目名称
+}
+
+TEST(ResultFile, RewrittenWhole) {
+    const TempFolder temp("rewrite");
+    const std::filesystem::path& dir = temp.path();
+    writeResultFile(dir, std::string(5000, 'x'));
+    writeResultFile(dir, "\r\nEND");
+    EXPECT_EQ(bytesOf(dir / "Yresult.doc"), "\r\nEND\r\n");
+}
+
+TEST(ResultFile, FailedWriteIsReported) {
+    const TempFolder temp("missing");
+    const std::filesystem::path& dir = temp.path();
+    EXPECT_THROW(writeResultFile(dir / "no such folder", "\r\nEND"), molva::text::FileError);
+    // The name taken by a folder cannot be written as a file either.
+    std::filesystem::create_directories(dir / "Yresult.doc");
+    EXPECT_THROW(writeResultFile(dir, "\r\nEND"), molva::text::FileError);
+}
+
+TEST(ResultFile, TextTheCodePageCannotHoldLeavesTheOldFile) {
+    const TempFolder temp("encoding");
+    const std::filesystem::path& dir = temp.path();
+    writeResultFile(dir, "\r\nEND");
+    EXPECT_THROW(writeResultFile(dir, "\r\n项目名称：\xF0\x9F\x98\x80\r\nEND"), molva::text::EncodingError);
+    EXPECT_EQ(bytesOf(dir / "Yresult.doc"), "\r\nEND\r\n");
+}
