@@ -1,0 +1,224 @@
+#include "platform/ui/surface/render.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QRect>
+#include <QPainter>
+#include <QStaticText>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <optional>
+
+namespace molva::ui::draw {
+
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+QString cjkDefaultFamily() {
+    const QStringList preferred = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                                   QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Zen Hei")};
+    const QStringList all = QFontDatabase::families();
+    for (const QString& name : preferred)
+        if (all.contains(name, Qt::CaseInsensitive)) return name;
+    const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    if (!chinese.isEmpty()) return chinese.front();
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QString familyFor(const std::string& name) {
+    static std::map<std::string, QString> known;
+    if (auto it = known.find(name); it != known.end()) return it->second;
+    const QString wanted = QString::fromStdString(name);
+    QString family;
+    if (!wanted.isEmpty() && QFontDatabase::families().contains(wanted, Qt::CaseInsensitive))
+        family = wanted;
+    else
+        family = cjkDefaultFamily();
+    known.emplace(name, family);
+    return family;
+}
+
+// Copy-mix figures go straight into the canvas; XOR figures are first drawn into a scratch
+// band, so that a pixel covered twice by one figure (outline over its fill, a pie's radius over
+// its arc) is XORed once with its final colour, and the same figure drawn twice restores every
+// pixel exactly.
+template <class Draw>
+void paintFigure(Canvas& canvas, const PixelRect& bounds, DrawMode mode, Draw&& draw) {
+    if (mode == DrawMode::Copy) {
+        draw(canvas);
+        return;
+    }
+    const PixelRect area = bounds.intersected(canvas.area);
+    if (area.empty()) return;
+    std::vector<std::uint32_t> scratchPixels(static_cast<std::size_t>(area.width() * area.height()), 0u);
+    Canvas scratch{scratchPixels.data(), static_cast<std::ptrdiff_t>(area.width()), area};
+    draw(scratch);
+    for (std::int64_t y = area.y0; y < area.y1; ++y) {
+        const std::uint32_t* src = &scratch.at(area.x0, y);
+        std::uint32_t* dst = &canvas.at(area.x0, y);
+        for (std::int64_t i = 0; i < area.width(); ++i)
+            if (src[i] & kOpaque) dst[i] ^= (src[i] & 0x00FFFFFFu);
+    }
+}
+
+void drawPicture(Canvas& canvas, const PictureRec& p) {
+    const PixelRect area = p.dest.intersected(canvas.area);
+    if (area.empty() || p.image.isNull()) return;
+    const std::int64_t sw = p.image.width(), sh = p.image.height();
+    const std::int64_t dw = p.dest.width(), dh = p.dest.height();
+    for (std::int64_t y = area.y0; y < area.y1; ++y) {
+        const std::int64_t sy = (y - p.dest.y0) * sh / dh;
+        const auto* src = reinterpret_cast<const std::uint32_t*>(p.image.constScanLine(static_cast<int>(sy)));
+        std::uint32_t* dst = &canvas.at(area.x0, y);
+        for (std::int64_t x = area.x0; x < area.x1; ++x) {
+            const std::int64_t sx = (x - p.dest.x0) * sw / dw;
+            *dst++ = kOpaque | (src[sx] & 0x00FFFFFFu);
+        }
+    }
+}
+
+// A painter over the canvas pixels, opened at the first text of a run.
+class TextPainter {
+public:
+    explicit TextPainter(Canvas& canvas) : canvas_(canvas) {}
+    ~TextPainter() {
+        if (painter_) painter_->end();
+    }
+    void draw(const TextRec& t) {
+        if (!painter_) {
+            image_ = QImage(reinterpret_cast<uchar*>(canvas_.pixels), static_cast<int>(canvas_.area.width()),
+                            static_cast<int>(canvas_.area.height()),
+                            static_cast<qsizetype>(canvas_.stride * 4), QImage::Format_RGB32);
+            painter_.emplace(&image_);
+            painter_->setRenderHint(QPainter::Antialiasing, false);
+            painter_->setRenderHint(QPainter::TextAntialiasing, false);
+            painter_->translate(static_cast<double>(-canvas_.area.x0), static_cast<double>(-canvas_.area.y0));
+        }
+        painter_->setFont(t.qfont);
+        painter_->setPen(QColor::fromRgb(t.rgb));
+        painter_->drawStaticText(QPointF(static_cast<double>(t.at.x), static_cast<double>(t.at.y)), *t.layout);
+    }
+
+private:
+    Canvas& canvas_;
+    QImage image_;
+    std::optional<QPainter> painter_;
+};
+
+}  // namespace
+
+TextMetrics textMetrics(const FontSpec& spec, const QFont& font, std::string_view utf8) {
+    static std::unordered_map<std::string, TextMetrics> known;
+    std::string key = spec.name;
+    key += '\0';
+    key += std::to_string(spec.size);
+    key += spec.bold ? 'b' : '-';
+    key += spec.italic ? 'i' : '-';
+    key += '\0';
+    key += utf8;
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() > 50000) known.clear();  // bounded: labels of one picture fit many times over
+
+    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QFontMetrics fm(font);
+    TextMetrics m;
+    auto layout = std::make_shared<QStaticText>(text);
+    layout->setTextFormat(Qt::PlainText);
+    layout->setPerformanceHint(QStaticText::AggressiveCaching);
+    layout->prepare(QTransform(), font);
+    m.layout = std::move(layout);
+    m.advance = fm.horizontalAdvance(text);
+    m.height = fm.height();
+    m.ink = text.isEmpty() ? QRect() : fm.boundingRect(text);
+    return known.emplace(std::move(key), std::move(m)).first->second;
+}
+
+QFont resolveFont(const FontSpec& spec) {
+    QFont f(familyFor(spec.name));
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 96.0 / 72.0))));
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    return f;
+}
+
+PixelRect recordBounds(const Primitive& p) {
+    return std::visit(
+        Overloaded{
+            [](const LineRec& r) { return lineBounds(r.from, r.to, r.pen.width); },
+            [](const BoxRec& r) {
+                return boxOuter(r.from, r.to, r.pen.width).united(lineBounds(r.from, r.to, 1));
+            },
+            [](const CircleRec& r) { return ellipseBounds(r.shape, r.pen.width); },
+            [](const PSetRec& r) { return lineBounds(r.at, r.at, r.pen.width); },
+            [](const TextRec& r) {
+                const TextMetrics m = textMetrics(r.font, r.qfont, r.text);
+                const std::int64_t width = std::max<std::int64_t>(m.advance, m.ink.right() + 1);
+                const std::int64_t margin = m.height;  // overhangs of italics and fallback glyphs
+                return PixelRect{r.at.x + std::min(0, m.ink.left()) - margin, r.at.y - margin,
+                                 r.at.x + width + margin, r.at.y + m.height + margin};
+            },
+            [](const PictureRec& r) { return r.dest; },
+        },
+        p);
+}
+
+void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, std::size_t from,
+                   std::size_t to, Canvas& canvas) {
+    TextPainter text(canvas);
+    for (std::size_t i = from; i < to && i < list.size(); ++i) {
+        const PixelRect& b = bounds[i];
+        if (!b.intersects(canvas.area)) continue;
+        std::visit(Overloaded{
+                       [&](const LineRec& r) {
+                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                               drawLine(c, r.from, r.to, r.pen.width, kOpaque | r.pen.rgb);
+                           });
+                       },
+                       [&](const BoxRec& r) {
+                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                               if (r.filled) {
+                                   fillRect(c, boxOuter(r.from, r.to, r.pen.width), kOpaque | r.pen.rgb);
+                                   return;
+                               }
+                               if (r.fill.style == FillStyle::Solid) {
+                                   const PixelRect inside{std::min(r.from.x, r.to.x), std::min(r.from.y, r.to.y),
+                                                          std::max(r.from.x, r.to.x) + 1,
+                                                          std::max(r.from.y, r.to.y) + 1};
+                                   fillRect(c, inside, kOpaque | r.fill.rgb);
+                               }
+                               drawBox(c, r.from, r.to, r.pen.width, kOpaque | r.pen.rgb);
+                           });
+                       },
+                       [&](const CircleRec& r) {
+                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                               if (r.fill.style == FillStyle::Solid && r.shape.closed())
+                                   fillEllipse(c, r.shape, kOpaque | r.fill.rgb);
+                               drawEllipse(c, r.shape, r.pen.width, kOpaque | r.pen.rgb);
+                           });
+                       },
+                       [&](const PSetRec& r) {
+                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                               drawLine(c, r.at, r.at, r.pen.width, kOpaque | r.pen.rgb);
+                           });
+                       },
+                       [&](const TextRec& r) { text.draw(r); },
+                       [&](const PictureRec& r) { drawPicture(canvas, r); },
+                   },
+                   list[i]);
+    }
+}
+
+}  // namespace molva::ui::draw

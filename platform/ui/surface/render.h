@@ -1,0 +1,37 @@
+#pragma once
+// Renders display-list records into pixel rows: the one path behind the screen, Point and
+// the saved bitmap.
+#include <QRect>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/surface/display_list.h"
+#include "platform/ui/surface/raster.h"
+
+namespace molva::ui::draw {
+
+// Pixels a record can touch (conservative), used to skip records outside a band of rows.
+PixelRect recordBounds(const Primitive& p);
+
+// Draws records [from, to) over the canvas in order; bounds[i] belongs to list[i].
+void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, std::size_t from,
+                   std::size_t to, Canvas& canvas);
+
+// Glyph layout and extents of one line of text in a font (pixels). Layouts are kept and shared:
+// the plot windows print the same few numbers thousands of times.
+struct TextMetrics {
+    std::shared_ptr<const QStaticText> layout;
+    int advance = 0;  // width to the next text
+    int height = 0;   // line height
+    QRect ink;        // relative to the top-left corner
+};
+TextMetrics textMetrics(const FontSpec& spec, const QFont& font, std::string_view utf8);
+
+// Font used for text: the named face, or the CJK default where the machine lacks it; pixel
+// size from points at 96 dots per inch (15 twips per pixel); no antialiasing.
+QFont resolveFont(const FontSpec& spec);
+
+}  // namespace molva::ui::draw
