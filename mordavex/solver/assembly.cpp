@@ -1,0 +1,113 @@
+#include "mordavex/solver/assembly.h"
+
+#include <cmath>
+#include <vector>
+
+namespace molva::mordavex {
+
+EndFixity endFixity(int endCodeI, int endCodeJ) {
+    if (endCodeI == 1 && endCodeJ == 1) return {1, 1, 1, 1, 1, 1, 1};
+    if (endCodeI == 1 && endCodeJ == 0) return {1, 0.25, 0.5, 0.75, 0, 1, 0};
+    if (endCodeI == 0 && endCodeJ == 1) return {1, 0.25, 0.5, 0.75, 0, 0, 1};
+    return {1, 0, 0, 0, 0, 0, 0};  // both hinged (other codes are refused when the model is read)
+}
+
+double modulusFactor(const AnalysisModel& model, int e) {
+    return e <= model.cableCount ? model.materials[e][1] : 1.0;
+}
+
+void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
+    const int stage = model.stageNumber;
+    std::vector<unsigned char> touched(static_cast<std::size_t>(model.nodeCount) + 1, 0);
+    for (int e = 1; e <= model.elementCount; ++e) {
+        if (!model.elementActive(e, stage)) continue;
+        const auto& ends = model.elementEnds[e];
+        touched[ends.nodeI] = touched[ends.nodeJ] = 1;
+        const auto& t = model.typeTerms[ends.type];
+        const auto& def = model.elementDefinitions[e];
+        const EndFixity f = endFixity(def[5], def[6]);
+        const double F = modulusFactor(model, e);
+
+        const double kxx = ((t[8] * t[1]) * f.axial + (t[2] * t[9]) * f.shear) * F;
+        const double kyy = ((t[8] * t[2]) * f.shear + (t[1] * t[9]) * f.axial) * F;
+        const double kxy = ((f.axial * t[1] - f.shear * t[2]) * t[7]) * F;
+        const double kxr = ((t[6] * t[4]) * f.bending) * F;
+        const double kyr = ((t[5] * t[4]) * f.bending) * F;
+        const double krr = ((t[3] + t[3]) * f.rotation) * F;
+        const double krr2 = (f.carryOver * t[3]) * F;
+        const double rI = f.rotationI;
+        const double rJ = f.rotationJ;
+
+        // Lower triangle in the freedoms xI, yI, θI, xJ, yJ, θJ.
+        const double k[6][6] = {
+            {kxx},
+            {kxy, kyy},
+            {-rI * kxr, rI * kyr, rI * krr},
+            {-kxx, -kxy, rI * kxr, kxx},
+            {-kxy, -kyy, -rI * kyr, kxy, kyy},
+            {-rJ * kxr, rJ * kyr, krr2, rJ * kxr, -rJ * kyr, rJ * krr},
+        };
+        const int base[2] = {3 * (ends.nodeI - 1), 3 * (ends.nodeJ - 1)};
+        int eq[6];
+        for (int a = 0; a < 6; ++a) eq[a] = base[a / 3] + a % 3 + 1;
+        for (int a = 0; a < 6; ++a)
+            for (int b = 0; b <= a; ++b) {
+                const int hi = eq[a] > eq[b] ? eq[a] : eq[b];
+                const int lo = eq[a] > eq[b] ? eq[b] : eq[a];
+                store.at(hi, lo) += k[a][b];
+            }
+    }
+    for (int k = 1; k <= store.equations(); ++k) {
+        double& d = store.at(k, k);
+        const bool guarded = std::fabs(d) < 1e-12;
+        if (guarded) d = AnalysisModel::kPenalty;
+        // Rotations of pin-jointed nodes are meant to be held by the guard; translations are not.
+        store.setFloating(k, guarded && k % 3 != 0 && touched[(k - 1) / 3 + 1]);
+    }
+    for (int s = 1; s <= model.supportCount; ++s) {
+        if (!model.supportActive(s, stage)) continue;
+        const auto& place = model.supportPlaces[s];
+        const int k = 3 * (place.node - 1) + place.direction;
+        store.at(k, k) = AnalysisModel::kPenalty;
+        store.setFloating(k, false);
+    }
+}
+
+void ComputeSupportReactions(AnalysisModel& model, const SkylineStore& store, const EndForceTables& lt,
+                             int loadTypeNumber) {
+    const int stage = model.stageNumber;
+    const bool spring = loadTypeNumber == 1 || loadTypeNumber == 3 || loadTypeNumber == 5 ||
+                        loadTypeNumber == 6 || loadTypeNumber == 7;
+    for (int i = 1; i <= model.supportCount; ++i) {
+        if (!model.supportActive(i, stage)) continue;
+        const int n = model.supportPlaces[i].node;
+        const int d = model.supportPlaces[i].direction;
+        double& reaction = model.supportReactions[i];
+        if (spring) {
+            const double u = store.rhs(3 * (n - 1) + d);
+            if (d == 1) reaction = reaction - u * AnalysisModel::kPenalty;
+            else if (d == 2) reaction = u * AnalysisModel::kPenalty + reaction;
+            else if (d == 3) reaction = reaction - u * AnalysisModel::kPenalty;
+            continue;
+        }
+        for (int e = 1; e <= model.elementCount; ++e) {
+            const auto& ends = model.elementEnds[e];
+            if (!model.elementActive(e, stage) || (ends.nodeI != n && ends.nodeJ != n)) continue;
+            const auto& g = model.geometry[model.typeOrigins[ends.type].group];
+            const double c = g[3];
+            const double s = g[4];
+            if (ends.nodeI == n) {
+                if (d == 1) reaction = (reaction - c * lt.axial[e][1]) + s * lt.shear[e][1];
+                else if (d == 2) reaction = (reaction + s * lt.axial[e][1]) + c * lt.shear[e][1];
+                else if (d == 3) reaction = lt.moment[e][1] + reaction;
+            }
+            if (ends.nodeJ == n) {
+                if (d == 1) reaction = (reaction + c * lt.axial[e][2]) - s * lt.shear[e][2];
+                else if (d == 2) reaction = (reaction - s * lt.axial[e][2]) - c * lt.shear[e][2];
+                else if (d == 3) reaction = reaction - lt.moment[e][2];
+            }
+        }
+    }
+}
+
+}  // namespace molva::mordavex

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "common/codes/codes.h"
+#include "mordavex/solver/run_data_error.h"
+#include "platform/text/text_file.h"
+#include "solver_test_support.h"
+
+namespace {
+
+using namespace molva::mordavex;
+using namespace molva::mordavex::testing;
+namespace fs = std::filesystem;
+
+const fs::path kExample = fs::path(MOLVA_SOURCE_DIR) / "examples" / "示例.txt";
+
+// The example file through ReadModelData into real files, as the run opens them.
+TEST(ReadModelData, ExampleEchoAndHeadersByteForByte) {
+    StructureFileReader in = StructureFileReader::fromFile(kExample);
+    ASSERT_EQ(in.readProjectHeader(), "示例");
+    AnalysisModel model;
+    ElementTypeLog log;
+    int modulusFlag = 0, coordinateFlag = 0;
+    {
+        molva::text::TextWriter report("TResult.doc"), disp("TResultm.txt"), stress("TResults.txt"),
+            table("TResultt.txt");
+        TextWriterSink r(report), d(disp), s(stress), t(table);
+        ReadModelData(in, model, {r, d, s, t}, log, modulusFlag, coordinateFlag);
+    }
+    EXPECT_EQ(readBytes("TResult.doc"), readBytes(dataDir() / "example_echo.txt"));
+    EXPECT_EQ(readBytes("TResultm.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes("TResults.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes("TResultt.txt"), readBytes(dataDir() / "example_keys.txt"));
+    EXPECT_EQ(modulusFlag, 2);
+    EXPECT_EQ(coordinateFlag, 2);
+
+    // The reader is left at the first stage header.
+    std::string header;
+    ASSERT_TRUE(in.readStageHeader(header));
+    EXPECT_EQ(header, "1Step--加载");
+
+    EXPECT_EQ(model.nodeCount, 2);
+    EXPECT_EQ(model.materials[1][1], 21.0);  // 210 GPa held as 21
+    EXPECT_EQ(model.materials[1][2], 78.5);
+    EXPECT_DOUBLE_EQ(model.supportCodes[1], 1.01);
+    EXPECT_DOUBLE_EQ(model.supportCodes[3], 2.02);
+    EXPECT_EQ(model.supportStages[1][3], 0);     // release stage
+    EXPECT_EQ(model.supportStages[1][4], 1000);  // removal as read
+    EXPECT_EQ(model.elementKeys[1], molva::codes::elementKey(1, 2, 1));
+    EXPECT_EQ(model.elementSectionKeys[1], 0.001);
+    EXPECT_EQ(model.activeNodes[2], 2);
+    EXPECT_EQ(log.text, "步骤 单元 截面/单元\r\n原始  1  1");
+    EXPECT_FALSE(log.red);
+}
+
+TEST(ReadModelData, EchoRowsHoldWhatRemainsAndTheNumbersAsRead) {
+    ModelPart p = basePart();
+    for (int n = 0; n < 10; ++n) addNode(p, n, 0);
+    for (int n = 1; n < 10; ++n) addElement(p, n, n + 1);
+    p.elements[2].number = 77;  // echoed as read, not used
+    addSupport(p, 3, 2, 1);
+    addSupport(p, 1, 1);
+    addSupport(p, 1, 2);
+    addSupport(p, 1, 3);
+    Captured c;
+    readModel(p, nullptr, &c);
+    const auto& lines = c.report.lines;
+    // Ten nodes: four rows, the last with node 10 alone.
+    EXPECT_EQ(lines[4], "    1    0.000     0.000       2    1.000     0.000       3    2.000     0.000");
+    EXPECT_EQ(lines[7], "    10   9.000     0.000");
+    EXPECT_EQ(lines[14], "    77,  003,        004,        001,          1,          1");
+    // Support 1 (node 3, vertical, tension-only) has the code 3.0201.
+    const auto supportRow = std::find(lines.begin(), lines.end(), "支座编号  位置及类型 支座编号  位置及类型 支座编号  位置及类型");
+    ASSERT_NE(supportRow, lines.end());
+    EXPECT_EQ(*(supportRow + 1), "    1    3.0201         2    1.0100         3    1.0200");
+    EXPECT_EQ(*(supportRow + 2), "    4    1.0300");
+    EXPECT_EQ(c.displacement.lines.back(), "4       1.0300");
+    EXPECT_EQ(c.displacement.lines[c.displacement.lines.size() - 5], " 4 ");
+    EXPECT_EQ(c.stageTable.lines.size(), 10u);
+    EXPECT_EQ(c.stageTable.lines[0], " 9 ");
+    EXPECT_EQ(c.stageTable.lines[1], " .001002001 ");
+}
+
+struct DataErrorCase {
+    const char* what;
+    void (*edit)(ModelPart&);
+    const char* where;  // a piece of the reported place
+};
+
+ModelPart twoElementPart() {
+    ModelPart p = basePart();
+    addNode(p, 0, 0);
+    addNode(p, 5, 0);
+    addNode(p, 10, 0);
+    addElement(p, 1, 2);
+    addElement(p, 2, 3);
+    addSupport(p, 1, 1);
+    addSupport(p, 1, 2);
+    addSupport(p, 3, 2);
+    return p;
+}
+
+TEST(ReadModelData, DataErrorsNameTheRecordAndLeaveNoModel) {
+    const DataErrorCase cases[] = {
+        {"I node 0", [](ModelPart& p) { p.elements[1].nodeI = 0; }, "单元表第2条记录"},
+        {"J node above N", [](ModelPart& p) { p.elements[0].nodeJ = 4; }, "单元表第1条记录"},
+        {"section 0", [](ModelPart& p) { p.elements[0].section = 0; }, "单元表第1条记录"},
+        {"section above K", [](ModelPart& p) { p.elements[1].section = 2; }, "单元表第2条记录"},
+        {"end code 2", [](ModelPart& p) { p.elements[1].endCodeJ = 2; }, "单元表第2条记录"},
+        {"end code -1", [](ModelPart& p) { p.elements[0].endCodeI = -1; }, "单元表第1条记录"},
+        {"material 0", [](ModelPart& p) { p.sections[0].material = 0; }, "截面表第1条记录"},
+        {"material above M", [](ModelPart& p) { p.sections[0].material = 2; }, "截面表第1条记录"},
+        {"zero section modulus", [](ModelPart& p) { p.sections[0].bottomModulus = 0; }, "截面表第1条记录"},
+        {"zero area", [](ModelPart& p) { p.sections[0].area = 0; }, "截面表第1条记录"},
+        {"support node 0", [](ModelPart& p) { p.supports[2].node = 0; }, "支座表第3条记录"},
+        {"support node above N", [](ModelPart& p) { p.supports[0].node = 4; }, "支座表第1条记录"},
+        {"support direction 4", [](ModelPart& p) { p.supports[1].direction = 4; }, "支座表第2条记录"},
+        {"support direction 0", [](ModelPart& p) { p.supports[1].direction = 0; }, "支座表第2条记录"},
+        {"support type 3", [](ModelPart& p) { p.supports[2].type = 3; }, "支座表第3条记录"},
+        {"cables above elements", [](ModelPart& p) { p.cableCount = 3; }, "缆索总数"},
+        {"cables above materials",
+         [](ModelPart& p) { p.cableCount = 2; }, "材料总数"},
+        {"zero-length element", [](ModelPart& p) { p.nodes[2] = p.nodes[1]; }, "单元2"},
+        {"nodes beyond capacity", [](ModelPart& p) { p.nodes.resize(1001); }, "节点总数"},
+        {"elements beyond capacity",
+         [](ModelPart& p) {
+             p.elements.resize(3101, p.elements[0]);
+             p.elementStages.resize(3101);
+         },
+         "单元总数"},
+        {"supports beyond capacity",
+         [](ModelPart& p) {
+             p.supports.resize(951, p.supports[0]);
+             p.supportStages.resize(951);
+         },
+         "支座总数"},
+        {"materials beyond capacity", [](ModelPart& p) { p.materials.resize(931, p.materials[0]); }, "材料总数"},
+        {"sections beyond capacity", [](ModelPart& p) { p.sections.resize(911, p.sections[0]); }, "截面总数"},
+    };
+    for (const DataErrorCase& c : cases) {
+        ModelPart p = twoElementPart();
+        c.edit(p);
+        AnalysisModel model = readModel(twoElementPart());  // a model in use from an earlier read
+        ElementTypeLog log;
+        Captured out;
+        int f1 = 0, f2 = 0;
+        try {
+            ReadModelData(p, model, out.outputs(), log, f1, f2);
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const RunDataError& e) {
+            EXPECT_NE(e.where().find(c.where), std::string::npos) << c.what << ": " << e.where();
+            EXPECT_EQ(RunDataError::runMessage(), "文件不存在或数据文件存在错误，请运行*编辑文件*。");
+        }
+        EXPECT_EQ(model.nodeCount, 0) << c.what;
+        EXPECT_EQ(model.elementCount, 0) << c.what;
+        EXPECT_TRUE(model.elementCodes.empty()) << c.what;
+        EXPECT_TRUE(out.report.lines.empty()) << c.what;
+        EXPECT_TRUE(out.displacement.lines.empty()) << c.what;
+    }
+}
+
+TEST(ReadModelData, MalformedFileBecomesARunDataErrorWithItsLine) {
+    std::string text = molva::text::readFileUtf8(kExample);
+    text.replace(text.find("2,     10.500,    .000"), 22, "2,     10.500");
+    StructureFileReader in(text);
+    in.readProjectHeader();
+    AnalysisModel model;
+    ElementTypeLog log;
+    Captured out;
+    int f1 = 0, f2 = 0;
+    try {
+        ReadModelData(in, model, out.outputs(), log, f1, f2);
+        FAIL() << "accepted";
+    } catch (const RunDataError& e) {
+        EXPECT_NE(e.where().find("第7行"), std::string::npos) << e.where();
+        EXPECT_NE(e.where().find("节点表"), std::string::npos) << e.where();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <Eigen/Dense>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "mordavex/solver/assembly.h"
+#include "mordavex/solver/run_data_error.h"
+#include "mordavex/solver/skyline.h"
+#include "solver_test_support.h"
+
+namespace {
+
+using namespace molva::mordavex;
+using namespace molva::mordavex::testing;
+
+// The solver as specified, loop for loop and with no pivot test: the oracle for exact bits.
+void specSolve(std::vector<double>& s, long long length, int mode, int first, int last, long long band,
+               const std::vector<long long>& diag) {
+    auto F = [&](int k) { return k == 1 ? 1LL : k - (diag[k] - diag[k - 1]) + 1; };
+    auto S = [&](int r, int c) -> double& { return s[diag[r] - (r - c)]; };
+    auto R = [&](int k) -> double& { return s[length + k]; };
+    if (mode != 2)
+        for (int b = first; b <= last; ++b)
+            for (int i = static_cast<int>(F(b)); i <= b; ++i)
+                for (int k = static_cast<int>(F(b)); k <= i - 1; ++k)
+                    if (k >= F(i)) S(b, i) = S(b, i) - (S(b, k) / S(k, k)) * S(i, k);
+    if (mode == 1) return;
+    for (int b = first; b <= last; ++b)
+        for (int i = static_cast<int>(F(b)); i <= b - 1; ++i) R(b) = R(b) - (S(b, i) / S(i, i)) * R(i);
+    for (int b = last; b >= first; --b) {
+        const long long top = b + band < last ? b + band : last;
+        for (int i = b + 1; i <= top; ++i)
+            if (diag[i] - (i - b) > diag[i - 1]) R(b) = R(b) - R(i) * S(i, b);
+        R(b) = R(b) / S(b, b);
+    }
+}
+
+struct System {
+    AnalysisModel model;
+    SkylineStore store;
+};
+
+// Reads the part, lays out the store and assembles stage 1.
+System assembled(const ModelPart& part, int stage = 1) {
+    System s;
+    s.model = readModel(part);
+    BuildSkylineAddresses(s.model);
+    s.store = SkylineStore(s.model);
+    s.model.stageNumber = stage;
+    AssembleStiffness(s.model, s.store);
+    return s;
+}
+
+Eigen::MatrixXd dense(const SkylineStore& store) {
+    const int n = store.equations();
+    Eigen::MatrixXd k = Eigen::MatrixXd::Zero(n, n);
+    for (int r = 1; r <= n; ++r)
+        for (int c = store.firstColumn(r); c <= r; ++c) k(r - 1, c - 1) = k(c - 1, r - 1) = store.at(r, c);
+    return k;
+}
+
+TEST(BuildSkylineAddresses, TwoNodesOneElement) {
+    ModelPart p = basePart();
+    addNode(p, 0, 0);
+    addNode(p, 5, 0);
+    addElement(p, 2, 1);  // ends given high to low: the same profile
+    AnalysisModel m = readModel(p);
+    EXPECT_EQ(BuildSkylineAddresses(m), 21);
+    const long long expected[] = {0, 1, 3, 6, 10, 15, 21};
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(m.diagonalAddresses[k], expected[k]) << k;
+    EXPECT_EQ(m.halfBandwidth, 6);
+}
+
+TEST(BuildSkylineAddresses, IsolatedNodesAndInactiveElementsCount) {
+    ModelPart p = basePart();
+    for (int n = 0; n < 4; ++n) addNode(p, n, 0);
+    addElement(p, 1, 3, 1, 1, 1, 5, 6);  // inactive for most stages, still in the profile
+    AnalysisModel m = readModel(p);
+    const long long length = BuildSkylineAddresses(m);
+    // Node 2 and node 4 keep their own 3 x 3 triangles; node 3 reaches back to node 1.
+    EXPECT_EQ(m.diagonalAddresses[6] - m.diagonalAddresses[3], 1 + 2 + 3);
+    EXPECT_EQ(m.diagonalAddresses[9] - m.diagonalAddresses[8], 9);  // row 9: columns 1..9
+    EXPECT_EQ(length, 6 + 6 + (7 + 8 + 9) + 6);
+    EXPECT_EQ(m.halfBandwidth, 9);
+
+    ModelPart lone = basePart();
+    addNode(lone, 0, 0);
+    addNode(lone, 1, 0);
+    addElement(lone, 1, 2);
+    AnalysisModel isolated = readModel(lone);
+    isolated.elementCount = 0;  // nodes without elements
+    BuildSkylineAddresses(isolated);
+    EXPECT_EQ(isolated.halfBandwidth, 3);
+}
+
+// A portal frame with hinges, one-way and two-way supports, five nodes.
+ModelPart hingedFrame() {
+    ModelPart p = basePart();
+    p.sections.push_back({300, 40, 60, 50, 1});
+    addNode(p, 0, 10);   // 1 base left
+    addNode(p, 0, 0);    // 2 top left
+    addNode(p, 6, 0);    // 3 hinge in the beam
+    addNode(p, 12, 1);   // 4 top right, beam slightly inclined
+    addNode(p, 12, 10);  // 5 base right
+    addElement(p, 1, 2, 1, 0, 1);  // column hinged at its base
+    addElement(p, 2, 3, 2, 1, 0);
+    addElement(p, 3, 4, 2, 0, 1);
+    addElement(p, 4, 5, 1, 1, 1);
+    addSupport(p, 1, 1);
+    addSupport(p, 1, 2);
+    addSupport(p, 5, 1);
+    addSupport(p, 5, 2, 2);
+    addSupport(p, 5, 3);
+    return p;
+}
+
+void loadFrame(SkylineStore& store) {
+    store.clearRightHandSide();
+    store.rhs(4) = 3.0;    // node 2 X
+    store.rhs(8) = 10.0;   // node 3 Y
+    store.rhs(12) = -2.5;  // node 4 rotation
+    store.rhs(11) = 1.5;   // node 4 Y
+}
+
+TEST(SolveSkyline, MatchesADenseSolve) {
+    System s = assembled(hingedFrame());
+    const Eigen::MatrixXd k = dense(s.store);
+    loadFrame(s.store);
+    Eigen::VectorXd rhs(s.store.equations());
+    for (int i = 1; i <= s.store.equations(); ++i) rhs(i - 1) = s.store.rhs(i);
+    const Eigen::VectorXd x = k.partialPivLu().solve(rhs);
+    SolveSkyline(s.store, 3, 1, s.store.equations());
+    const double scale = x.cwiseAbs().maxCoeff();
+    ASSERT_GT(scale, 1e-3);
+    for (int i = 1; i <= s.store.equations(); ++i)
+        EXPECT_NEAR(s.store.rhs(i), x(i - 1), 1e-12 * scale) << "equation " << i;
+}
+
+TEST(SolveSkyline, FactoriseOnceThenSolveEqualsBoth) {
+    System a = assembled(hingedFrame());
+    System b = assembled(hingedFrame());
+    SolveSkyline(a.store, 1, 1, a.store.equations());
+    loadFrame(a.store);
+    SolveSkyline(a.store, 2, 1, a.store.equations());
+    loadFrame(b.store);
+    SolveSkyline(b.store, 3, 1, b.store.equations());
+    const long long size = b.store.length() + b.store.equations() + 1;
+    EXPECT_EQ(std::memcmp(a.store.data(), b.store.data(), sizeof(double) * size), 0);
+}
+
+TEST(SolveSkyline, SameBitsAsTheSpecifiedElimination) {
+    // A banded random SPD profile, wide enough to exercise every loop bound.
+    ModelPart p = basePart();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int n = 0; n < 40; ++n) addNode(p, n * 2.0 + u(rng), u(rng) * 3);
+    for (int n = 1; n < 40; ++n) {
+        addElement(p, n, n + 1, 1, 1, n % 5 == 0 ? 0 : 1);
+        if (n + 3 <= 40 && n % 2 == 0) addElement(p, n, n + 3);
+    }
+    addSupport(p, 1, 1);
+    addSupport(p, 1, 2);
+    addSupport(p, 1, 3);
+    addSupport(p, 40, 2);
+    System s = assembled(p);
+    for (int k = 1; k <= s.store.equations(); ++k) s.store.rhs(k) = u(rng) - 0.5;
+    const long long size = s.store.length() + s.store.equations() + 1;
+    for (auto [first, last] : {std::pair{1, 120}, std::pair{10, 100}, std::pair{4, 120}}) {
+        std::vector<double> spec(s.store.data(), s.store.data() + size);
+        SkylineStore mine = s.store;
+        SolveSkyline(mine, 3, first, last);
+        specSolve(spec, s.store.length(), 3, first, last, s.store.halfBandwidth(), s.model.diagonalAddresses);
+        for (long long i = 1; i <= s.store.length(); ++i) ASSERT_EQ(mine.data()[i], spec[i]) << "profile " << i;
+        for (int k = first; k <= last; ++k)
+            ASSERT_EQ(mine.rhs(k), spec[s.store.length() + k]) << "solution " << k;
+    }
+}
+
+TEST(SolveSkyline, EquationsOutsideTheRangeGetLoadOverDiagonal) {
+    System s = assembled(hingedFrame());
+    loadFrame(s.store);
+    const double raw = s.store.rhs(4);
+    const double diagonal = s.store.at(4, 4);
+    const double held = s.store.rhs(2);  // a support's freedom: penalty diagonal
+    SolveSkyline(s.store, 3, 7, 15);
+    EXPECT_EQ(s.store.rhs(4), raw / diagonal);
+    EXPECT_EQ(s.store.rhs(2), held / 1e50);
+}
+
+TEST(SolveSkyline, EmptyRangeSolvesNothingInTheProfile) {
+    System s = assembled(hingedFrame());
+    const std::vector<double> before(s.store.data(), s.store.data() + s.store.length() + 1);
+    SolveSkyline(s.store, 1, 2998, 0);
+    EXPECT_EQ(std::vector<double>(s.store.data(), s.store.data() + s.store.length() + 1), before);
+}
+
+TEST(SolveSkyline, LoadOnANodeNoActiveElementTouchesGivesNoDisplacement) {
+    ModelPart p = hingedFrame();
+    addNode(p, 20, 0);  // node 6, free and untouched
+    System s = assembled(p);
+    s.store.clearRightHandSide();
+    s.store.rhs(17) = 10;  // node 6 Y
+    SolveSkyline(s.store, 3, 1, 15);
+    EXPECT_LT(std::fabs(s.store.rhs(17)), 1e-40);
+    SolveSkyline(s.store, 2, 1, 18);  // the same node inside the range
+    EXPECT_LT(std::fabs(s.store.rhs(17)), 1e-40);
+}
+
+struct MechanismCase {
+    const char* what;
+    void (*build)(ModelPart&);
+    int loadedEquation;  // 0: none, the factorisation itself fails
+};
+
+TEST(SolveSkyline, AMechanismIsADataError) {
+    const MechanismCase cases[] = {
+        {"unsupported bar",
+         [](ModelPart& p) {
+             addNode(p, 0, 0);
+             addNode(p, 5, 0);
+             addElement(p, 1, 2);
+         },
+         0},
+        {"unsupported inclined truss bar",
+         [](ModelPart& p) {
+             addNode(p, 0, 0);
+             addNode(p, 3, 4);
+             addElement(p, 1, 2, 1, 0, 0);
+         },
+         0},
+        {"straight chain of two hinged bars loaded across",
+         [](ModelPart& p) {
+             addNode(p, 0, 0);
+             addNode(p, 5, 0);
+             addNode(p, 10, 0);
+             addElement(p, 1, 2, 1, 0, 0);
+             addElement(p, 2, 3, 1, 0, 0);
+             addSupport(p, 1, 1);
+             addSupport(p, 1, 2);
+             addSupport(p, 3, 1);
+             addSupport(p, 3, 2);
+         },
+         5},
+        {"inclined straight chain of two hinged bars loaded across",
+         [](ModelPart& p) {
+             addNode(p, 0, 0);
+             addNode(p, 3, 4);
+             addNode(p, 6, 8);
+             addElement(p, 1, 2, 1, 0, 0);
+             addElement(p, 2, 3, 1, 0, 0);
+             addSupport(p, 1, 1);
+             addSupport(p, 1, 2);
+             addSupport(p, 3, 1);
+             addSupport(p, 3, 2);
+         },
+         0},
+    };
+    for (const MechanismCase& c : cases) {
+        ModelPart p = basePart();
+        c.build(p);
+        System s = assembled(p);
+        if (c.loadedEquation == 0) {
+            EXPECT_THROW(SolveSkyline(s.store, 3, 1, s.store.equations()), RunDataError) << c.what;
+            continue;
+        }
+        SolveSkyline(s.store, 1, 1, s.store.equations());
+        s.store.clearRightHandSide();
+        SolveSkyline(s.store, 2, 1, s.store.equations());  // unloaded: nothing moves
+        s.store.rhs(c.loadedEquation) = 1;
+        EXPECT_THROW(SolveSkyline(s.store, 2, 1, s.store.equations()), RunDataError) << c.what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "mordavex/structure_file/structure_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "mordavex/structure_file/structure_lines.h"
+#include "platform/text/text_file.h"
+
+namespace {
+
+using namespace molva::mordavex;
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const fs::path kData = MOLVA_TEST_DATA_DIR;
+
+// The two-node example of the file description, as a model.
+StructureModel exampleModel() {
+    StructureModel f;
+    f.projectName = "示例";
+    ModelPart& m = f.model;
+    m.nodes = {{0, 0}, {10.5, 0}};
+    m.elements = {{1, 1, 2, 1, 1, 1}};
+    m.elementStages = {{1, 1000}};
+    m.supports = {{1, 1, 0}, {1, 2, 0}, {2, 2, 0}};
+    m.supportStages = {{1, 1000}, {1, 1000}, {1, 1000}};
+    m.cableCount = 0;
+    m.materials = {{210, 78.5, 0.0000118}};
+    m.sections = {{1, 1, 100, 100, 1}};
+    m.modulusCorrectionFlag = 2;
+    m.coordinateCorrectionFlag = 2;
+    StageBlock s;
+    s.header = "1Step--加载";
+    s.nodalLoads = {1, {{2, 0, 100, 0}}};
+    f.stages = {s};
+    return f;
+}
+
+TEST(StructureFile, WritesTheExampleByteForByte) {
+    writeStructureFile(exampleModel(), "example_written.txt");
+    EXPECT_EQ(readBytes("example_written.txt"), readBytes(kData / "example.txt"));
+    EXPECT_FALSE(fs::exists("example_written.txt.partial"));
+}
+
+TEST(StructureFile, ReadsTheExampleBack) {
+    const StructureModel read = readStructureFile(kData / "example.txt");
+    EXPECT_EQ(read, exampleModel());
+}
+
+TEST(StructureFile, ReaderStopsAtEachPartInTurn) {
+    StructureFileReader reader(molva::text::readFileUtf8(kData / "example.txt"));
+    EXPECT_EQ(reader.readProjectHeader(), "示例");
+    const ModelPart model = reader.readModelPart();
+    EXPECT_EQ(model.nodes.size(), 2u);
+    EXPECT_EQ(reader.lineNumber(), 42);  // the first stage header line
+    std::string header;
+    ASSERT_TRUE(reader.readStageHeader(header));
+    EXPECT_EQ(header, "1Step--加载");
+    EXPECT_EQ(reader.stageNumber(), 1);
+    const LoadGroup<NodalLoad> nodal = reader.readNodalLoads();
+    EXPECT_EQ(nodal.count, 1);
+    EXPECT_EQ(reader.readMemberPointLoads().count, 0);
+    EXPECT_EQ(reader.readDistributedLoads().count, 0);
+    EXPECT_EQ(reader.readForcedDisplacements().count, 0);
+    EXPECT_EQ(reader.readCableTensions().count, 0);
+    EXPECT_EQ(reader.readTemperatureLoads().count, 0);
+    EXPECT_FALSE(reader.readStageHeader(header));
+    EXPECT_EQ(header, "END");
+}
+
+// The reading rule depends on items only: other spacing and number forms read the same.
+TEST(StructureFile, HandEditedSpacingAndNumberFormsReadTheSame) {
+    std::string text = molva::text::readFileUtf8(kData / "example.txt");
+    auto replace = [&](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("1,     .000,      .000", "  1 , 0 ,0");
+    replace("2,     10.500,    .000", "2,10.5,0.0");
+    replace("1,       210.000,  78.500,   .00001180", "1,2.1E2,78.5,1.18e-5");
+    replace("     2,                    2", "2,2");
+    replace("2,     .000,       100.000,    .000", "2,  0,  100,  0");
+    EXPECT_EQ(parseStructureFile(text), exampleModel());
+}
+
+TEST(StructureFile, CableElementZeroRoundTrips) {
+    StructureModel f = exampleModel();
+    f.stages[0].cableTensions = {2, {{0, 500}, {1, -20.5}}};
+    writeStructureFile(f, "cable_zero.txt");
+    const StructureModel read = readStructureFile("cable_zero.txt");
+    EXPECT_EQ(read, f);
+    EXPECT_EQ(read.stages[0].cableTensions.records[0].element, 0);
+}
+
+TEST(StructureFile, SampleModelIsAValidWizardFile) {
+    const fs::path sample = fs::path(MOLVA_SOURCE_DIR) / "examples" / "功能测试trussNew.doc";
+    const StructureModel read = readStructureFile(sample);
+    const ModelPart& m = read.model;
+    EXPECT_GE(m.nodes.size(), 25u);
+    EXPECT_GE(m.cableCount, 6);
+    EXPECT_LE(m.cableCount, 10);
+    EXPECT_GE(read.stages.size(), 5u);
+    EXPECT_LE(read.stages.size(), 8u);
+    // Every load kind occurs in some stage; a temporary element and support are removed.
+    bool kinds[6] = {};
+    for (const StageBlock& s : read.stages) {
+        kinds[0] |= s.nodalLoads.count > 0;
+        kinds[1] |= s.memberPointLoads.count > 0;
+        kinds[2] |= s.distributedLoads.count > 0;
+        kinds[3] |= s.forcedDisplacements.count > 0;
+        kinds[4] |= s.cableTensions.count > 0;
+        kinds[5] |= s.temperatureLoads.count > 0;
+    }
+    for (bool k : kinds) EXPECT_TRUE(k);
+    const int stages = static_cast<int>(read.stages.size());
+    bool removedElement = false, removedSupport = false, oneWay = false, hinged = false;
+    for (const StageSpan& s : m.elementStages) removedElement |= s.removal <= stages;
+    for (const StageSpan& s : m.supportStages) removedSupport |= s.removal <= stages;
+    for (const SupportRecord& s : m.supports) oneWay |= s.type != 0;
+    for (const ElementRecord& e : m.elements) hinged |= e.endCodeI == 0 || e.endCodeJ == 0;
+    EXPECT_TRUE(removedElement && removedSupport && oneWay && hinged);
+    // Written in the wizard's own layout: writing it again gives the same bytes.
+    writeStructureFile(read, "sample_again.doc");
+    EXPECT_EQ(readBytes("sample_again.doc"), readBytes(sample));
+}
+
+struct Malformed {
+    const char* what;
+    std::function<void(std::string&)> edit;
+    FilePart part;
+    int stage;
+    int record;
+    int line;
+};
+
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+TEST(StructureFile, MalformedFilesNameTheirPartRecordAndLine) {
+    const Malformed cases[] = {
+        {"node record cut short", [](std::string& t) { replaceOnce(t, "2,     10.500,    .000", "2,     10.500"); },
+         FilePart::NodeTable, 0, 2, 7},
+        {"node count larger than its records", [](std::string& t) { replaceOnce(t, "节点总数\r\n2", "节点总数\r\n3"); },
+         FilePart::NodeTable, 0, 3, 8},
+        {"support count larger than its records",
+         [](std::string& t) { replaceOnce(t, "支座总数\r\n3", "支座总数\r\n4"); }, FilePart::SupportTable, 0, 4, 20},
+        {"element item that is no number",
+         [](std::string& t) { replaceOnce(t, "001,        002,", "001,        0x2,"); }, FilePart::ElementTable, 0, 1,
+         11},
+        {"material record cut short",
+         [](std::string& t) { replaceOnce(t, "1,       210.000,  78.500,   .00001180", "1,       210.000,  78.500"); },
+         FilePart::MaterialTable, 0, 1, 29},
+        {"node count beyond 16 bits", [](std::string& t) { replaceOnce(t, "节点总数\r\n2", "节点总数\r\n40000"); },
+         FilePart::NodeTable, 0, 0, 4},
+        {"negative element count", [](std::string& t) { replaceOnce(t, "单元总数\r\n1", "单元总数\r\n-1"); },
+         FilePart::ElementTable, 0, 0, 9},
+        {"no END", [](std::string& t) { replaceOnce(t, "END\r\n", ""); }, FilePart::EndLine, 0, 0, 50},
+        {"nodal load count larger than its records",
+         [](std::string& t) { replaceOnce(t, "1Step--加载\r\n1", "1Step--加载\r\n3"); }, FilePart::StageBlocks, 1, 3, 49},
+        // Items are read in order whatever the lines: a surplus record is read into the next
+        // groups, and the error shows where the items run out.
+        {"nodal load records beyond their count",
+         [](std::string& t) { replaceOnce(t, "1Step--加载\r\n1", "1Step--加载\r\n0"); }, FilePart::StageBlocks, 1, 2, 47},
+        {"temperature record beyond its count of 0",
+         [](std::string& t) { replaceOnce(t, "0\r\nEND", "0\r\n5,     1.000,    2.000\r\nEND"); },
+         FilePart::StageBlocks, 2, 0, 50},
+        {"file ends inside the model part",
+         [](std::string& t) { t.erase(t.find("截面分类总数")); }, FilePart::SectionTable, 0, 0, 30},
+    };
+    const std::string original = molva::text::readFileUtf8(kData / "example.txt");
+    for (const Malformed& c : cases) {
+        std::string text = original;
+        c.edit(text);
+        try {
+            parseStructureFile(text);
+            ADD_FAILURE() << c.what << ": read without error";
+        } catch (const StructureFileError& e) {
+            EXPECT_EQ(e.part, c.part) << c.what << ": " << e.what();
+            EXPECT_EQ(e.stage, c.stage) << c.what << ": " << e.what();
+            EXPECT_EQ(e.record, c.record) << c.what << ": " << e.what();
+            EXPECT_EQ(e.line, c.line) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string(partName(c.part))), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(StructureFile, WriterRefusesTablesThatDisagree) {
+    StructureModel f = exampleModel();
+    f.model.elementStages.clear();
+    EXPECT_THROW(structureFileLines(f), std::invalid_argument);
+    f = exampleModel();
+    f.stages[0].nodalLoads.count = 2;
+    EXPECT_THROW(writeStructureFile(f, "refused.txt"), std::invalid_argument);
+    EXPECT_FALSE(fs::exists("refused.txt"));
+}
+
+}  // namespace
