@@ -7,7 +7,7 @@
 // length + 1..length + equations the right-hand side R (the solution after a solve).
 //
 // SolveSkyline factorises by symmetric Gauss elimination in the row order and with the
-// arithmetic order of the specification (quotient, product, subtraction, rising k), so one
+// arithmetic order the results were always computed in (quotient, product, subtraction, rising k), so one
 // factorisation serves every load type of a stage (mode 1 once, mode 2 per load type).
 #include <vector>
 
