@@ -8,8 +8,13 @@ namespace molva::borlund {
 
 double roundCapTerm(double v) { return std::floor(1000 * v + 0.5) / 1000; }
 
-CapStiffness computeCapStiffness(double m, double hn, double B1, const std::vector<CapPile>& piles,
-                                 std::vector<double>* theta) {
+namespace {
+
+double unrounded(double v) { return v; }
+
+template <typename Round>
+CapStiffness capStiffness(double m, double hn, double B1, const std::vector<CapPile>& piles,
+                          std::vector<double>* theta, Round R) {
     using std::pow;
     const double Cn = m * hn;
     CapStiffness k;
@@ -24,24 +29,42 @@ CapStiffness computeCapStiffness(double m, double hn, double B1, const std::vect
         k.raa += n * (p.p1 * pow(s, 2) + p.p2 * pow(c, 2));
         k.rbb += n * (p.p1 * pow(c, 2) + p.p2 * pow(s, 2));
         k.rpp += n * ((p.p1 * pow(c, 2) + p.p2 * pow(s, 2)) * pow(x, 2) + 2 * x * p.p3 * s + p.p4);
-        k.rba += n * (p.p1 - p.p2) * roundCapTerm(s * c);
-        k.rpa += n * ((p.p1 - p.p2) * x * roundCapTerm(s * c) - p.p3 * c);
-        k.rpb += n * roundCapTerm((p.p1 * pow(c, 2) + p.p2 * pow(s, 2)) * x + p.p3 * s);
+        k.rba += n * (p.p1 - p.p2) * R(s * c);
+        k.rpa += n * ((p.p1 - p.p2) * x * R(s * c) - p.p3 * c);
+        k.rpb += n * R((p.p1 * pow(c, 2) + p.p2 * pow(s, 2)) * x + p.p3 * s);
     }
     return k;
 }
 
-CapDisplacements solveCapDisplacements(const CapStiffness& k, double N, double M, double H) {
-    const double D = (k.rba * k.rpp - k.rpb * k.rpa) * k.rba -
-                     (k.rbb * k.rpp - k.rpb * k.rpb) * k.raa +
-                     (k.rbb * k.rpa - k.rba * k.rpb) * k.rpa;
+// Minus the determinant, in the form the solution divides by.
+double capDeterminant(const CapStiffness& k) {
+    return (k.rba * k.rpp - k.rpb * k.rpa) * k.rba - (k.rbb * k.rpp - k.rpb * k.rpb) * k.raa +
+           (k.rbb * k.rpa - k.rba * k.rpb) * k.rpa;
+}
+
+}  // namespace
+
+CapStiffness computeCapStiffness(double m, double hn, double B1, const std::vector<CapPile>& piles,
+                                 std::vector<double>* theta) {
+    return capStiffness(m, hn, B1, piles, theta, roundCapTerm);
+}
+
+CapStiffness unroundedCapStiffness(double m, double hn, double B1, const std::vector<CapPile>& piles) {
+    return capStiffness(m, hn, B1, piles, nullptr, unrounded);
+}
+
+bool isSingularCap(const CapStiffness& k) {
+    const double D = capDeterminant(k);
     // A determinant lost in the rounding of its own terms is as singular as an exact zero.
     const double scale = std::abs(k.rba * k.rpp * k.rba) + std::abs(k.rpb * k.rpa * k.rba) +
                          std::abs(k.rbb * k.rpp * k.raa) + std::abs(k.rpb * k.rpb * k.raa) +
                          std::abs(k.rbb * k.rpa * k.rpa) + std::abs(k.rba * k.rpb * k.rpa);
-    const char* const singular = "承台刚度方程组奇异（行列式为0），无法求解承台位移！";
-    if (!std::isfinite(D) || !std::isfinite(scale) || std::abs(D) <= 1e-12 * scale)
-        throw CalculationError(singular);
+    return !std::isfinite(D) || !std::isfinite(scale) || std::abs(D) <= 1e-12 * scale;
+}
+
+CapDisplacements solveCapDisplacements(const CapStiffness& k, double N, double M, double H) {
+    if (isSingularCap(k)) throw CalculationError(kSingularCapMessage);
+    const double D = capDeterminant(k);
     const double na = N * (k.rba * k.rpp - k.rpb * k.rpa) - H * (k.rbb * k.rpp - k.rpb * k.rpb) +
                       M * (k.rbb * k.rpa - k.rba * k.rpb);
     const double nb = k.rba * (H * k.rpp - M * k.rpa) - k.raa * (N * k.rpp - M * k.rpb) +

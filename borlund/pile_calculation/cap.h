@@ -28,6 +28,16 @@ double roundCapTerm(double v);
 CapStiffness computeCapStiffness(double m, double hn, double B1, const std::vector<CapPile>& piles,
                                  std::vector<double>* theta = nullptr);
 
+// The same sums with s c and the rpb terms as computed, not rounded to three decimals. The
+// rounding can leave a system that is singular by the layout of the piles (a single row of
+// hinged piles off the cap's middle, for one) with a determinant just off zero; these sums do not.
+CapStiffness unroundedCapStiffness(double m, double hn, double B1, const std::vector<CapPile>& piles);
+
+inline constexpr const char* kSingularCapMessage = "承台刚度方程组奇异（行列式为0），无法求解承台位移！";
+
+// True when the determinant of the cap equations is zero or lost in the rounding of its own terms.
+bool isSingularCap(const CapStiffness& k);
+
 // Cramer's rule on rbb b + rba a + rpb beta = N, rba b + raa a + rpa beta = H,
 // rpb b + rpa a + rpp beta = M. Throws CalculationError for a singular system.
 CapDisplacements solveCapDisplacements(const CapStiffness& k, double N, double M, double H);

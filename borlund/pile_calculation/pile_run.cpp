@@ -175,6 +175,9 @@ public:
             cap_ = computeCapStiffness(g_.m, g_.hn, g_.B1, piles, &theta_);
             for (double v : {cap_.raa, cap_.rbb, cap_.rpp, cap_.rpa, cap_.rba, cap_.rpb})
                 requireFinite(v, "承台刚度");
+            // Piles that leave the cap free to move, whatever the rounded sums say.
+            if (isSingularCap(unroundedCapStiffness(g_.m, g_.hn, g_.B1, piles)))
+                throw CalculationError(kSingularCapMessage);
             double savedN = 0, savedMoment = 0, savedH = 0;
             if (firstSeismicPass) {
                 savedN = g_.N;
@@ -232,7 +235,7 @@ public:
                     st.profile = computePileProfile(alpha_, out_.section.EI, g_.b0, st.forces.Q,
                                                     st.forces.M, p.l0, st.head.z, st.head.c);
                 st.output = pileTypeOutput(i, alpha_, p, st.forces, st.profile ? &*st.profile : nullptr);
-                for (double v : {st.output.maxM, st.output.maxQ}) requireFinite(v, "桩身最大内力");
+                requireFiniteOutput(st.output);
             } catch (const CalculationError& e) {
                 throw CalculationError(pileTypePrefix(i) + e.what());
             }
@@ -304,6 +307,22 @@ private:
         }
     }
 
+    // The printed values are scaled (x 10, x 1000, x 100000) after the checks of the profile:
+    // a value near the top of the double range can still overflow there.
+    static void requireFiniteOutput(const PileTypeOutput& o) {
+        for (double v : {o.N, o.M, o.Q}) requireFinite(v, "桩顶内力");
+        requireFinite(o.al, "换算入土深度");
+        requireFinite(o.maxY, "桩身最大位移");
+        requireFinite(o.maxPhi, "桩身最大转角");
+        for (double v : {o.maxM, o.maxQ}) requireFinite(v, "桩身最大内力");
+        requireFinite(o.maxP, "最大土压力");
+        for (const ProfileRow& r : o.rows) {
+            requireFinite(r.Mz, "桩身弯矩");
+            requireFinite(r.Qz, "桩身剪力");
+            requireFinite(r.p, "土压力");
+        }
+    }
+
     // Into kN units for the output and back again, in place, as the values are kept.
     static void toKn(PileHeadStiffness& p) {
         for (double* v : {&p.p1, &p.p2, &p.p3, &p.p4}) *v *= 10;
@@ -349,6 +368,10 @@ RunOutcome runPileGroupCalculation(const PileDataFile& data, const fs::path& pro
     } catch (const CalculationError& e) {
         out.status = RunStatus::Failed;
         out.message = e.what();
+    } catch (const tx::TextError&) {
+        // A line the kit refuses to write (a value that overflowed on its way to kN units).
+        out.status = RunStatus::Failed;
+        out.message = "计算结果中出现非有限数值，无法写入结果文件！";
     } catch (const Abandoned&) {
         out.status = RunStatus::Abandoned;
         out.message.clear();
@@ -358,8 +381,11 @@ RunOutcome runPileGroupCalculation(const PileDataFile& data, const fs::path& pro
 
 RunOutcome runPileGroupCalculation(const fs::path& dataFile, const fs::path& programFolder,
                                    const IntermediateObserver& observer) {
+    // A wildcard name stands for no file of its own, and a hidden file is not offered.
+    const std::string name = dataFile.filename().string();
+    const bool unusable = name.empty() || name.find_first_of("*?") != std::string::npos || name[0] == '.';
     std::error_code ec;
-    if (dataFile.empty() || !fs::is_regular_file(dataFile, ec)) {
+    if (unusable || !fs::is_regular_file(dataFile, ec)) {
         RunOutcome out;
         out.message = "未找到数据文件！";
         return out;

@@ -76,7 +76,8 @@ struct RunOutcome {
     bool completed() const { return status == RunStatus::Completed; }
 };
 
-// Reads the data file; a missing file gives "未找到数据文件！" and touches nothing.
+// Reads the data file; a missing file gives "未找到数据文件！" and touches nothing. So do an empty
+// name, a folder, a name with the wildcards "*" or "?" and a hidden file (a name starting with ".").
 RunOutcome runPileGroupCalculation(const std::filesystem::path& dataFile,
                                    const std::filesystem::path& programFolder,
                                    const IntermediateObserver& observer = {});

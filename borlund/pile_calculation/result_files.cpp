@@ -1,8 +1,6 @@
 #include "borlund/pile_calculation/result_files.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/text/line.h"
 #include "platform/text/numbers.h"
@@ -62,15 +60,9 @@ private:
 
 std::string digits(int i) { return std::to_string(i); }
 
-// Fix(value * scale) / scale, truncating the decimal value that the double stands for: the
-// product is first taken to 15 significant digits, so that a shear of 11.9 (held as
-// 11.8999999999999995) keeps 11.900 instead of dropping to 11.899.
-double truncateDecimals(double value, double scale) {
-    const double scaled = value * scale;
-    char text[40];
-    std::snprintf(text, sizeof text, "%.14e", scaled);
-    return std::trunc(std::strtod(text, nullptr)) / scale;
-}
+// Fix(value * scale) / scale on the double as it stands, not on its decimal form: a shear of
+// 11.9 kN held as 11.899999999999999 is cut to 11.899.
+double truncateDecimals(double value, double scale) { return tx::fix(value * scale) / scale; }
 
 }  // namespace
 

@@ -282,6 +282,25 @@ TEST(Cap, SingularSystemIsRefused) {
     }
 }
 
+TEST(Cap, SingularLayoutIsFoundBeforeTheRounding) {
+    // One row of hinged vertical piles off the middle: the cap turns about the row freely, but
+    // rpb = R(p1 x) differs from p1 x and leaves the rounded system just off singular.
+    const std::vector<CapPile> row = {{1.7, 0, 4, 900.12345, 120, 0, 0}};
+    const CapStiffness rounded = computeCapStiffness(0, 0, 0, row);
+    EXPECT_FALSE(isSingularCap(rounded));
+    EXPECT_TRUE(isSingularCap(unroundedCapStiffness(0, 0, 0, row)));
+    // The unrounded sums differ from the rounded ones only in the rounded terms.
+    const CapStiffness exact = unroundedCapStiffness(0, 0, 0, row);
+    EXPECT_EQ(exact.raa, rounded.raa);
+    EXPECT_EQ(exact.rpp, rounded.rpp);
+    EXPECT_EQ(exact.rpb, 4 * (900.12345 * 1.7));
+    EXPECT_EQ(rounded.rpb, 4 * roundCapTerm(900.12345 * 1.7));
+    // A second row makes the layout sound, with and without the rounding.
+    const std::vector<CapPile> rows = {row[0], {-1.7, 0, 4, 900.12345, 120, 0, 0}};
+    EXPECT_FALSE(isSingularCap(computeCapStiffness(0, 0, 0, rows)));
+    EXPECT_FALSE(isSingularCap(unroundedCapStiffness(0, 0, 0, rows)));
+}
+
 TEST(Seismic, DynamicAndSeismicCoefficients) {
     EXPECT_EQ(dynamicCoefficient(3, 0.5), 2.25);  // 3.15 limited
     EXPECT_EQ(dynamicCoefficient(1, 2), 0.45);    // 0.225 raised

@@ -102,19 +102,27 @@ TEST(Report, PileTypeLinesAndBlocks) {
     EXPECT_EQ(block.size(), 11u);  // no "刚性桩！" unless rigid
 }
 
-TEST(Report, TruncatedMaximaKeepTheDecimalValueTheyStandFor) {
-    // A no-cover pile: its signed base moment and shear, cut to three decimals.
+TEST(Report, TruncatedMaximaAreCutFromTheDoubleTowardZero) {
+    // A no-cover pile: its signed base moment and shear, cut to three decimals. The shear of
+    // -11.9 kN is held as -11.899999999999999, so its truncation gives -11.899, while the
+    // force line, which rounds, shows -11.900.
     HeadForces f;
     f.N = roundHeadForce(193.4);
-    f.Q = roundHeadForce(-1.19);  // held as -1.18999999999999995
+    f.Q = roundHeadForce(-1.19);
     f.M = roundHeadForce(0.5);
     const PileType noCover{0, 0, 1, 0.3, 4, 0.5, 0, "G"};
     PileTypeOutput out = pileTypeOutput(2, 0.5, noCover, f, nullptr);
     EXPECT_TRUE(out.noCover);
-    EXPECT_EQ(reportPileTypeBlock(out)[6], ".000000" + spaces(8) + ".000000" + spaces(9) + "-42.600" +
-                                               spaces(9) + "-11.900" + spaces(9) + ".000");
+    EXPECT_EQ(reportPileTypeBlock(out)[6], ".000000" + spaces(8) + ".000000" + spaces(9) + "-42.599" +
+                                               spaces(9) + "-11.899" + spaces(9) + ".000");
     EXPECT_EQ(plotPileTypeBlock(out)[1], "1934.000" + spaces(11) + "5.000" + spaces(15) + "-11.900" +
                                              spaces(13) + ".00000");
+    // A covered pile whose largest shear is its head shear: 10 * 8.27 * 1000 is just below
+    // 82700 as a double.
+    PileProfile head;
+    head.maxQ = roundHeadForce(8.27);
+    head.rows = {ProfileRow{}};
+    EXPECT_EQ(pileTypeOutput(1, 0.4, {0, 0, 1, 25, 1.5, 0.6, 0, "G"}, f, &head).maxQ, 82.699);
 
     // A covered pile: alpha h = 9.9996 gives 9.999; maxima are cut, not rounded.
     PileProfile profile;
@@ -347,7 +355,12 @@ TEST(Run, PileHeadForcesBalanceTheCapLoads) {
 
 TEST(Run, MissingDataFileTouchesNothing) {
     Folder folder("missing");
-    for (const fs::path& name : {folder.dir / "nowhere.txt", fs::path(), folder.dir}) {
+    // Files that exist but are no data file to run: a wildcard name, a hidden file.
+    const fs::path others = freshFolder("missing_others");
+    for (const char* name : {"*.txt", "pile?.txt", ".pile.txt"})
+        fs::copy_file(dataDir() / "piletest.txt", others / name);
+    for (const fs::path& name : {folder.dir / "nowhere.txt", fs::path(), folder.dir,
+                                 others / "*.txt", others / "pile?.txt", others / ".pile.txt"}) {
         const RunOutcome out = runPileGroupCalculation(name, folder.dir);
         EXPECT_EQ(out.status, RunStatus::Failed);
         EXPECT_EQ(out.message, "未找到数据文件！");
@@ -401,6 +414,23 @@ TEST(Run, InvalidDataStopsWithItsMessageAndLeavesNoResultFile) {
              f.pileTypes = {{0, 0, 4, 25, 1.5, 0.6, 0, "J"}};
          },
          nullptr, "承台刚度方程组奇异（行列式为0），无法求解承台位移！"},
+        {"one row of hinged piles off the cap's middle",
+         // Singular, but the three-decimal rounding of rpb leaves a determinant just off zero.
+         [](PileDataFile& f) {
+             f.general.hn = 0;
+             f.general.seismicFlag = " ";
+             f.pileTypes = {{1, 0, 4, 25, 1.5, 0.6, 0, "J"}};
+         },
+         nullptr, "承台刚度方程组奇异（行列式为0），无法求解承台位移！"},
+        {"soil pressure beyond the double range in kN",
+         [](PileDataFile& f) {
+             f.general.seismicFlag = " ";
+             f.general.hn = 0;
+             f.general.N = f.general.M = 0;
+             f.pileTypes = {{0, 0, 1, 25, 0, 0.6, 0, "G"}};
+         },
+         [&](std::string t) { return replace(replace(t, "1.980,", "1e-6,"), "600.000", "3e300"); },
+         "第 1 类桩的最大土压力无法计算（出现除以0或非有限数值）！"},
         {"pier-top mass point at the ground",
          [](PileDataFile& f) {
              f.seismic.Hp = 0;
