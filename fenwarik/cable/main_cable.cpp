@@ -127,12 +127,16 @@ Vertex findVertex(double l1, double h1, double H, double q, const std::string& c
     say("精度设置等原因，在a点之外100000m范围内没有找到最低点x0值");
 
     // n + 22 whole-metre positions from 10 m beyond A to 11 m beyond B (n = l1 rounded).
+    // The positions are 32-bit whole numbers like the program's other rounded values; a wider
+    // span is a fault, not a scan of billions of metres that would freeze the window for hours.
     std::int64_t n = 0;
     try {
-        n = text::toInt64(l1);
+        n = text::toInt32(l1);
     } catch (const text::RangeError&) {
         throw CalculationFault("span outside the whole-number range");
     }
+    if (n + 11 > std::numeric_limits<std::int32_t>::max())
+        throw CalculationFault("span outside the whole-number range");
     for (std::int64_t k = -10; k <= n + 11; ++k) {
         const double x0 = static_cast<double>(k);
         if (std::fabs(scan.betweenAB(x0)) < coarse) {

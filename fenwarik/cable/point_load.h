@@ -57,7 +57,7 @@ struct PointLoadRunResult {
     bool completed = false;       // the run reached its end: refill the magnification list
     std::vector<Notice> notices;  // in the order shown; a fault's message comes last
 
-    std::optional<double> l1, h1;  // kept for the redraw (set once both were read)
+    std::optional<double> l1, h1;  // kept for the redraw (each set once it was read)
     bool frameDrawable = false;    // the six inputs were read
 
     std::string stress = "0";  // "索应力(MPa)"

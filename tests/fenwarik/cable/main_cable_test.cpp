@@ -246,6 +246,18 @@ TEST(VertexSearch, OverflowDuringTheScanBeyondAIsTheGeneralFault) {
     EXPECT_EQ(r.length, "1484.064");  // written before the search
 }
 
+// A span beyond the 32-bit whole numbers cannot be scanned metre by metre between A and B
+// (billions of positions): the run ends with the general message instead of freezing.
+TEST(VertexSearch, SpanBeyondTheWholeNumbersIsTheGeneralFault) {
+    const auto r = run({"2.2e9", "1", "1e8", "1", "195", "58.11"}, true);
+    EXPECT_EQ(texts(r.notices),
+              (std::vector<std::string>{"精度设置等原因，在a点之外100000m范围内没有找到最低点x0值",
+                                        kRunFaultText}));
+    EXPECT_EQ(r.end, RunEnd::Fault);
+    EXPECT_EQ(r.resultBox, "");
+    EXPECT_FALSE(r.elastic.ran);
+}
+
 TEST(VertexSearch, CoarsePrecisionZeroFindsNothing) {
     const auto r = run(defaultCableTexts(), true, "0");
     EXPECT_EQ(texts(r.notices),
