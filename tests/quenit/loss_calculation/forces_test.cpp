@@ -194,3 +194,30 @@ TEST(Forces, FailuresStopAfterTheTableHead) {
     ASSERT_EQ(r.sections.size(), 1u);
     EXPECT_EQ(r.sections[0].label, "1001+");
 }
+
+// A force that overflows while it is carried along the tendon ends the run where it arises:
+// no row of the force table is listed, so none shows a number that is no number.
+TEST(Forces, OverflowStopsBeforeAnyRow) {
+    struct Case {
+        const char* what;
+        std::vector<Seg> segs;
+        StressingMode mode;
+        const char* mu;
+        const char* wobble;
+    };
+    const Case cases[] = {
+        {"negative k, level tendon from I", {{10, 0, 0}}, StressingMode::IEnd, "0.250", "-100"},
+        {"negative k, level tendon from J", {{10, 0, 0}}, StressingMode::JEnd, "0.250", "-100"},
+        {"negative mu on reverse arcs", {{5, 0, 20}, {10, 0, -20}}, StressingMode::IEnd, "-10000", "0.0025"},
+    };
+    for (const Case& c : cases) {
+        CalculationInput in = makeInput(tendonCells(0, 0, c.segs), c.mode);
+        in.parameters.mu = c.mu;
+        in.parameters.wobble = c.wobble;
+        const CalculationResult r = runCalculation(in);
+        EXPECT_EQ(r.stop, StopScope::Loss) << c.what;
+        EXPECT_EQ(r.stopMessage, "数据格式错误!") << c.what;
+        EXPECT_EQ(boxLines(r.text).back(), kForceHeader) << c.what;
+        EXPECT_EQ(r.theoreticalText, "") << c.what;
+    }
+}
