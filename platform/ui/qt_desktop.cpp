@@ -1,0 +1,243 @@
+#include "platform/ui/qt_desktop.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "platform/ui/form.h"
+#include "platform/ui/handler.h"
+#include "platform/ui/programs.h"
+#include "platform/ui/twips.h"
+
+namespace molva::ui {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qpath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+// Offscreen there is nobody to answer: a test that reaches a real dialog has forgotten to
+// install its scripted desktop, and would otherwise hang.
+void refuseOffscreen(const char* what) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        std::fprintf(stderr, "molva ui: %s on the offscreen platform; install a ScriptedDesktop\n", what);
+        std::abort();
+    }
+}
+
+QWidget* dialogParent() {
+    if (Form* f = activeForm()) return f->window();
+    return QApplication::activeWindow();
+}
+
+}  // namespace
+
+QString messageTextForDisplay(const std::string& text) {
+    const QString in = qs(text);
+    QString out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const QChar c = in[i];
+        if (c == u'\r' || c == u'\n') {
+            out += u'\n';
+            if (i + 1 < in.size() && (in[i + 1] == u'\r' || in[i + 1] == u'\n') && in[i + 1] != c) ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QStringList qtNameFilters(const std::string& filter) {
+    QStringList result;
+    const QStringList parts = qs(filter).split(u'|');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(u';', Qt::SkipEmptyParts);
+        for (QString& p : patterns) p = p.trimmed();
+        result << parts[i] + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return result;
+}
+
+QtDesktop::QtDesktop() {
+    // Windows end the program when the last one unloads (Form); a message box shown while no
+    // window is on screen must not.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+Answer QtDesktop::messageBox(const MessageRequest& request) {
+    refuseOffscreen("a message box");
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(qs(request.title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(messageTextForDisplay(request.text));
+    switch (request.icon) {
+    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::Question: box.setIcon(QMessageBox::Question); break;
+    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    std::vector<std::pair<QPushButton*, Answer>> buttons;
+    auto add = [&](const char* text, QMessageBox::ButtonRole role, Answer a) {
+        buttons.emplace_back(box.addButton(QString::fromUtf8(text), role), a);
+    };
+    switch (request.buttons) {
+    case Buttons::Ok: add("确定", QMessageBox::AcceptRole, Answer::Ok); break;
+    case Buttons::OkCancel:
+        add("确定", QMessageBox::AcceptRole, Answer::Ok);
+        add("取消", QMessageBox::RejectRole, Answer::Cancel);
+        break;
+    case Buttons::YesNo:
+        add("是", QMessageBox::YesRole, Answer::Yes);
+        add("否", QMessageBox::NoRole, Answer::No);
+        break;
+    case Buttons::YesNoCancel:
+        add("是", QMessageBox::YesRole, Answer::Yes);
+        add("否", QMessageBox::NoRole, Answer::No);
+        add("取消", QMessageBox::RejectRole, Answer::Cancel);
+        break;
+    case Buttons::RetryCancel:
+        add("重试", QMessageBox::AcceptRole, Answer::Retry);
+        add("取消", QMessageBox::RejectRole, Answer::Cancel);
+        break;
+    }
+    const std::size_t def = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, request.defaultButton)),
+                                                  buttons.size() - 1);
+    box.setDefaultButton(buttons[def].first);
+    // The close box of a Yes/No box has no answer of its own; Escape and the close box give the
+    // last button (No, Cancel), an OK box gives OK.
+    box.setEscapeButton(buttons.back().first);
+    box.exec();
+    for (const auto& [button, answer] : buttons)
+        if (box.clickedButton() == button) return answer;
+    return buttons.back().second;
+}
+
+void QtDesktop::runModal(Form& form) {
+    refuseOffscreen("a modal window");
+    QEventLoop loop;
+    bool ended = false;
+    form.setModalEndListener([&] {
+        ended = true;
+        loop.quit();
+    });
+    form.presentModal();
+    if (!ended && form.visible()) loop.exec(QEventLoop::DialogExec);
+    form.setModalEndListener(nullptr);
+}
+
+namespace {
+
+std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& request, bool save) {
+    refuseOffscreen("a file dialog");
+    QFileDialog dialog(dialogParent(), qs(request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = qtNameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size()));
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (!request.initialFolder.empty()) dialog.setDirectory(qs(request.initialFolder));
+    if (!request.fileName.empty()) dialog.selectFile(qs(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    FileDialogResult r;
+    r.fileName = QDir::toNativeSeparators(dialog.selectedFiles().front()).toStdString();
+    r.filterIndex = filters.isEmpty() ? 1 : static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (r.filterIndex < 1) r.filterIndex = 1;
+    return r;
+}
+
+}  // namespace
+
+std::optional<FileDialogResult> QtDesktop::chooseOpenFile(const FileDialogRequest& request) {
+    return runFileDialog(request, false);
+}
+
+std::optional<FileDialogResult> QtDesktop::chooseSaveFile(const FileDialogRequest& request) {
+    return runFileDialog(request, true);
+}
+
+std::optional<Rgb> QtDesktop::chooseColor(Rgb initial) {
+    refuseOffscreen("a colour dialog");
+    const QColor c = QColorDialog::getColor(toQColor(initial), dialogParent());
+    if (!c.isValid()) return std::nullopt;
+    return fromQColor(c);
+}
+
+bool QtDesktop::startDetached(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    QStringList args;
+    for (const auto& a : arguments) args << qs(a);
+    return QProcess::startDetached(qpath(program), args);
+}
+
+bool QtDesktop::startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    return startDetached(program, arguments);
+}
+
+OpenResult QtDesktop::openDocument(const std::filesystem::path& document) {
+    const QFileInfo info(qpath(document));
+    if (!info.exists()) return OpenResult::NotFound;
+    // Where the desktop can say which application takes the type, ask first: xdg-open itself
+    // starts whether or not one is associated.
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!xdgMime.isEmpty()) {
+        const QString mime = QMimeDatabase().mimeTypeForFile(info).name();
+        QProcess p;
+        p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime});
+        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit &&
+            p.readAllStandardOutput().trimmed().isEmpty())
+            return OpenResult::NoApplication;
+    }
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? OpenResult::Opened
+                                                                                  : OpenResult::NoApplication;
+}
+
+void QtDesktop::relaunchAndEnd() {
+    startDetached(ownExecutable(), {});
+    QtDesktop::endProgram();
+}
+
+void QtDesktop::endProgram() {
+    runProgramEndActions();
+    std::fflush(nullptr);
+    // At once: no closing handler of any window runs.
+    std::_Exit(0);
+}
+
+void QtDesktop::beep() { QApplication::beep(); }
+
+void QtDesktop::pause(int passes) {
+    for (int i = 0; i < passes; ++i) QCoreApplication::processEvents();
+}
+
+ScreenSize QtDesktop::screenSize() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {};
+    return {toTwips(s->geometry().width()), toTwips(s->geometry().height())};
+}
+
+QImage QtDesktop::captureScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return {};
+    return s->grabWindow(0).toImage();
+}
+
+}  // namespace molva::ui

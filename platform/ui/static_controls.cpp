@@ -1,0 +1,348 @@
+#include "platform/ui/static_controls.h"
+
+#include <algorithm>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+#include "platform/ui/handler.h"
+#include "platform/ui/twips.h"
+
+namespace molva::ui {
+
+namespace detail {
+
+class LabelWidget : public QLabel {
+public:
+    LabelWidget(QWidget* parent, Label* owner) : QLabel(parent), owner_(owner) {}
+    void detach() { owner_ = nullptr; }
+    std::function<void()>* click = nullptr;
+    std::function<void()>* dblClick = nullptr;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (owner_ && click && *click) runFromWindowSystem([c = click] { (*c)(); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QLabel::mouseDoubleClickEvent(e);
+        if (owner_ && dblClick && *dblClick) runFromWindowSystem([c = dblClick] { (*c)(); });
+    }
+
+private:
+    Label* owner_;
+};
+
+class ShapeWidget : public QWidget {
+public:
+    ShapeWidget(QWidget* parent, Shape* owner) : QWidget(parent), owner_(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void detach() { owner_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!owner_) return;
+        QPainter p(this);
+        const int w = owner_->borderWidth_;
+        QPen pen(toQColor(owner_->borderColor_));
+        pen.setWidth(w);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        // The whole line inside the bounds.
+        const double inset = w / 2.0;
+        const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+        if (owner_->kind_ == Shape::Kind::Oval) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.drawEllipse(r);
+        } else {
+            p.drawRect(r);
+        }
+    }
+
+private:
+    Shape* owner_;
+};
+
+class LineWidget : public QWidget {
+public:
+    LineWidget(QWidget* parent, LineControl* owner) : QWidget(parent), owner_(owner) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    void detach() { owner_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!owner_) return;
+        QPainter p(this);
+        QPen pen(toQColor(owner_->borderColor_));
+        pen.setWidth(owner_->borderWidth_);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        const QPoint origin = pos();
+        const QPoint a(owner_->x1_ / kTwipsPerPixel, owner_->y1_ / kTwipsPerPixel);
+        const QPoint b(owner_->x2_ / kTwipsPerPixel, owner_->y2_ / kTwipsPerPixel);
+        p.drawLine(a - origin, b - origin);
+    }
+
+private:
+    LineControl* owner_;
+};
+
+}  // namespace detail
+
+namespace {
+
+Qt::Alignment labelAlign(Align a) {
+    switch (a) {
+    case Align::Left: return Qt::AlignLeft | Qt::AlignTop;
+    case Align::Right: return Qt::AlignRight | Qt::AlignTop;
+    case Align::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    }
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+}  // namespace
+
+// --- Label --------------------------------------------------------------------------------------
+
+Label::Label(Parent parent, std::string_view caption) : Control(new detail::LabelWidget(parent.widget(), this), true) {
+    auto* w = static_cast<detail::LabelWidget*>(label());
+    w->click = &onClick;
+    w->dblClick = &onDblClick;
+    w->setTextFormat(Qt::PlainText);
+    w->setAlignment(labelAlign(align_));
+    w->setAutoFillBackground(true);
+    w->setText(toQString(caption));
+}
+
+Label::~Label() {
+    static_cast<detail::LabelWidget*>(label())->detach();
+    destroyWidget();
+}
+
+QLabel* Label::label() const { return static_cast<QLabel*>(widget()); }
+
+std::string Label::caption() const { return fromQString(label()->text()); }
+void Label::setCaption(std::string_view caption) {
+    label()->setText(toQString(caption));
+    fit();
+}
+
+void Label::fit() {
+    if (!autoSize_) return;
+    QLabel* l = label();
+    if (wordWrap_) {
+        const int h = l->heightForWidth(l->width());
+        l->resize(l->width(), h > 0 ? h : l->sizeHint().height());
+    } else {
+        l->resize(l->sizeHint());
+    }
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    fit();
+}
+
+void Label::setTransparent(bool on) {
+    transparent_ = on;
+    label()->setAutoFillBackground(!on);
+    label()->setAttribute(Qt::WA_TranslucentBackground, on);
+}
+
+void Label::setBorder(bool on) {
+    border_ = on;
+    label()->setFrameStyle(on ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
+    label()->setLineWidth(1);
+    fit();
+}
+
+void Label::setAlignment(Align align) {
+    align_ = align;
+    label()->setAlignment(labelAlign(align));
+}
+
+void Label::setWordWrap(bool on) {
+    wordWrap_ = on;
+    label()->setWordWrap(on);
+    fit();
+}
+
+void Label::copyDesignFrom(const Label& other) {
+    Control::copyDesignFrom(other);
+    label()->setText(other.label()->text());
+    setTransparent(other.transparent_);
+    setBorder(other.border_);
+    setAlignment(other.align_);
+    setWordWrap(other.wordWrap_);
+    setAutoSize(other.autoSize_);
+}
+
+// --- Frame --------------------------------------------------------------------------------------
+
+Frame::Frame(Parent parent, std::string_view caption) : Control(new QGroupBox(toQString(caption), parent.widget()), true) {}
+Frame::~Frame() { destroyWidget(); }
+std::string Frame::caption() const { return fromQString(static_cast<QGroupBox*>(widget())->title()); }
+void Frame::setCaption(std::string_view caption) { static_cast<QGroupBox*>(widget())->setTitle(toQString(caption)); }
+void Frame::setBorder(bool on) { static_cast<QGroupBox*>(widget())->setFlat(!on); }
+
+// --- Image --------------------------------------------------------------------------------------
+
+namespace {
+class ImageWidget : public QLabel {
+public:
+    ImageWidget(QWidget* parent, Image* owner) : QLabel(parent), owner_(owner) {}
+    void detach() { owner_ = nullptr; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        QLabel::mouseReleaseEvent(e);
+        if (owner_ && owner_->onClick) runFromWindowSystem([o = owner_] { o->onClick(); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        QLabel::mouseDoubleClickEvent(e);
+        if (owner_ && owner_->onDblClick) runFromWindowSystem([o = owner_] { o->onDblClick(); });
+    }
+
+private:
+    Image* owner_;
+};
+}  // namespace
+
+Image::Image(Parent parent) : Control(new ImageWidget(parent.widget(), this), true) {}
+
+Image::~Image() {
+    static_cast<ImageWidget*>(widget())->detach();
+    destroyWidget();
+}
+
+void Image::apply() {
+    auto* l = static_cast<QLabel*>(widget());
+    l->setScaledContents(stretch_);
+    l->setPixmap(QPixmap::fromImage(picture_));
+    if (!stretch_ && !picture_.isNull()) {
+        const int frame = borderStyle_ ? 2 : 0;
+        l->resize(picture_.width() + frame, picture_.height() + frame);
+    }
+}
+
+void Image::setPicture(const QImage& image) {
+    picture_ = image;
+    apply();
+}
+
+void Image::loadPicture(const std::filesystem::path& file) {
+    QImage img;
+    if (!img.load(QString::fromStdString(file.string()))) throw PathError("无法读取图片文件", file.string());
+    setPicture(img);
+}
+
+void Image::setStretch(bool on) {
+    stretch_ = on;
+    apply();
+}
+
+void Image::setBorderStyle(int style) {
+    if (style != 0 && style != 1) throw PropertyError("无效的属性值");
+    borderStyle_ = style;
+    auto* l = static_cast<QLabel*>(widget());
+    l->setFrameStyle(style ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    l->setLineWidth(1);
+}
+
+void Image::copyDesignFrom(const Image& other) {
+    Control::copyDesignFrom(other);
+    setBorderStyle(other.borderStyle_);
+    stretch_ = other.stretch_;
+    setPicture(other.picture_);
+}
+
+// --- Shape --------------------------------------------------------------------------------------
+
+Shape::Shape(Parent parent, Kind kind) : Control(new detail::ShapeWidget(parent.widget(), this), true), kind_(kind) {
+    borderColor_ = kWindowText;
+}
+
+Shape::~Shape() {
+    static_cast<detail::ShapeWidget*>(widget())->detach();
+    destroyWidget();
+}
+
+void Shape::setKind(Kind kind) {
+    kind_ = kind;
+    widget()->update();
+}
+void Shape::setBorderColor(Rgb color) {
+    borderColor_ = color;
+    widget()->update();
+}
+void Shape::setBorderWidth(int pixels) {
+    if (pixels < 1 || pixels > 8192) throw PropertyError("无效的属性值");
+    borderWidth_ = pixels;
+    widget()->update();
+}
+void Shape::copyDesignFrom(const Shape& other) {
+    Control::copyDesignFrom(other);
+    kind_ = other.kind_;
+    borderColor_ = other.borderColor_;
+    borderWidth_ = other.borderWidth_;
+}
+
+// --- LineControl --------------------------------------------------------------------------------
+
+LineControl::LineControl(Parent parent) : Control(new detail::LineWidget(parent.widget(), this), true) {
+    borderColor_ = kWindowText;
+    place();
+}
+
+LineControl::~LineControl() {
+    static_cast<detail::LineWidget*>(widget())->detach();
+    destroyWidget();
+}
+
+void LineControl::place() {
+    const int pad = borderWidth_ / 2 + 1;
+    const int ax = x1_ / kTwipsPerPixel, ay = y1_ / kTwipsPerPixel;
+    const int bx = x2_ / kTwipsPerPixel, by = y2_ / kTwipsPerPixel;
+    widget()->setGeometry(std::min(ax, bx) - pad, std::min(ay, by) - pad, std::abs(bx - ax) + 2 * pad + 1,
+                          std::abs(by - ay) + 2 * pad + 1);
+    widget()->update();
+}
+
+void LineControl::setX1(double v) { setPoints(v, y1_, x2_, y2_); }
+void LineControl::setY1(double v) { setPoints(x1_, v, x2_, y2_); }
+void LineControl::setX2(double v) { setPoints(x1_, y1_, v, y2_); }
+void LineControl::setY2(double v) { setPoints(x1_, y1_, x2_, v); }
+
+void LineControl::setPoints(double x1, double y1, double x2, double y2) {
+    const int a = toPixels(x1), b = toPixels(y1), c = toPixels(x2), d = toPixels(y2);
+    x1_ = toTwips(a);
+    y1_ = toTwips(b);
+    x2_ = toTwips(c);
+    y2_ = toTwips(d);
+    place();
+}
+
+void LineControl::setBorderColor(Rgb color) {
+    borderColor_ = color;
+    widget()->update();
+}
+
+void LineControl::setBorderWidth(int pixels) {
+    if (pixels < 1 || pixels > 8192) throw PropertyError("无效的属性值");
+    borderWidth_ = pixels;
+    place();
+}
+
+void LineControl::copyDesignFrom(const LineControl& other) {
+    Control::copyDesignFrom(other);
+    borderColor_ = other.borderColor_;
+    borderWidth_ = other.borderWidth_;
+    setPoints(other.x1_, other.y1_, other.x2_, other.y2_);
+}
+
+}  // namespace molva::ui
