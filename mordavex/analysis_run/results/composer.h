@@ -1,0 +1,49 @@
+#pragma once
+// Internal to the writers: the masks of the run's files and a reusable line per thread.
+#include <array>
+#include <string>
+
+#include "mordavex/analysis_run/results/row_text.h"
+
+namespace molva::mordavex::results::detail {
+
+inline constexpr NumberMask k0{"0"};
+inline constexpr NumberMask k00{"#0"};
+inline constexpr NumberMask k000{"##0"};
+inline constexpr NumberMask k0000{"###0"};
+inline constexpr NumberMask k00000{"####0"};
+inline constexpr NumberMask k000000{"#####0"};
+inline constexpr NumberMask k00000000{"#######0"};
+inline constexpr NumberMask kDisplacement{"#####0.000"};   // cm, rad
+inline constexpr NumberMask kForce{"########0.00"};        // kN, kN.m
+inline constexpr NumberMask kStress{"#######0.000"};       // MPa; also reactions and load values
+inline constexpr NumberMask kEnvelopeStress{"######0.000"};
+inline constexpr NumberMask kSupportCode{"####0.0000"};
+inline constexpr NumberMask kEnvelopeSupportCode{"##0.0000"};
+inline constexpr NumberMask kNodePairCode{"0.000000"};
+inline constexpr NumberMask kModulus{"###0.0000"};
+inline constexpr NumberMask kUnitWeight{"###0.000"};
+inline constexpr NumberMask kDrift{"####0.000"};
+inline constexpr NumberMask kSelfWeight{"0.000"};
+
+// One scratch line per thread: writers compose a line here and hand it to a sink at once.
+inline RowText& row() {
+    thread_local RowText r;
+    return r.clear();
+}
+
+// Scratch for numbers printed into several lines.
+template <std::size_t N>
+struct NumberCache {
+    std::array<std::string, N> text;
+    NumberCache() {
+        for (auto& t : text) t.reserve(32);
+    }
+    std::string_view set(std::size_t i, double value, const NumberMask& mask) {
+        text[i].clear();
+        appendMasked(text[i], value, mask);
+        return text[i];
+    }
+};
+
+}  // namespace molva::mordavex::results::detail

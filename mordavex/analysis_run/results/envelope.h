@@ -1,0 +1,75 @@
+#pragma once
+// The envelope phase of a run: over all stage blocks of TResultt.txt, per node displacement,
+// element end force, flange stress and support reaction, the maximum, the minimum and the value
+// of largest magnitude with the stage that governs; the three summaries of the report and the
+// envelope blocks that end TResultm.txt and TResults.txt, each file closed by "TEND".
+//
+// Rules: a value replaces the kept one only when strictly beyond it, so of equal extremes the
+// earliest stage governs. The maximum and the minimum start from the first stage that lists
+// the item (any value beats the start); the largest magnitude starts from 0 at stage 0, so a
+// value that is 0 in every stage shows 0 with stage 0. Items never listed get no rows.
+#include <array>
+#include <filesystem>
+#include <vector>
+
+#include "mordavex/solver/line_sink.h"
+
+namespace molva::mordavex::results {
+
+enum class EnvelopeKind { Maximum, Minimum, MaximumAbsolute };
+
+struct Extreme {
+    double value = 0;
+    int stage = 0;  // position of the governing stage block, 0: none
+};
+
+struct Envelopes {
+    static constexpr int kNodes = 1000;
+    static constexpr int kElements = 3100;
+    static constexpr int kSupports = 1000;
+    static constexpr int kStageLimit = 1000;
+
+    Envelopes();
+
+    // Identities as the last listing block gave them; 0 while an item has had no row.
+    std::vector<int> nodeMark;          // [0..1000] the node number
+    std::vector<double> elementNumber;  // [0..3100] as read
+    std::vector<double> elementI, elementJ;
+    std::vector<int> supportMark;       // [0..1000] the support number
+    std::vector<double> supportCode;
+
+    struct Values {
+        std::vector<std::array<Extreme, 3>> node;    // X, Y, rotation
+        std::vector<std::array<Extreme, 6>> force;   // NI, MI, QI, NJ, MJ, QJ
+        std::vector<std::array<Extreme, 4>> stress;  // STRIT, STRIB, STRJT, STRJB
+        std::vector<Extreme> reaction;
+    };
+    Values maximum, minimum, maximumAbsolute;
+    int stages = 0;  // stage blocks read
+
+    const Values& of(EnvelopeKind kind) const;
+
+    // One value of one stage block into the three envelopes.
+    static void take(std::array<Extreme*, 3> kept, double value, int stage);
+};
+
+// Reads the stage result table file: the element key list, then up to 1000 stage blocks until
+// "END". RunDataError naming the line for a file that ends early, an item that is no number,
+// a negative count or an item number outside its table.
+Envelopes readEnvelopes(const std::filesystem::path& stageTableFile);
+
+// One envelope summary of the report (stars, title, node, force, stress and support sections,
+// each value row followed by its "相应工况" row).
+void writeEnvelopeSummary(LineSink& report, const Envelopes& envelopes, EnvelopeKind kind);
+// The envelope block of TResultm.txt (elements with node-pair codes, nodes, supports) and "TEND".
+void writeDisplacementEnvelopeBlock(LineSink& out, const Envelopes& envelopes);
+// The envelope block of TResults.txt (elements, end forces, flange stresses, supports) and "TEND".
+void writeStressEnvelopeBlock(LineSink& out, const Envelopes& envelopes);
+void writeTendLine(LineSink& out);
+
+// After "END" and the copy TResultc.txt: reads TResultt.txt in the folder and appends the three
+// summaries and "TEND" to TResult.doc, the envelope blocks and "TEND" to TResultm.txt and
+// TResults.txt (files created when missing). Nothing is appended when the reading fails.
+void appendEnvelopes(const std::filesystem::path& folder);
+
+}  // namespace molva::mordavex::results

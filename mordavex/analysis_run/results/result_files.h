@@ -1,0 +1,63 @@
+#pragma once
+// The stage blocks of the result files (TResultm.txt displacements, TResults.txt stresses,
+// TResultt.txt stage table), the stage count file TResultist.txt, the copy TResultc.txt, and
+// the stage totals section of the report, which shares its rows with the blocks.
+//
+// The head of TResultm.txt and TResults.txt after the project name line, and the element key
+// list that opens TResultt.txt, are written by the model reader (ReadModelData) while it reads
+// the structure data file; the project name line is writeProjectNameLine below.
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "mordavex/analysis_run/results/stage_values.h"
+#include "mordavex/solver/line_sink.h"
+
+namespace molva::mordavex::results {
+
+inline constexpr std::string_view kReportFile = "TResult.doc";
+inline constexpr std::string_view kDisplacementFile = "TResultm.txt";
+inline constexpr std::string_view kStressFile = "TResults.txt";
+inline constexpr std::string_view kStageTableFile = "TResultt.txt";
+inline constexpr std::string_view kStageLoadFile = "TResultf.txt";
+inline constexpr std::string_view kStageCountFile = "TResultist.txt";
+inline constexpr std::string_view kDisplacementCopyFile = "TResultc.txt";
+
+// The project name left-aligned in exactly 100 characters: blanks added or the rest cut.
+std::string projectNameField(std::string_view projectName);
+
+// First line of TResultm.txt and TResults.txt.
+void writeProjectNameLine(LineSink& out, std::string_view projectName);
+// "STEP=", zone step, the stage number as a bare number: opens a stage block of TResultm.txt,
+// TResults.txt, TResultt.txt and TResultf.txt.
+void writeStageLine(LineSink& out, int stage);
+// A count line: the number as a bare number, alone on its line.
+void writeCountLine(LineSink& out, double count);
+// "END" after the last stage (report, result files, stage load file).
+void writeEndLine(LineSink& out);
+
+// The stage's active element list, to TResultm.txt and TResults.txt: the count, then per
+// element its number and element code (the code at the stage start).
+void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<const ActiveElement> elements);
+
+struct StageSinks {
+    LineSink& report;
+    LineSink& displacement;
+    LineSink& stress;
+    LineSink& stageTable;
+};
+
+// The stage totals, after the load types and the release passes of the stage: node totals,
+// element end forces, flange stresses and support reactions, into the report section and the
+// three stage blocks, converted to kN, kN.m, rad and MPa on printing.
+void writeStageTotals(const StageSinks& out, const StageTotals& totals);
+
+// Replaces TResultist.txt with one line: the stage number as a bare number.
+void writeStageCountFile(const std::filesystem::path& file, int stage);
+
+// Copies a file byte for byte, replacing the target. The copy is made beside the target and
+// renamed over it, so a failed copy leaves the earlier target in place. Throws FileError.
+void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace molva::mordavex::results

@@ -1,0 +1,231 @@
+#include "mordavex/analysis_run/results/row_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text/cp936.h"
+#include "platform/text/numbers.h"
+
+namespace molva::mordavex::results {
+
+namespace {
+
+using U128 = unsigned __int128;
+
+constexpr std::uint64_t kPow10[] = {1ULL,
+                                    10ULL,
+                                    100ULL,
+                                    1000ULL,
+                                    10000ULL,
+                                    100000ULL,
+                                    1000000ULL,
+                                    10000000ULL,
+                                    100000000ULL,
+                                    1000000000ULL,
+                                    10000000000ULL,
+                                    100000000000ULL,
+                                    1000000000000ULL,
+                                    10000000000000ULL,
+                                    100000000000000ULL,
+                                    1000000000000000ULL};
+
+// 10^(k - 15) for a scaled value of k digits (k = 0: below 1, bounded by 10^-15).
+constexpr double kUnit[] = {1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8,
+                            1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,  1e-1,  1};
+
+// The kit rounds a value to 15 significant digits first and then, half away from zero, to
+// the mask's decimals. With x·10^places = q + f exactly (q whole, 0 <= f < 1) that is q or
+// q + 1, and it differs from rounding x directly only when f lies just below one half, where
+// the 15-digit form may reach the half. Such values, and magnitudes outside exact 128-bit
+// reach, return false for the kit to decide.
+bool scaledRound(double x, int places, std::uint64_t& n) {
+    if (x == 0) {
+        n = 0;
+        return true;
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return false;  // subnormal, infinite or NaN
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int s = 1075 - biased;  // x = m·2^-s
+    if (s < 1 || s > 127) return false;
+    const U128 a = static_cast<U128>(m) * kPow10[places];
+    const U128 q128 = a >> s;
+    if (q128 >= kPow10[15]) return false;
+    const auto q = static_cast<std::uint64_t>(q128);
+    const U128 r = a - (q128 << s);
+    const U128 half = static_cast<U128>(1) << (s - 1);
+    if (q >= kPow10[14]) {
+        // The 15th significant digit is the last kept one: the 15-digit form itself is the
+        // result, rounded half to even from the exact value.
+        n = q + ((r > half || (r == half && (q & 1))) ? 1 : 0);
+        return true;
+    }
+    if (r >= half) {
+        n = q + 1;
+        return true;
+    }
+    // One unit of the 15th significant digit, in units of the last decimal place.
+    int keep = 0;
+    while (keep < 15 && q >= kPow10[keep]) ++keep;
+    const double unit = kUnit[keep];
+    // 2^-s as a double, built from its exponent bits (1 <= s <= 127).
+    const std::uint64_t scaleBits = static_cast<std::uint64_t>(1023 - s) << 52;
+    double scale;
+    std::memcpy(&scale, &scaleBits, sizeof scale);
+    const double frac = static_cast<double>(r) * scale;
+    if (frac >= 0.5 - 2 * unit) return false;
+    n = q;
+    return true;
+}
+
+void appendUnsigned(std::string& out, std::uint64_t v) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+void appendMasked(std::string& out, double value, const NumberMask& mask) {
+    std::uint64_t n = 0;
+    if (!mask.fast() || !std::isfinite(value) || !scaledRound(std::fabs(value), mask.places(), n)) {
+        out += molva::text::formatMask(value, mask.text());
+        return;
+    }
+    char digits[24];
+    const auto res = std::to_chars(digits, digits + sizeof digits, n);
+    int len = n == 0 ? 0 : static_cast<int>(res.ptr - digits);
+    const int places = mask.places();
+
+    if (value < 0 && n != 0) out.push_back('-');
+    const int intLen = len > places ? len - places : 0;
+    if (intLen < mask.intRequired()) out.append(static_cast<std::size_t>(mask.intRequired() - intLen), '0');
+    out.append(digits, static_cast<std::size_t>(intLen));
+    if (!mask.point()) return;
+    out.push_back('.');
+    // Decimal places: leading zeros when the scaled value is shorter than the places, then
+    // its last digits; optional places drop their trailing zeros.
+    char frac[16];
+    int fracLen = 0;
+    for (int i = 0; i < places - (len - intLen); ++i) frac[fracLen++] = '0';
+    for (int i = intLen; i < len; ++i) frac[fracLen++] = digits[i];
+    while (fracLen > mask.decRequired() && frac[fracLen - 1] == '0') --fracLen;
+    out.append(frac, static_cast<std::size_t>(fracLen));
+}
+
+void appendNumberText(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += molva::text::numberText(value);  // throws RangeError
+        return;
+    }
+    if (value == 0) {
+        out += " 0";
+        return;
+    }
+    const double x = std::fabs(value);
+    out.push_back(value < 0 ? '-' : ' ');
+    if (x < 1e15 && x == std::trunc(x)) {
+        appendUnsigned(out, static_cast<std::uint64_t>(x));
+        return;
+    }
+    // 15 significant digits, correctly rounded, as the kit takes them.
+    char buf[40];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    char sig[16];
+    int len = 0;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.') sig[len++] = *p;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    int e = 0;
+    for (++p; p < res.ptr; ++p) e = e * 10 + (*p - '0');
+    if (negativeExponent) e = -e;
+    while (len > 1 && sig[len - 1] == '0') --len;
+
+    if (e < -4 || e >= 15) {
+        out.push_back(sig[0]);
+        if (len > 1) {
+            out.push_back('.');
+            out.append(sig + 1, static_cast<std::size_t>(len - 1));
+        }
+        out += e < 0 ? "E-" : "E+";
+        const int ae = e < 0 ? -e : e;
+        if (ae < 10) out.push_back('0');
+        appendUnsigned(out, static_cast<std::uint64_t>(ae));
+    } else if (e < 0) {
+        out.push_back('.');
+        out.append(static_cast<std::size_t>(-e - 1), '0');
+        out.append(sig, static_cast<std::size_t>(len));
+    } else if (len <= e + 1) {
+        out.append(sig, static_cast<std::size_t>(len));
+        out.append(static_cast<std::size_t>(e + 1 - len), '0');
+    } else {
+        out.append(sig, static_cast<std::size_t>(e + 1));
+        out.push_back('.');
+        out.append(sig + e + 1, static_cast<std::size_t>(len - e - 1));
+    }
+}
+
+// ---------------------------------------------------------------- RowText
+
+void RowText::resolvePending(bool numeric) {
+    if (pending_ == 0) return;
+    const int n = pending_;
+    pending_ = 0;
+    if (columns_ > 0 && (columns_ >= n || (columns_ == n - 1 && numeric && lastNumeric_))) {
+        text_ += "\r\n";
+        columns_ = 0;
+    }
+    text_.append(static_cast<std::size_t>(n - 1 - columns_), ' ');
+    columns_ = n - 1;
+}
+
+RowText& RowText::zone() {
+    resolvePending(true);
+    int z = 1;
+    while (z < columns_ + 2) z += 14;
+    text_.append(static_cast<std::size_t>(z - 1 - columns_), ' ');
+    columns_ = z - 1;
+    return *this;
+}
+
+void RowText::place(std::string_view item, bool numeric) {
+    resolvePending(numeric);
+    text_ += item;
+    if (numeric) {
+        columns_ += static_cast<int>(item.size());  // formatted numbers are ASCII on one line
+    } else {
+        const auto nl = item.rfind('\n');
+        if (nl == std::string_view::npos)
+            columns_ += molva::text::columnCount(item);
+        else
+            columns_ = molva::text::columnCount(item.substr(nl + 1));
+    }
+    lastNumeric_ = numeric;
+}
+
+RowText& RowText::mask(double value, const NumberMask& mask) {
+    resolvePending(true);
+    const std::size_t start = text_.size();
+    appendMasked(text_, value, mask);
+    columns_ += static_cast<int>(text_.size() - start);
+    lastNumeric_ = true;
+    return *this;
+}
+
+RowText& RowText::bare(double value) {
+    resolvePending(true);
+    const std::size_t start = text_.size();
+    appendNumberText(text_, value);
+    text_.push_back(' ');
+    columns_ += static_cast<int>(text_.size() - start);
+    lastNumeric_ = true;
+    return *this;
+}
+
+}  // namespace molva::mordavex::results

@@ -1,0 +1,34 @@
+#include "mordavex/analysis_run/results/stage_values.h"
+
+#include <cmath>
+#include <string>
+
+#include "mordavex/solver/run_data_error.h"
+
+namespace molva::mordavex::results {
+
+FlangeStresses flangeStresses(const EndForces& f, double area, double topModulus, double bottomModulus, int element,
+                              int stage) {
+    FlangeStresses s;
+    s.topI = 1000 * f.axialI / area - 1000 * f.momentI / topModulus;
+    s.bottomI = 1000 * f.axialI / area + 1000 * f.momentI / bottomModulus;
+    s.topJ = 1000 * f.axialJ / area - 1000 * f.momentJ / topModulus;
+    s.bottomJ = 1000 * f.axialJ / area + 1000 * f.momentJ / bottomModulus;
+    if (!std::isfinite(s.topI) || !std::isfinite(s.bottomI) || !std::isfinite(s.topJ) || !std::isfinite(s.bottomJ))
+        throw RunDataError("第" + std::to_string(stage) + "工况单元" + std::to_string(element) +
+                           "的翼缘应力无法计算（截面面积或抵抗矩为0）");
+    return s;
+}
+
+double equivalentCableModulus(double e0, double length, double cosine, double stress, int cable, int stage) {
+    auto where = [&] { return "第" + std::to_string(stage) + "工况缆索单元" + std::to_string(cable); };
+    if (stress == 0) throw RunDataError(where() + "的应力为0，无法计算修正弹性模量");
+    const double c = std::fabs(cosine);
+    const double numerator = 1e-6 * 7.8 * length * c * 7.8 * length * c * e0;
+    const double denominator = 12 * stress * stress * stress * 1e-9;
+    const double modulus = e0 / (numerator / denominator + 1);
+    if (!std::isfinite(modulus)) throw RunDataError(where() + "的修正弹性模量无法计算");
+    return modulus;
+}
+
+}  // namespace molva::mordavex::results

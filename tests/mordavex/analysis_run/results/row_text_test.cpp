@@ -1,0 +1,166 @@
+// The fast line composition must print exactly what the text kit prints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mordavex/analysis_run/results/row_text.h"
+#include "platform/text/errors.h"
+#include "platform/text/line.h"
+#include "platform/text/numbers.h"
+
+namespace molva::mordavex::results {
+namespace {
+
+// Every mask the run's files use, and a few shapes they do not.
+const char* const kMasks[] = {"0",        "#0",         "##0",        "###0",         "####0",
+                              "#####0",   "#######0",   "#########0", "#####0.000",   "########0.00",
+                              "#######0.000", "######0.000", "####0.0000", "##0.0000",  "######0.0000",
+                              "0.000000", "###0.0000",  "###0.000",   "####0.000",    "0.000",
+                              "########0.000", "#########0.0000", "##########0.000000", "###0.00000000",
+                              "###",      "000",        "###.###",    "#.##0#",       "0.00e-"};
+
+std::string fast(double v, const char* mask) {
+    std::string s;
+    appendMasked(s, v, NumberMask(mask));
+    return s;
+}
+
+std::string fastText(double v) {
+    std::string s;
+    appendNumberText(s, v);
+    return s;
+}
+
+struct MaskCase {
+    double value;
+    const char* mask;
+    const char* text;
+};
+
+TEST(NumberMask, ExamplesOfTheFileLayouts) {
+    const MaskCase cases[] = {
+        {0, "#####0.000", "0.000"},         {12.5, "#####0.000", "12.500"},   {-3.25, "#####0.000", "-3.250"},
+        {7, "###0", "7"},                   {0.0102, "0.000000", "0.010200"}, {-0.0004, "#####0.000", "0.000"},
+        {2.0005, "0.000", "2.001"},         {1.0005, "#####0.000", "1.001"},  {0.785, "0.000", "0.785"},
+        {12.0201, "####0.0000", "12.0201"}, {0.027508, "0.000000", "0.027508"}, {-0.125, "##0", "0"},
+        {2.5, "##0", "3"},                  {-2.5, "##0", "-3"},              {198.967, "###0.0000", "198.9670"},
+        {-1234567895, "########0.00", "-1234567895.00"}, {0.5, "###", "1"}, {0, "###", ""},
+    };
+    for (const MaskCase& c : cases) {
+        EXPECT_EQ(fast(c.value, c.mask), c.text) << c.value << " " << c.mask;
+        EXPECT_EQ(molva::text::formatMask(c.value, c.mask), c.text) << c.value << " " << c.mask;
+    }
+}
+
+// Values where rounding on the 15-digit form and rounding the binary value directly part:
+// decimal half points and their neighbours, for every mask.
+TEST(NumberMask, AgreesWithTheTextKitAtHalfPointsAndTheirNeighbours) {
+    std::mt19937_64 g(7);
+    int checked = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const long long k = static_cast<long long>(g() % 20000000) - 10000000;
+        const int places = static_cast<int>(g() % 9);
+        const double half = (static_cast<double>(k) + 0.5) / std::pow(10.0, places);
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), -half}) {
+            for (const char* m : kMasks) {
+                ASSERT_EQ(fast(v, m), molva::text::formatMask(v, m)) << v << " through " << m;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST(NumberMask, AgreesWithTheTextKitOverManyMagnitudes) {
+    std::mt19937_64 g(11);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-24, 18);
+    for (int i = 0; i < 60000; ++i) {
+        const double v = unit(g) * std::pow(10.0, exponent(g));
+        for (const char* m : kMasks) ASSERT_EQ(fast(v, m), molva::text::formatMask(v, m)) << v << " through " << m;
+        ASSERT_EQ(fastText(v), molva::text::numberText(v)) << v;
+    }
+    for (double v : {0.0, -0.0, 1e15, -1e15, 999999999999999.5, 123456789012345.5, 99999999999999.95, 1e-5,
+                     5e-324, 1.7976931348623157e308, 0.5, 0.05, 0.045, 9.9999999999999995e-1}) {
+        for (const char* m : kMasks) EXPECT_EQ(fast(v, m), molva::text::formatMask(v, m)) << v << " through " << m;
+        EXPECT_EQ(fastText(v), molva::text::numberText(v)) << v;
+    }
+}
+
+TEST(NumberMask, NumberTextOfCodesAndWholeNumbers) {
+    EXPECT_EQ(fastText(0.001002003), " .001002003");
+    EXPECT_EQ(fastText(12), " 12");
+    EXPECT_EQ(fastText(-20), "-20");
+    EXPECT_EQ(fastText(0.5), " .5");
+    EXPECT_EQ(fastText(1.18e-5), " 1.18E-05");
+    EXPECT_EQ(fastText(1e15), " 1E+15");
+    for (int i = -3000; i <= 3000; ++i) EXPECT_EQ(fastText(i), molva::text::numberText(i));
+}
+
+TEST(NumberMask, NotFiniteIsRefusedLikeTheKit) {
+    std::string s;
+    EXPECT_THROW(appendMasked(s, NAN, NumberMask("##0.00")), molva::text::RangeError);
+    EXPECT_THROW(appendMasked(s, INFINITY, NumberMask("##0.00")), molva::text::RangeError);
+    EXPECT_THROW(appendNumberText(s, -INFINITY), molva::text::RangeError);
+}
+
+// Rows of numbers placed at columns and zones come out as the kit's Line makes them, also
+// when a value overflows into the next column.
+TEST(RowText, NumberRowsEqualTheKitLine) {
+    std::mt19937_64 g(3);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-3, 9);
+    std::uniform_int_distribution<int> gap(0, 14);
+    RowText row;
+    for (int i = 0; i < 20000; ++i) {
+        molva::text::Line line;
+        row.clear();
+        int column = 1 + gap(g);
+        for (int k = 0; k < 6; ++k) {
+            const double v = unit(g) * std::pow(10.0, exponent(g));
+            const char* mask = kMasks[g() % 24];
+            switch (g() % 3) {
+                case 0:
+                    line.at(column).mask(v, mask);
+                    row.at(column).mask(v, NumberMask(mask));
+                    break;
+                case 1:
+                    line.bare(v);
+                    row.bare(v);
+                    break;
+                default:
+                    line.zone().bare(v);
+                    row.zone().bare(v);
+                    break;
+            }
+            column += gap(g);
+        }
+        ASSERT_EQ(row.str(), line.str());
+    }
+}
+
+TEST(RowText, TouchingNumbersBreakTheLineButTextMayTouch) {
+    RowText row;
+    // Two numbers: 12345 fills columns 1-5, the next due at column 6 would run into it.
+    row.at(1).mask(12345, NumberMask("###0")).at(6).mask(7, NumberMask("###0"));
+    EXPECT_EQ(row.str(), "12345\r\n     7");
+    // The report's "I--J": three-digit end nodes and the dashes keep to one line.
+    row.clear().at(1).mask(12, NumberMask("###0")).at(7).mask(100, NumberMask("##0")).at(10).text("--").at(12).mask(
+        101, NumberMask("##0"));
+    EXPECT_EQ(row.str(), "12    100--101");
+    // An item inside what is written still starts a new line.
+    row.clear().at(1).text("### 恢复受力 ###").at(5).mask(3, NumberMask("0"));
+    EXPECT_EQ(row.str(), "### 恢复受力 ###\r\n    3");
+}
+
+TEST(RowText, ColumnsCountCharactersNotBytes) {
+    RowText row;
+    row.text("项目").at(6).mask(1, NumberMask("0"));
+    EXPECT_EQ(row.str(), "项目   1");
+}
+
+}  // namespace
+}  // namespace molva::mordavex::results
