@@ -1,0 +1,14 @@
+// mordavex: planar frame, truss and cable structures analysed in construction stages.
+#include <QApplication>
+
+#include "mordavex/main_window_and_wizard/main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // Windows of the program reached from the main window's menu; an item whose window is not
+    // listed here stays present and does nothing.
+    molva::mordavex::mordavex::Windows windows;
+    molva::mordavex::mordavex mainWindow(std::move(windows));
+    mainWindow.show();
+    return app.exec();
+}

@@ -1,0 +1,266 @@
+#include "mordavex/main_window_and_wizard/step_window_base.h"
+
+#include <algorithm>
+
+#include "mordavex/main_window_and_wizard/hand_over_files.h"
+#include "mordavex/main_window_and_wizard/wizard_input.h"
+#include "platform/text/errors.h"
+#include "platform/text/numbers.h"
+#include "platform/ui/desktop.h"
+
+namespace molva::mordavex {
+
+namespace {
+
+constexpr int kMargin = 120;
+constexpr int kGap = 90;
+constexpr int kBoxHeight = 390;
+constexpr int kButtonWidth = 1200;
+constexpr int kButtonHeight = 450;
+
+}  // namespace
+
+StepWindowBase::StepWindowBase(StepWindow kind, WizardSession& session, int width, int height)
+    : ui::Form(std::string(stepWindowName(kind))), session_(session) {
+    setBorderStyle(ui::BorderStyle::FixedSingle);
+    setMinButton(false);
+    setMaxButton(false);
+    setWidth(width);
+    setHeight(height);
+}
+
+void StepWindowBase::refuse() {
+    ui::msgBox(kStepRefusal, ui::Buttons::Ok, ui::Icon::Question, "提示");
+}
+
+void StepWindowBase::failed() {
+    refuse();
+    if (session_.failed()) unload();
+}
+
+void StepWindowBase::quitWizard(const std::vector<std::string_view>& ownFiles) {
+    for (auto file : ownFiles) handover::remove(file);
+    handover::removeAll();
+    session_.closeDataFile();
+    session_.markAbandoned();
+    ui::endProgram();
+}
+
+void StepWindowBase::onQueryUnload(bool& cancel, ui::UnloadMode mode) {
+    if (mode == ui::UnloadMode::CloseBox) cancel = true;
+}
+
+void StepWindowBase::setFont(ui::Control& control, double points) {
+    try {
+        control.setFontSize(points);
+    } catch (const std::exception&) {
+    }
+}
+
+ui::Label& StepWindowBase::note(std::string_view caption, double points) {
+    labels_.push_back(std::make_unique<ui::Label>(this, caption));
+    ui::Label& label = *labels_.back();
+    setFont(label, points);
+    notes_.push_back(&label);
+    return label;
+}
+
+void StepWindowBase::addInput(ui::Label& label, ui::Control& control) {
+    inputs_.emplace_back(&label, &control);
+}
+
+void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit) {
+    const int width = scaleWidth();
+    int height = scaleHeight();
+
+    // Left: the explanation, word-wrapped.
+    const int noteWidth = width * 46 / 100 - kMargin;
+    int y = kMargin;
+    for (ui::Label* label : notes_) {
+        label->move(kMargin, y, noteWidth, 300);
+        label->setWordWrap(true);
+        label->setAutoSize(true);
+        y += label->height() + kGap;
+    }
+    int needed = y;
+
+    // Right: input rows, in two columns when one does not hold them.
+    const int right = width * 50 / 100;
+    const int areaWidth = width - right - kMargin;
+    auto rowHeight = [&](int columnWidth) {
+        int h = 0;
+        for (auto [label, control] : inputs_) {
+            label->move(0, 0, columnWidth, 300);
+            label->setWordWrap(true);
+            label->setAutoSize(true);
+            h += label->height() + kBoxHeight + kGap * 2;
+        }
+        return h;
+    };
+    const int available = height - kButtonHeight - 3 * kMargin;
+    const int columns = rowHeight(areaWidth) > available && inputs_.size() > 2 ? 2 : 1;
+    const int columnWidth = columns == 1 ? areaWidth : (areaWidth - kMargin) / 2;
+    const std::size_t perColumn = (inputs_.size() + columns - 1) / columns;
+    int bottom = kMargin;
+    for (int c = 0; c < columns; ++c) {
+        int ry = kMargin;
+        const int x = right + c * (columnWidth + kMargin);
+        for (std::size_t k = c * perColumn; k < std::min(inputs_.size(), (c + 1) * perColumn); ++k) {
+            auto [label, control] = inputs_[k];
+            label->move(x, ry, columnWidth, 300);
+            label->setWordWrap(true);
+            label->setAutoSize(true);
+            ry += label->height() + kGap;
+            control->move(x, ry, columnWidth, kBoxHeight);
+            ry += kBoxHeight + kGap * 2;
+        }
+        bottom = std::max(bottom, ry);
+    }
+    needed = std::max(needed, bottom + kButtonHeight + 2 * kMargin);
+    if (needed > height) {
+        // Long explanations in a large font: the window grows rather than hiding text.
+        setHeight(this->height() + (needed - height));
+        height = scaleHeight();
+    }
+    const int buttonsTop = height - kButtonHeight - kMargin;
+    if (quit) {
+        quit->move(width - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
+        action.move(width - 2 * (kMargin + kButtonWidth), buttonsTop, kButtonWidth, kButtonHeight);
+    } else {
+        action.move(width - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
+    }
+}
+
+int readHandedIndex() {
+    try {
+        const auto values = handover::readNumbers(handover::kIndex);
+        if (values.empty()) return 0;
+        return text::toInt32(text::roundHalfEven(values.front()));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+std::string readHandedStageLabel() {
+    try {
+        const auto lines = handover::readLines(handover::kStageLabel);
+        return lines.empty() ? std::string() : lines.front();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// ---------------------------------------------------------------- CountWindow
+
+CountWindow::CountWindow(WizardSession& session, Design design)
+    : StepWindowBase(design.kind, session, design.width, design.height),
+      Text1(this),
+      Label1(this, design.prompt),
+      Command1(this, "下一步"),
+      Command2(this, "退出"),
+      design_(std::move(design)) {
+    setCaption(design_.caption);
+    Text1.setText(design_.text);
+    Text1.setToolTip(design_.toolTip);
+    Command2.setToolTip(kQuitToolTip);
+    for (auto n : design_.notes) note(n);
+    addInput(Label1, Text1);
+    arrange(Command1, &Command2);
+    Command1.onClick = [this] { Command1_Click(); };
+    Command2.onClick = [this] { Command2_Click(); };
+}
+
+void CountWindow::onLoad() {
+    try {
+        centerOnScreen();
+    } catch (const std::exception&) {
+    }
+    setFont(Text1, 12);
+    try {
+        handover::writeLines(design_.countFile, {""});
+    } catch (const std::exception&) {
+    }
+    if (design_.stagePart) {
+        try {
+            setCaption(stageCountCaption(design_.kind, readHandedStageLabel()));
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+void CountWindow::accept(int count) { returnCount(design_.countFile, count); }
+
+void CountWindow::Command1_Click() {
+    try {
+        accept(checkCount(Text1.text(), design_.minimum));
+        unload();
+    } catch (const std::exception&) {
+        failed();
+    }
+}
+
+void CountWindow::Command2_Click() {
+    if (design_.stagePart) quitWizard({design_.countFile, handover::kStageLabel});
+    quitWizard({design_.countFile});
+}
+
+// ---------------------------------------------------------------- LoadRecordWindow
+
+LoadRecordWindow::LoadRecordWindow(WizardSession& session, LoadKind kind, int width, int height,
+                                   std::string_view designCaption)
+    : StepWindowBase(loadKindInfo(kind).recordWindow, session, width, height),
+      Command1(this, "继续"),
+      Command2(this, "退出"),
+      kind_(kind) {
+    setCaption(designCaption);
+    Command2.setToolTip(kQuitToolTip);
+    Command1.onClick = [this] { Command1_Click(); };
+    Command2.onClick = [this] { Command2_Click(); };
+}
+
+void LoadRecordWindow::setBoxes(std::vector<ui::TextBox*> boxes,
+                                std::vector<std::pair<std::string_view, std::string_view>> labels,
+                                std::vector<std::string_view> designTexts) {
+    boxes_ = std::move(boxes);
+    for (std::size_t k = 0; k < boxes_.size(); ++k) {
+        labels_.push_back(std::make_unique<ui::Label>(this, labels[k].first));
+        if (!labels[k].second.empty()) boxes_[k]->setToolTip(labels[k].second);
+        boxes_[k]->setText(designTexts[k]);
+        addInput(*labels_.back(), *boxes_[k]);
+    }
+    arrange(Command1, &Command2);
+}
+
+void LoadRecordWindow::onLoad() {
+    try {
+        centerOnScreen();
+    } catch (const std::exception&) {
+    }
+    for (auto* box : boxes_) setFont(*box, 12);
+    stage_ = readHandedIndex();
+    setCaption(loadRecordCaption(kind_, stage_));
+    std::vector<std::string> lines;
+    try {
+        lines = handover::readLines(loadKindInfo(kind_).defaultsFile);
+    } catch (const std::exception&) {
+    }
+    for (std::size_t k = 0; k < boxes_.size(); ++k)
+        boxes_[k]->setText(k < lines.size() ? boxTextOf(lines[k]) : std::string());
+}
+
+void LoadRecordWindow::Command1_Click() {
+    try {
+        std::vector<std::string> texts;
+        for (auto* box : boxes_) texts.push_back(box->text());
+        acceptLoad(session(), kind_, checkLoad(kind_, texts));
+        unload();
+    } catch (const std::exception&) {
+        failed();
+    }
+}
+
+void LoadRecordWindow::Command2_Click() {
+    quitWizard({handover::kIndex, loadKindInfo(kind_).defaultsFile});
+}
+
+}  // namespace molva::mordavex
