@@ -13,8 +13,8 @@ public:
     explicit Line(std::string_view text) { this->text(text); }
 
     // The next item starts at column n (1-based). When the current physical line already
-    // reaches column n (the item would touch or overlap what is there), the line is ended
-    // and the item starts at column n of a new one.
+    // reaches past column n - 1, or when a number would start right after a number (the two
+    // would read as one), the line is ended and the item starts at column n of a new one.
     Line& at(int column);
     // The next item starts at the next 14-column print zone (1, 15, 29, ...), never touching
     // the previous item.
@@ -27,15 +27,18 @@ public:
     Line& plain(double value);                        // plainNumberText
 
     // Columns used on the current physical line.
-    int column() const { return current_columns_; }
+    int column() const { resolvePending(false); return current_columns_; }
     // The composed text, physical lines joined by "\r\n", no final line end.
-    const std::string& str() const { return text_; }
+    const std::string& str() const { resolvePending(false); return text_; }
 
 private:
-    void place(std::string_view item);
-    std::string text_;
-    int current_columns_ = 0;
-    int pending_column_ = 0;  // 0: adjacent
+    void place(std::string_view item, bool isNumber);
+    // A column asked for is settled when the next item (or the end of the line) is known.
+    void resolvePending(bool nextIsNumber) const;
+    mutable std::string text_;
+    mutable int current_columns_ = 0;
+    mutable int pending_column_ = 0;  // 0: none asked for
+    mutable bool last_is_number_ = false;
 };
 
 }  // namespace molva::text

@@ -255,17 +255,16 @@ void ItemReader::finishItem() {
     if (pos_ >= data_.size()) return;
     if (data_[pos_] == ',') {
         ++pos_;
-        // A comma that closes its line and the line end form one separator: a row that the
-        // column rule broke after a comma reads as the unbroken row.
-        std::size_t p = pos_;
-        while (p < data_.size() && isBlank(data_[p])) ++p;
-        if (p < data_.size() && isLineEnd(data_[p])) {
-            pos_ = p;
-            consumeLineEnd(data_, pos_, line_);
-        }
         return;
     }
     consumeLineEnd(data_, pos_, line_);
+}
+
+void ItemReader::skipBlanksAndLineEnds() {
+    for (;;) {
+        skipBlanks();
+        if (!consumeLineEnd(data_, pos_, line_)) return;
+    }
 }
 
 namespace {
@@ -277,9 +276,12 @@ namespace {
 }  // namespace
 
 double ItemReader::number() {
+    // A number item skips line ends before it, so a row that the column rule broke after a
+    // comma reads as the unbroken row; a text item does not (an empty text may end a line).
     skipBlanks();
+    if (atEnd()) failAt(line_, "a number is missing: the data ends");
+    skipBlanksAndLineEnds();
     const int line = line_;
-    if (atEnd()) failAt(line, "a number is missing: the data ends");
     std::string item;
     if (data_[pos_] == '"') {
         const std::size_t close = data_.find('"', pos_ + 1);
@@ -305,6 +307,7 @@ double ItemReader::number() {
 
 std::int16_t ItemReader::int16() {
     skipBlanks();
+    if (!atEnd()) skipBlanksAndLineEnds();
     const int line = line_;
     const double v = number();
     try {
@@ -316,6 +319,7 @@ std::int16_t ItemReader::int16() {
 
 std::int32_t ItemReader::int32() {
     skipBlanks();
+    if (!atEnd()) skipBlanksAndLineEnds();
     const int line = line_;
     const double v = number();
     try {

@@ -44,8 +44,8 @@ std::string readFileUtf8(const std::filesystem::path& path);
 void writeFileCp936(const std::filesystem::path& path, std::string_view utf8);
 
 // Reads items the way the data files are read back: items are separated by commas and line
-// ends, a number also ends at a blank, leading blanks are skipped, quoted text is taken whole,
-// an empty item reads as 0 or as empty text. A missing or malformed item throws ReadError
+// ends, a number also ends at a blank, leading blanks are skipped (before a number also line
+// ends), quoted text is taken whole, an empty item reads as 0 or as empty text. A missing or malformed item throws ReadError
 // naming the line; reading never runs past the end silently.
 class ItemReader {
 public:
@@ -63,6 +63,7 @@ public:
 
 private:
     void skipBlanks();
+    void skipBlanksAndLineEnds();
     void finishItem();
     std::string data_;
     std::size_t pos_ = 0;

@@ -35,11 +35,19 @@ TEST(Line, AtColumnPadsOrBreaks) {
     EXPECT_EQ(Line().at(6).mask(12, "####0").at(11).mask(0.5, "#####0.000").str(), "     12   0.500");
     EXPECT_EQ(Line("1,").at(8).text("x").str(), "1,     x");
     EXPECT_EQ(Line().at(1).text("x").str(), "x");
-    // An item ending in column n-1 would touch the item at column n: new physical line.
-    EXPECT_EQ(Line("abcd").at(5).text("e").str(), "abcd\r\n    e");
+    // Only two numbers must never touch; text may follow anything directly.
+    EXPECT_EQ(Line("abcd").at(5).text("e").str(), "abcde");
+    EXPECT_EQ(Line().mask(1000, "###").text(",").at(6).mask(2, "000").str(), "1000,002");
+    EXPECT_EQ(Line().mask(1000, "###").at(5).mask(2, "000").str(), "1000\r\n    002");
+    EXPECT_EQ(Line().mask(12, "###").at(3).mask(-3, "0.00").str(), "12\r\n  -3.00");
+    EXPECT_EQ(Line().mask(12, "###").at(4).text("--").str(), "12 --");
+    EXPECT_EQ(Line().mask(123, "###").at(4).text("--5").str(), "123--5");
     EXPECT_EQ(Line("abc").at(5).text("e").str(), "abc e");
+    // Past the column: new physical line.
     EXPECT_EQ(Line("abc").at(1).text("e").str(), "abc\r\ne");
     EXPECT_EQ(Line("abc").at(5).text("e").column(), 5);
+    // A column asked for at the end of the line pads it.
+    EXPECT_EQ(Line("ab").at(6).str(), "ab   ");
 }
 
 TEST(Line, OverflowingForceMovesTheRestToANewLine) {

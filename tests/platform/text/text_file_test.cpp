@@ -186,13 +186,23 @@ TEST(ItemReader, LineReadsTheRestWhole) {
     EXPECT_THROW(r.line(), ReadError);
 }
 
-TEST(ItemReader, CommaBeforeLineEndIsOneSeparator) {
+TEST(ItemReader, NumbersSkipLineEndsTextsDoNot) {
+    // A row broken after its comma reads as the unbroken row...
     ItemReader r("1,     12345678.00,\r\n                     1.000000,  2\r\n3");
     EXPECT_EQ(r.number(), 1);
     EXPECT_EQ(r.number(), 12345678);
     EXPECT_EQ(r.number(), 1);
     EXPECT_EQ(r.number(), 2);
     EXPECT_EQ(r.number(), 3);
+    // ...while a text item left empty at the end of a line stays on that line.
+    ItemReader t("1.5,  2,\r\n3,D\r\n\r\n4\r\n");
+    EXPECT_EQ(t.number(), 1.5);
+    EXPECT_EQ(t.number(), 2);
+    EXPECT_EQ(t.text(), "");
+    EXPECT_EQ(t.number(), 3);
+    EXPECT_EQ(t.text(), "D");
+    EXPECT_EQ(t.number(), 4);  // a blank line before a number is skipped
+    EXPECT_EQ(t.lineNumber(), 5);
 }
 
 TEST(ItemReader, ErrorsNameTheLine) {
