@@ -45,9 +45,12 @@ public:
     ItemStream(const ItemStream&) = delete;
     ItemStream& operator=(const ItemStream&) = delete;
 
+    // A number skips the line ends before it: they carry no meaning of their own, so an empty
+    // line is no item (it must not read as 0).
     double number() {
         skipBlanks();
         if (atEnd()) fail("数据不完整（缺少数字）");
+        skipBlanksAndLineEnds();
         const std::size_t start = pos_;
         while (pos_ < end_ && !isSeparator(buffer_[pos_])) ++pos_;
         if (pos_ == end_ && !eof_) fail("数据项过长");
@@ -126,6 +129,14 @@ private:
             ensure(offset + kLookahead);
             p = pos_ + offset;
             if (p >= end_ && eof_) return true;
+        }
+    }
+
+    void skipBlanksAndLineEnds() {
+        for (;;) {
+            skipBlanks();
+            if (pos_ >= end_ || !isLineEnd(buffer_[pos_])) return;
+            consumeLineEnd();
         }
     }
 

@@ -173,20 +173,21 @@ void appendNumberText(std::string& out, double value) {
 
 // ---------------------------------------------------------------- RowText
 
-void RowText::resolvePending(bool numeric) {
+void RowText::resolvePending(bool numeric) const {
     if (pending_ == 0) return;
     const int n = pending_;
     pending_ = 0;
     if (columns_ > 0 && (columns_ >= n || (columns_ == n - 1 && numeric && lastNumeric_))) {
         text_ += "\r\n";
         columns_ = 0;
+        lastNumeric_ = false;
     }
     text_.append(static_cast<std::size_t>(n - 1 - columns_), ' ');
     columns_ = n - 1;
 }
 
 RowText& RowText::zone() {
-    resolvePending(true);
+    resolvePending(false);
     int z = 1;
     while (z < columns_ + 2) z += 14;
     text_.append(static_cast<std::size_t>(z - 1 - columns_), ' ');
@@ -206,13 +207,14 @@ void RowText::place(std::string_view item, bool numeric) {
         else
             columns_ = molva::text::columnCount(item.substr(nl + 1));
     }
-    lastNumeric_ = numeric;
+    if (!item.empty()) lastNumeric_ = numeric;
 }
 
 RowText& RowText::mask(double value, const NumberMask& mask) {
     resolvePending(true);
     const std::size_t start = text_.size();
     appendMasked(text_, value, mask);
+    if (text_.size() == start) return *this;  // nothing printed: no number to touch
     columns_ += static_cast<int>(text_.size() - start);
     lastNumeric_ = true;
     return *this;

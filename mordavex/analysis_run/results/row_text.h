@@ -6,10 +6,10 @@
 // that could move the rounding, huge or tiny magnitudes, unusual masks) go to the text kit,
 // so the output is always the kit's.
 //
-// One rule differs from Line, on purpose: two items that touch (the second starts right after
-// the first) are put on a new physical line only when both are numbers, since only numbers
-// would run together for a reader. A text item touching a number ("12--13" in the report's
-// "I--J" columns) stays on the line as the columns place it.
+// The column rule is the kit's: an item due at column n starts a new physical line when the
+// line already reaches past column n - 1, or when it is a number right after a number (the two
+// would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
+// on the line. An empty item (a "#"-only mask of 0) is no number to touch.
 #include <string>
 #include <string_view>
 
@@ -75,8 +75,10 @@ public:
         lastNumeric_ = false;
         return *this;
     }
-    // The next item starts at column n (1-based).
+    // The next item starts at column n (1-based). A column asked for and left without an item
+    // still pads the line to it, as the kit's Line does.
     RowText& at(int column) {
+        if (pending_ != 0) resolvePending(false);
         pending_ = column < 1 ? 1 : column;
         return *this;
     }
@@ -94,16 +96,19 @@ public:
     RowText& mask(double value, const NumberMask& mask);
     RowText& bare(double value);  // " 12 ", "-3.5 "
 
-    const std::string& str() const { return text_; }
-    std::string_view view() const { return text_; }
+    const std::string& str() const {
+        if (pending_ != 0) resolvePending(false);
+        return text_;
+    }
+    std::string_view view() const { return str(); }
 
 private:
-    void resolvePending(bool numeric);
+    void resolvePending(bool numeric) const;
     void place(std::string_view item, bool numeric);
-    std::string text_;
-    int columns_ = 0;  // columns used on the current physical line
-    int pending_ = 0;  // column asked for by at(), 0: adjacent
-    bool lastNumeric_ = false;
+    mutable std::string text_;
+    mutable int columns_ = 0;  // columns used on the current physical line
+    mutable int pending_ = 0;  // column asked for by at(), 0: adjacent
+    mutable bool lastNumeric_ = false;
 };
 
 }  // namespace molva::mordavex::results

@@ -26,8 +26,11 @@ double equivalentCableModulus(double e0, double length, double cosine, double st
     const double c = std::fabs(cosine);
     const double numerator = 1e-6 * 7.8 * length * c * 7.8 * length * c * e0;
     const double denominator = 12 * stress * stress * stress * 1e-9;
-    const double modulus = e0 / (numerator / denominator + 1);
-    if (!std::isfinite(modulus)) throw RunDataError(where() + "的修正弹性模量无法计算");
+    // An overflowing quotient (a stress so small that its cube underflows) is an arithmetic
+    // fault, not a modulus of 0.
+    const double quotient = numerator / denominator;
+    const double modulus = e0 / (quotient + 1);
+    if (!std::isfinite(quotient) || !std::isfinite(modulus)) throw RunDataError(where() + "的修正弹性模量无法计算");
     return modulus;
 }
 

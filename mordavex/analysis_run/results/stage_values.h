@@ -30,7 +30,8 @@ FlangeStresses flangeStresses(const EndForces& totals, double area, double topMo
 // used), stress the mean end-J flange stress (0.1 MPa, tension positive):
 // e0 / (1 + 1e-6·7.8·L·c·7.8·L·c·e0 / (12·s·s·s·1e-9)), evaluated in that order.
 // A cable without stress has no equivalent modulus: RunDataError naming the cable and stage;
-// so does any other result that is not finite. A compressed cable is computed as it comes.
+// so does an overflowing quotient or any other result that is not finite. A compressed cable
+// is computed as it comes.
 double equivalentCableModulus(double e0, double length, double cosine, double stress, int cable, int stage);
 
 // The stress the correction uses: the mean of the end-J top and bottom flange stresses.

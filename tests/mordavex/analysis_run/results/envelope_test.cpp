@@ -199,6 +199,35 @@ TEST(Envelope, RowsNumberedZeroAreComparedButNeverSummarised) {
     EXPECT_EQ(m.lines, (Lines{" 0 ", " 0 ", " 0 ", "TEND"}));
 }
 
+// Line ends carry no meaning in the run's files: an empty line between the numbers of a block
+// is no item and must not read as 0.
+TEST(Envelope, EmptyLinesBetweenNumbersAreNoItems) {
+    TempFolder folder;
+    writeStageTable(folder / kStageTableFile, 3, {{1, 2}, {2, -7}, {3, 4}});
+    const std::string plain = readBytes(folder / kStageTableFile);
+    std::string spaced;
+    for (std::size_t b = 0, e; (e = plain.find("\r\n", b)) != std::string::npos; b = e + 2) {
+        const std::string line = plain.substr(b, e - b);
+        if (line.rfind("STEP=", 0) != 0 && line != "END") spaced += "\r\n";
+        spaced += line + "\r\n";
+    }
+    molva::text::writeFileCp936(folder / "spaced.txt", spaced);
+
+    const Envelopes want = readEnvelopes(folder / kStageTableFile);
+    const Envelopes got = readEnvelopes(folder / "spaced.txt");
+    EXPECT_EQ(got.stages, 3);
+    for (EnvelopeKind kind : {EnvelopeKind::Maximum, EnvelopeKind::Minimum, EnvelopeKind::MaximumAbsolute}) {
+        LineCapture a, b;
+        writeEnvelopeSummary(a, want, kind);
+        writeEnvelopeSummary(b, got, kind);
+        EXPECT_EQ(b.lines, a.lines);
+    }
+    LineCapture a, b;
+    writeStressEnvelopeBlock(a, want);
+    writeStressEnvelopeBlock(b, got);
+    EXPECT_EQ(b.lines, a.lines);
+}
+
 struct BrokenFile {
     const char* name;
     const char* text;

@@ -142,6 +142,56 @@ TEST(RowText, NumberRowsEqualTheKitLine) {
     }
 }
 
+// Rows that mix texts and numbers at columns (the report's "--", titles before counts, labels
+// between numbers), empty items ("#"-only masks of 0) and columns left without an item break
+// and pad exactly as the kit's Line does.
+TEST(RowText, MixedTextAndNumberRowsEqualTheKitLine) {
+    const char* const texts[] = {"--", "### 释放支承力支座编号 ###", "位移Y=", "(rad)", "kN(/kN.m)", "STEP=", "x"};
+    std::mt19937_64 g(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-3, 6);
+    std::uniform_int_distribution<int> gap(0, 12);
+    RowText row;
+    for (int i = 0; i < 20000; ++i) {
+        molva::text::Line line;
+        row.clear();
+        int column = 1 + gap(g);
+        for (int k = 0; k < 7; ++k) {
+            const double v = unit(g) * std::pow(10.0, exponent(g));
+            const char* mask = kMasks[g() % 29];
+            const char* text = texts[g() % 7];
+            switch (g() % 6) {
+                case 0:
+                    line.at(column).mask(v, mask);
+                    row.at(column).mask(v, NumberMask(mask));
+                    break;
+                case 5:  // a column asked for and left without an item
+                    line.at(column);
+                    row.at(column);
+                    break;
+                case 1:
+                    line.at(column).text(text);
+                    row.at(column).text(text);
+                    break;
+                case 2:
+                    line.text(text);
+                    row.text(text);
+                    break;
+                case 3:
+                    line.at(column).bare(v);
+                    row.at(column).bare(v);
+                    break;
+                default:
+                    line.zone().bare(v);
+                    row.zone().bare(v);
+                    break;
+            }
+            column += gap(g);
+        }
+        ASSERT_EQ(row.str(), line.str()) << "row " << i;
+    }
+}
+
 TEST(RowText, TouchingNumbersBreakTheLineButTextMayTouch) {
     RowText row;
     // Two numbers: 12345 fills columns 1-5, the next due at column 6 would run into it.

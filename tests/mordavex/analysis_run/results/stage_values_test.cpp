@@ -109,6 +109,19 @@ TEST(CableModulus, ACableWithoutStressStopsTheRunNamingCableAndStage) {
     }
 }
 
+TEST(CableModulus, AStressWhoseCubeUnderflowsStopsTheRunInsteadOfGivingZero) {
+    // 12·s³·1e-9 underflows to 0 (or a subnormal): the quotient overflows, as a division by
+    // zero would; the modulus must not come out as E0 / infinity = 0.
+    for (double s : {1e-110, -1e-110, 1e-103}) {
+        try {
+            const double e = equivalentCableModulus(20, 100, 0.8, s, 2, 5);
+            FAIL() << "stress " << s << " gave " << e;
+        } catch (const RunDataError& e) {
+            EXPECT_NE(e.where().find("缆索单元2"), std::string::npos);
+        }
+    }
+}
+
 TEST(CableModulus, TableWithoutCablesHasOnlyItsTitles) {
     LineCapture report;
     writeCableModulusTable(report, {});
