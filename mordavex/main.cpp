@@ -1,6 +1,7 @@
 // mordavex: planar frame, truss and cable structures analysed in construction stages.
 #include <QApplication>
 
+#include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
     // Windows of the program reached from the main window's menu; an item whose window is not
     // listed here stays present and does nothing.
     molva::mordavex::mordavex::Windows windows;
+    windows.run = [] { molva::mordavex::showRunWindow(); };
     molva::mordavex::mordavex mainWindow(std::move(windows));
     mainWindow.show();
     return app.exec();

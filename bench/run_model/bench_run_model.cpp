@@ -1,0 +1,263 @@
+// A whole staged run of a large cable-stayed bridge through the run core: a truss deck of 425
+// panel points on two pylons, 950 nodes, 2945 elements, 200 cables, 200 stages (one cable
+// tensioned a stage while the deck is built out from the pylons), compression-only piers, some
+// removed near the end. Prints the time spent solving, composing lines and writing, the bytes
+// written, and the ratio of the whole run to writing the same bytes with no formatting.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mordavex/analysis_run/core/staged_run.h"
+#include "mordavex/structure_file/structure_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace molva::mordavex;
+
+constexpr int kPanels = 424;  // panel points 0..424 at 4 m
+constexpr int kLevels = 25;   // pylon levels above the bottom chord, 6 m each
+constexpr int kStages = 200;
+constexpr std::array<int, 2> kPylons = {106, 318};  // panel points at the pylons' centres
+
+class Bridge {
+public:
+    Bridge() {
+        file_.projectName = "斜拉桥性能测试";
+        numberNodes();
+        addElements();
+        addSupports();
+        addMaterials();
+        addStages();
+    }
+    const StructureModel& model() const { return file_; }
+
+private:
+    // Nodes along the deck, top chord then bottom chord of each panel point; each pylon's leg
+    // nodes follow its centre point, so that cables stay as short in the numbering as they are.
+    void numberNodes() {
+        for (int p = 0; p <= kPanels; ++p) {
+            top_[p] = add(4.0 * p, 0);
+            bottom_[p] = add(4.0 * p, 4);
+            for (int t = 0; t < 2; ++t) {
+                if (p != kPylons[t]) continue;
+                for (int leg = 0; leg < 2; ++leg)
+                    for (int l = 1; l <= kLevels; ++l)
+                        legs_[t][leg][l] = add(4.0 * (p - 1 + 2 * leg), 4 - 6.0 * l);
+            }
+        }
+        // Level 0 of each leg is the bottom chord point beside the centre.
+        for (int t = 0; t < 2; ++t)
+            for (int leg = 0; leg < 2; ++leg) legs_[t][leg][0] = bottom_[kPylons[t] - 1 + 2 * leg];
+    }
+
+    int add(double x, double y) {
+        file_.model.nodes.push_back({x, y});
+        return static_cast<int>(file_.model.nodes.size());
+    }
+
+    void element(int i, int j, int section, int install, int endI = 1, int endJ = 1) {
+        auto& m = file_.model;
+        m.elements.push_back({static_cast<int>(m.elements.size()) + 1, i, j, section, endI, endJ});
+        m.elementStages.push_back({install, 1000});
+    }
+
+    // The stage that builds deck panel p (the segment from point p to p + 1).
+    static int panelStage(int p) {
+        for (int t = 0; t < 2; ++t) {
+            const int c = kPylons[t];
+            if (p == c - 1 || p == c) return 1;  // on the pylon
+            for (int k = 1; k <= 50; ++k) {
+                const int cable = 100 * t + 2 * (k - 1);  // stage - 1 of the left cable k
+                if (p == c - 1 - 2 * k || p == c - 2 * k) return cable + 1;
+                if (p == c + 2 * k - 1 || p == c + 2 * k) return cable + 2;
+            }
+        }
+        return p < kPylons[0] ? 1 : p > kPylons[1] ? 1 : kStages;  // approaches; the closure last
+    }
+
+    void addElements() {
+        // Cables first: cable s is tensioned in stage s, from a pylon leg to the deck's top chord.
+        for (int s = 1; s <= kStages; ++s) {
+            const int t = (s - 1) / 100, j = (s - 1) % 100, k = j / 2 + 1, side = j % 2;
+            const int anchor = side == 0 ? kPylons[t] - 1 - 2 * k : kPylons[t] + 1 + 2 * k;
+            const int level = (k + 1) / 2;
+            element(legs_[t][side][level], top_[anchor], 1, s, 0, 0);
+        }
+        file_.model.cableCount = kStages;
+        std::vector<int> pointStage(kPanels + 1, kStages + 1);
+        for (int p = 0; p < kPanels; ++p) {
+            const int s = panelStage(p);
+            element(top_[p], top_[p + 1], 2, s);
+            element(bottom_[p], bottom_[p + 1], 2, s);
+            element(bottom_[p], bottom_[p + 1], 3, s);
+            element(top_[p], bottom_[p + 1], 4, s, 0, 0);
+            element(bottom_[p], top_[p + 1], 4, s, 0, 0);
+            pointStage[p] = std::min(pointStage[p], s);
+            pointStage[p + 1] = std::min(pointStage[p + 1], s);
+        }
+        for (int p = 0; p <= kPanels; ++p) element(top_[p], bottom_[p], 4, pointStage[p], 0, 0);
+        for (int t = 0; t < 2; ++t)
+            for (int l = 1; l <= kLevels; ++l) {
+                element(legs_[t][0][l - 1], legs_[t][0][l], 5, 1);
+                element(legs_[t][1][l - 1], legs_[t][1][l], 5, 1);
+                element(legs_[t][0][l], legs_[t][1][l], 6, 1);
+                element(legs_[t][0][l - 1], legs_[t][1][l], 6, 1, 0, 0);
+            }
+    }
+
+    void support(int node, int direction, int type, int removal = 1000) {
+        file_.model.supports.push_back({node, direction, type});
+        file_.model.supportStages.push_back({1, removal});
+    }
+
+    void addSupports() {
+        support(bottom_[0], 1, 0);
+        support(bottom_[0], 2, 0);
+        support(bottom_[kPanels], 1, 0);
+        support(bottom_[kPanels], 2, 0);
+        for (int t = 0; t < 2; ++t)
+            for (int leg = 0; leg < 2; ++leg)
+                for (int d = 1; d <= 3; ++d) support(legs_[t][leg][0], d, 0);
+        // Compression-only piers: two under the approaches, four temporary ones in the spans.
+        support(bottom_[2], 2, 2);
+        support(bottom_[kPanels - 2], 2, 2);
+        for (int p : {55, 160, 265, 370}) support(bottom_[p], 2, 2, 180);
+    }
+
+    void addMaterials() {
+        auto& m = file_.model;
+        for (int s = 1; s <= kStages; ++s) m.materials.push_back({195, 78.5, 0.000012});
+        m.materials.push_back({206, 78.5, 0.000012});  // steel
+        m.materials.push_back({34.5, 26, 0.00001});    // concrete
+        const double steel = kStages + 1, concrete = kStages + 2;
+        m.sections = {{60, 0.0001, 1, 1, 1},
+                      {800, 20, 60, 60, steel},
+                      {20000, 50, 500, 600, concrete},
+                      {300, 2, 20, 20, steel},
+                      {40000, 2000, 5000, 5000, concrete},
+                      {10000, 100, 300, 300, concrete}};
+        m.modulusCorrectionFlag = 1;
+        m.coordinateCorrectionFlag = 2;
+    }
+
+    void addStages() {
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> crane(50, 150);
+        for (int s = 1; s <= kStages; ++s) {
+            StageBlock b;
+            b.header = std::to_string(s) + "Step--安装索" + std::to_string(s);
+            b.cableTensions.records.push_back({s, 1800 + 5.0 * (s % 40)});
+            b.cableTensions.count = 1;
+            // The traveller at the new tip.
+            const auto& cable = file_.model.elements[static_cast<std::size_t>(s - 1)];
+            b.nodalLoads.records.push_back({cable.nodeJ, 0, crane(random), 0});
+            b.nodalLoads.count = 1;
+            if (s == kStages) {  // surfacing on the whole deck, a temperature change on the top chord
+                for (int p = 0; p < kPanels; ++p) {
+                    const int slab = kStages + 5 * p + 3;
+                    b.distributedLoads.records.push_back({slab, 0, 4, 0, 0, 12, 12});
+                    b.temperatureLoads.records.push_back({kStages + 5 * p + 1, 15, 5});
+                }
+                b.distributedLoads.count = static_cast<long long>(b.distributedLoads.records.size());
+                b.temperatureLoads.count = static_cast<long long>(b.temperatureLoads.records.size());
+            }
+            file_.stages.push_back(std::move(b));
+        }
+    }
+
+    StructureModel file_;
+    std::array<int, kPanels + 1> top_{}, bottom_{};
+    std::array<std::array<std::array<int, kLevels + 1>, 2>, 2> legs_{};
+};
+
+struct Scratch {
+    Scratch() {
+        std::random_device rd;
+        path = fs::temp_directory_path() / ("molva-bench-run-" + std::to_string(rd()));
+        fs::create_directories(path / "out");
+        fs::create_directories(path / "plain");
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::string readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* const kFiles[] = {"TResult.doc",  "TResultm.txt", "TResults.txt",  "TResultt.txt",
+                              "TResultf.txt", "TResultc.txt", "TResultist.txt"};
+
+void BM_CableStayedRun(benchmark::State& state) {
+    Scratch scratch;
+    const fs::path data = scratch.path / "bridge.doc";
+    writeStructureFile(Bridge().model(), data);
+
+    run::RunSummary summary;
+    for (auto _ : state) summary = run::RunStagedAnalysis({data, scratch.path / "out"});
+
+    // The same bytes written plainly, file by file, in large blocks.
+    std::vector<std::string> contents;
+    double bytes = 0;
+    for (const char* name : kFiles) {
+        contents.push_back(readBytes(scratch.path / "out" / name));
+        bytes += static_cast<double>(contents.back().size());
+    }
+    // Best of three, each replacing the files of the one before, as a run replaces its files.
+    double plain = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < contents.size(); ++i) {
+            std::FILE* f = std::fopen((scratch.path / "plain" / kFiles[i]).c_str(), "wb");
+            if (!f || std::fwrite(contents[i].data(), 1, contents[i].size(), f) != contents[i].size()) {
+                if (f) std::fclose(f);
+                state.SkipWithError("cannot write the plain copy");
+                return;
+            }
+            std::fclose(f);
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        plain = round == 0 ? seconds : std::min(plain, seconds);
+    }
+
+    const run::RunTimings& t = summary.timings;
+    const double formatting = t.total - t.solving - t.writing - t.envelope;
+    state.counters["stages"] = summary.stages;
+    state.counters["releases"] = summary.releases;
+    state.counters["total_s"] = t.total;
+    state.counters["solve_s"] = t.solving;
+    state.counters["format_s"] = formatting;
+    state.counters["write_s"] = t.writing;
+    state.counters["envelope_s"] = t.envelope;
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["plain_write_s"] = plain;
+    state.counters["run/plain"] = t.total / plain;
+    std::printf("stages %d, supports released %d, store %lld reals\n", summary.stages, summary.releases,
+                summary.storeLength);
+    std::printf("whole run %.2f s: solving %.2f s, composing lines %.2f s, writing %.2f s, envelope phase %.2f s\n",
+                t.total, t.solving, formatting, t.writing, t.envelope);
+    std::printf("%.1f MB written; the same bytes written plainly %.3f s; run / plain write %.1f\n", bytes / 1e6,
+                plain, t.total / plain);
+}
+
+BENCHMARK(BM_CableStayedRun)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,311 @@
+#include "mordavex/analysis_run/core/stage_sequence.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "mordavex/analysis_run/results/report.h"
+#include "mordavex/analysis_run/results/result_files.h"
+#include "mordavex/solver/assembly.h"
+#include "mordavex/solver/run_data_error.h"
+#include "mordavex/solver/stage_loads.h"
+
+namespace molva::mordavex::run {
+
+namespace {
+
+// Adds the time of its scope to a total.
+class Stopwatch {
+public:
+    explicit Stopwatch(double& total) : total_(total), start_(std::chrono::steady_clock::now()) {}
+    ~Stopwatch() {
+        total_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    Stopwatch(const Stopwatch&) = delete;
+    Stopwatch& operator=(const Stopwatch&) = delete;
+
+private:
+    double& total_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+std::string stagePlace(int stage) { return "第" + std::to_string(stage) + "工况"; }
+
+// A row of one of the model's tables, checked: a code that decodes outside its table is a
+// data error of the run, never a read beyond the table.
+template <class Table>
+auto& row(Table& table, long long index, const char* what, int stage) {
+    if (index < 0 || index >= static_cast<long long>(table.size()))
+        throw RunDataError(stagePlace(stage) + what + std::to_string(index) + "超出表的范围");
+    return table[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void RunTables::allocate(const AnalysisModel& model) {
+    totalDisplacements.assign(static_cast<std::size_t>(model.nodeCount) + 1, {});
+    totalForces.allocate(model.elementCount);
+    loadTypeForces.allocate(model.elementCount);
+    flange.assign(static_cast<std::size_t>(model.elementCount) + 1, {});
+    initialCableModuli.assign(static_cast<std::size_t>(model.cableCount) + 1, 0);
+}
+
+bool reactionForbidden(int direction, int type, double reaction) {
+    if (type != 1 && type != 2) return false;
+    if (reaction == 0) return false;
+    const bool positive = reaction > 0;
+    if (direction == 3) return type == 1 ? !positive : positive;
+    return type == 1 ? positive : !positive;
+}
+
+void recoverEndForces(const AnalysisModel& model, const SkylineStore& store, EndForceTables& lt, int e) {
+    const auto& ends = model.elementEnds[e];
+    const double f = modulusFactor(model, e);
+    const auto& t = row(model.typeStiffness, ends.type, "单元类型", model.stageNumber);
+    const double k1 = f * t[10], k2 = f * t[11], k3 = f * t[3], k4 = f * t[8], k5 = f * t[9], k6 = f * t[12],
+                 k7 = f * t[13], k8 = f * t[4];
+    const auto u = [&](int node, int j) { return store.rhs(3 * (node - 1) + j); };
+    const double d1 = u(ends.nodeI, 1), d2 = u(ends.nodeI, 2), d3 = u(ends.nodeI, 3);
+    const double d4 = u(ends.nodeJ, 1), d5 = u(ends.nodeJ, 2), d6 = u(ends.nodeJ, 3);
+
+    // End release factors by the two end connection codes: shear a, I side b, J side g,
+    // I rotation r, carry-over h, J rotation z. Both ends hinged: axial force only.
+    double a = 0, b = 0, g = 0, r = 0, h = 0, z = 0;
+    const int codeI = model.elementDefinitions[e][5], codeJ = model.elementDefinitions[e][6];
+    if (codeI == 1 && codeJ == 1) {
+        a = b = g = r = h = z = 1;
+    } else if (codeI == 1 && codeJ == 0) {
+        a = 0.25, b = 0.5, r = 0.75;
+    } else if (codeI == 0 && codeJ == 1) {
+        a = 0.25, g = 0.5, z = 0.75;
+    }
+
+    const double du = d4 - d1, dv = d5 - d2;
+    const double f1 = k1 * du + k2 * dv;
+    const double f2 = b * (k4 * du - k5 * dv) + r * 2 * k3 * d3 + h * k3 * d6;
+    const double f3 = g * (k4 * du - k5 * dv) + h * k3 * d3 + z * 2 * k3 * d6;
+    const double f4 = a * (k7 * du - k6 * dv) + b * k8 * d3 + g * k8 * d6;
+    const double f5 = -f4;
+
+    lt.axial[e][1] = f1 - lt.axial[e][1];
+    lt.axial[e][2] = f1 - lt.axial[e][2];
+    lt.moment[e][1] = lt.moment[e][1] + f2;
+    lt.moment[e][2] = -(lt.moment[e][2] + f3);
+    lt.shear[e][1] = -(lt.shear[e][1] + f4);
+    lt.shear[e][2] = lt.shear[e][2] + f5;
+}
+
+StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTables& tables, StructureFileReader& data,
+                             const StageSinks& sinks, ElementTypeLog& typeLog, int modulusCorrectionFlag,
+                             int coordinateCorrectionFlag)
+    : model_(model),
+      store_(store),
+      tables_(tables),
+      data_(data),
+      sinks_(sinks),
+      typeLog_(typeLog),
+      modulusFlag_(modulusCorrectionFlag),
+      coordinateFlag_(coordinateCorrectionFlag) {
+    nodeMarks_.assign(static_cast<std::size_t>(model.nodeCount) + 1, 0);
+}
+
+bool StageSequence::run(int stage) {
+    stage_ = stage;
+    model_.stageNumber = stage;
+
+    listActiveElements();
+    {
+        Stopwatch watch(solving_);
+        store_.clearProfile();
+        AssembleStiffness(model_, store_);
+        SolveSkyline(store_, 1, firstEquation_, lastEquation_);
+    }
+    loadTypes();
+    releasePasses();
+    // Every element the tensioning took out of this stage's stiffness takes part again from
+    // here on: it is listed in the stage's totals and assembled in the next stage.
+    RestoreTensionedElements(model_);
+    stageTotals();
+    cableModuli();
+    if (coordinateFlag_ == 2) return false;
+    {
+        Stopwatch watch(solving_);
+        CorrectCoordinates(model_, tables_.totalDisplacements, typeLog_);
+    }
+    return true;
+}
+
+void StageSequence::listActiveElements() {
+    active_.clear();
+    int low = 1000, high = 0;
+    for (int e = 1; e <= model_.elementCount; ++e) {
+        if (!model_.elementActive(e, stage_)) continue;
+        active_.push_back({e, model_.elementCodes[e]});
+        const auto& ends = model_.elementEnds[e];
+        low = std::min({low, ends.nodeI, ends.nodeJ});
+        high = std::max({high, ends.nodeI, ends.nodeJ});
+    }
+    results::writeActiveElements(sinks_.displacement, sinks_.stress, active_);
+    // No active element leaves the range empty (2998 to 0): nothing is solved, and every
+    // freedom keeps only what its penalty diagonal gives.
+    firstEquation_ = 3 * low - 2;
+    lastEquation_ = 3 * high;
+}
+
+void StageSequence::clearLoadType() {
+    auto& lt = tables_.loadTypeForces;
+    for (int e = 1; e <= model_.elementCount; ++e) {
+        lt.axial[e][1] = lt.axial[e][2] = 0;
+        lt.shear[e][1] = lt.shear[e][2] = 0;
+        lt.moment[e][1] = lt.moment[e][2] = 0;
+    }
+    store_.clearRightHandSide();
+}
+
+void StageSequence::loadTypes() {
+    const StageFiles files{data_, sinks_.report, sinks_.stageLoads};
+    for (int t = 1; t <= 7; ++t) {
+        clearLoadType();
+        int count = 0;
+        {
+            Stopwatch watch(solving_);
+            auto& lt = tables_.loadTypeForces;
+            switch (t) {
+                case 1: count = ApplyStageLoads(files, model_, store_, lt); break;
+                case 2: count = ReengageSupports(model_, store_, tables_.totalDisplacements, sinks_.report); break;
+                case 3: count = RemoveSupports(model_, store_, sinks_.report); break;
+                case 4: count = ApplyForcedDisplacements(files, model_, store_); break;
+                case 5: count = TensionCables(files, model_, store_, lt, firstEquation_, lastEquation_); break;
+                case 6: count = ApplyTemperature(files, model_, store_, lt); break;
+                default: count = RemoveElements(model_, store_, tables_.totalForces, sinks_.report); break;
+            }
+            if (count == 0) continue;
+            SolveSkyline(store_, 2, firstEquation_, lastEquation_);
+        }
+        recoveryBlock(t);
+    }
+}
+
+void StageSequence::recoveryBlock(int loadType) {
+    auto& lt = tables_.loadTypeForces;
+    auto& total = tables_.totalForces;
+    forceRows_.clear();
+    {
+        Stopwatch watch(solving_);
+        // The solver leaves every freedom solved, those outside the stage's range with about 0
+        // (their load over a penalty diagonal); what the store holds is added, nothing else.
+        for (int n = 1; n <= model_.nodeCount; ++n) {
+            auto& t = tables_.totalDisplacements[static_cast<std::size_t>(n)];
+            const int q = 3 * (n - 1);
+            t[1] += store_.rhs(q + 1);
+            t[2] += store_.rhs(q + 2);
+            t[3] += store_.rhs(q + 3);
+        }
+        for (int e = 1; e <= model_.elementCount; ++e) {
+            if (model_.elementActive(e, stage_)) {
+                recoverEndForces(model_, store_, lt, e);
+                const auto& ends = model_.elementEnds[e];
+                forceRows_.push_back({e, ends.nodeI, ends.nodeJ,
+                                      {lt.axial[e][1], lt.moment[e][1], lt.shear[e][1], lt.axial[e][2],
+                                       lt.moment[e][2], lt.shear[e][2]}});
+            }
+            for (int end = 1; end <= 2; ++end) {
+                total.axial[e][end] += lt.axial[e][end];
+                total.moment[e][end] += lt.moment[e][end];
+                total.shear[e][end] += lt.shear[e][end];
+            }
+        }
+    }
+    results::writeEndForceTable(sinks_.report, forceRows_);
+    Stopwatch watch(solving_);
+    ComputeSupportReactions(model_, store_, lt, loadType);
+}
+
+void StageSequence::releasePasses() {
+    for (;;) {
+        clearLoadType();
+        int released = 0;
+        for (int s = 1; s <= model_.supportCount; ++s) {
+            const auto& span = model_.supportStages[s];
+            if (!(span[1] <= stage_ && stage_ < span[2])) continue;
+            const auto& place = model_.supportPlaces[s];
+            double& reaction = model_.supportReactions[s];
+            if (!reactionForbidden(place.direction, place.type, reaction)) continue;
+            if (place.node < 1 || place.node > model_.nodeCount || place.direction < 1 || place.direction > 3)
+                throw RunDataError(stagePlace(stage_) + "支座" + std::to_string(s) + "的位置超出节点表");
+            model_.supportStages[s][3] = stage_;
+            results::writeReleaseLine(sinks_.report, model_.supportCodes[s], reaction);
+            store_.rhs(3 * place.node - 3 + place.direction) = place.direction == 2 ? reaction : -reaction;
+            reaction = 0;
+            model_.releaseDisplacements[static_cast<std::size_t>(place.node)][place.direction] =
+                tables_.totalDisplacements[static_cast<std::size_t>(place.node)][place.direction];
+            ++released;
+        }
+        if (released == 0) return;
+        releases_ += released;
+        {
+            Stopwatch watch(solving_);
+            store_.clearProfile();
+            AssembleStiffness(model_, store_);
+            SolveSkyline(store_, 3, firstEquation_, lastEquation_);
+        }
+        recoveryBlock(7);
+    }
+}
+
+void StageSequence::stageTotals() {
+    std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
+    elementRows_.clear();
+    const auto& total = tables_.totalForces;
+    for (int e = 1; e <= model_.elementCount; ++e) {
+        if (!model_.elementActive(e, stage_)) continue;
+        const auto& ends = model_.elementEnds[e];
+        nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
+        nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
+        const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
+        const auto& sec = row(model_.sections, section, "截面", stage_);
+        const results::EndForces forces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
+                                        total.axial[e][2], total.moment[e][2], total.shear[e][2]};
+        const results::FlangeStresses stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage_);
+        tables_.flange[static_cast<std::size_t>(e)] = stresses;
+        elementRows_.push_back({e, ends.nodeI, ends.nodeJ, forces, stresses});
+    }
+    nodeRows_.clear();
+    for (int n = 1; n <= model_.nodeCount; ++n) {
+        if (!nodeMarks_[static_cast<std::size_t>(n)]) continue;
+        const auto& t = tables_.totalDisplacements[static_cast<std::size_t>(n)];
+        nodeRows_.push_back({n, t[1], t[2], t[3]});
+    }
+    supportRows_.clear();
+    for (int s = 1; s <= model_.supportCount; ++s) {
+        const auto& span = model_.supportStages[s];
+        if (span[1] <= stage_ && stage_ < span[2])
+            supportRows_.push_back({s, model_.supportCodes[s], model_.supportReactions[s]});
+    }
+    results::writeStageTotals({sinks_.report, sinks_.displacement, sinks_.stress, sinks_.stageTable},
+                              {nodeRows_, elementRows_, supportRows_});
+}
+
+void StageSequence::cableModuli() {
+    if (modulusFlag_ != 2) {
+        for (int i = 1; i <= model_.cableCount; ++i) {
+            auto& modulus = row(model_.materials, i, "材料", stage_)[1];
+            double& e0 = tables_.initialCableModuli[static_cast<std::size_t>(i)];
+            if (stage_ == 1) e0 = modulus;
+            if (!model_.elementActive(i, stage_)) continue;
+            const int group = row(model_.typeOrigins, model_.elementEnds[i].type, "单元类型", stage_).group;
+            const auto& geometry = row(model_.geometry, group, "单元几何", stage_);
+            const double length = geometry[2];
+            const double cosine = std::abs(geometry[3]);
+            const double stress = results::cableStress(tables_.flange[static_cast<std::size_t>(i)]);
+            modulus = results::equivalentCableModulus(e0, length, cosine, stress, i, stage_);
+        }
+    }
+    cableRows_.clear();
+    for (int i = 1; i <= model_.cableCount; ++i)
+        if (model_.elementActive(i, stage_)) cableRows_.push_back({i, model_.materials[static_cast<std::size_t>(i)][1]});
+    results::writeCableModulusTable(sinks_.report, cableRows_);
+}
+
+}  // namespace molva::mordavex::run

@@ -1,0 +1,93 @@
+#pragma once
+// One stage of a staged run, after its opening lines: the active element list, assembly and
+// factorisation, the seven load types with their solves, force recovery, stage end-force
+// tables and reactions, the one-way support release passes, the restore of tensioned
+// elements, the stage totals with flange stresses, the cable modulus correction with its
+// table, and the coordinate update.
+#include <vector>
+
+#include "mordavex/analysis_run/results/stage_values.h"
+#include "mordavex/solver/analysis_model.h"
+#include "mordavex/solver/element_types.h"
+#include "mordavex/solver/line_sink.h"
+#include "mordavex/solver/skyline.h"
+#include "mordavex/structure_file/structure_file.h"
+
+namespace molva::mordavex::run {
+
+// The run's own tables, zero at the run start and kept for the whole run.
+struct RunTables {
+    NodeTable totalDisplacements;                        // [node][1 X cm, 2 Y cm, 3 rotation 0.01 rad]
+    EndForceTables totalForces;                          // sums over all solves of all stages
+    EndForceTables loadTypeForces;                       // the solve being recovered
+    std::vector<results::FlangeStresses> flange;         // [element], rows of active elements renewed
+    std::vector<double> initialCableModuli;              // [cable] moduli at stage 1
+
+    void allocate(const AnalysisModel& model);
+};
+
+// The open files of the stage loop.
+struct StageSinks {
+    LineSink& report;        // TResult.doc
+    LineSink& displacement;  // TResultm.txt
+    LineSink& stress;        // TResults.txt
+    LineSink& stageTable;    // TResultt.txt
+    LineSink& stageLoads;    // TResultf.txt
+};
+
+// Whether a one-way support's total reaction has the sign its type forbids (direction 1 X,
+// 2 Y, 3 rotation; type 1 or 2; type 0 and a reaction of 0 are never forbidden).
+bool reactionForbidden(int direction, int type, double reaction);
+
+// End forces of active element e from the displacements in the store's right-hand side,
+// combined with what the load type put into its end forces.
+void recoverEndForces(const AnalysisModel& model, const SkylineStore& store, EndForceTables& loadType, int e);
+
+class StageSequence {
+public:
+    StageSequence(AnalysisModel& model, SkylineStore& store, RunTables& tables, StructureFileReader& data,
+                  const StageSinks& sinks, ElementTypeLog& typeLog, int modulusCorrectionFlag,
+                  int coordinateCorrectionFlag);
+
+    // Solves stage `stage` (the model's stage counter is set to it) and writes what it writes.
+    // Returns true when the coordinate update ran (the type log changed).
+    bool run(int stage);
+
+    double solvingSeconds() const { return solving_; }
+    int releases() const { return releases_; }
+
+private:
+    void listActiveElements();
+    void loadTypes();
+    void recoveryBlock(int loadType);
+    void releasePasses();
+    void stageTotals();
+    void cableModuli();
+    void clearLoadType();
+
+    AnalysisModel& model_;
+    SkylineStore& store_;
+    RunTables& tables_;
+    StructureFileReader& data_;
+    StageSinks sinks_;
+    ElementTypeLog& typeLog_;
+    int modulusFlag_;
+    int coordinateFlag_;
+
+    int stage_ = 0;
+    int firstEquation_ = 0;
+    int lastEquation_ = 0;
+    double solving_ = 0;
+    int releases_ = 0;
+
+    // Rows reused from stage to stage.
+    std::vector<results::ActiveElement> active_;
+    std::vector<results::ElementForces> forceRows_;
+    std::vector<results::NodeTotal> nodeRows_;
+    std::vector<results::ElementTotal> elementRows_;
+    std::vector<results::SupportTotal> supportRows_;
+    std::vector<results::CableModulus> cableRows_;
+    std::vector<char> nodeMarks_;
+};
+
+}  // namespace molva::mordavex::run

@@ -1,0 +1,411 @@
+// Whole runs of the run core on small structure data files: hand values of the stage end-force
+// tables, the one-way support release, the stage loop's limits and failures, and the files a
+// run leaves (golden files compared byte for byte).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "mordavex/analysis_run/core/staged_run.h"
+#include "tests/mordavex/analysis_run/core/run_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace molva::mordavex;
+using namespace molva::mordavex::testing;
+
+namespace {
+
+const char* const kRunFiles[] = {"TResult.doc",  "TResultm.txt", "TResults.txt",  "TResultt.txt",
+                                 "TResultf.txt", "TResultc.txt", "TResultist.txt"};
+
+class RunCoreTest : public ::testing::Test {
+protected:
+    RunCoreTest() { fs::create_directories(out()); }
+    fs::path out() const { return folder.path() / "bin"; }
+    fs::path dataFile() const { return folder.path() / "model.doc"; }
+    fs::path file(const char* name) const { return out() / name; }
+
+    run::RunSummary runModel(const ModelBuilder& model, bool withEnd = true) {
+        model.write(dataFile(), withEnd);
+        return run::RunStagedAnalysis({dataFile(), out()});
+    }
+    run::RunSummary runModel(const ModelBuilder& model, run::TypeLogState& log) {
+        model.write(dataFile());
+        run::RunObserver quiet;
+        return run::RunStagedAnalysis({dataFile(), out()}, log, quiet);
+    }
+    std::vector<std::string> report() const { return readLines(file("TResult.doc")); }
+
+    TempFolder folder;
+};
+
+int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
+void expectRow(const ForceRow& row, int element, const std::vector<double>& hand) {
+    SCOPED_TRACE("element " + std::to_string(element));
+    EXPECT_EQ(row.element, element);
+    for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(row.values[k], hand[static_cast<std::size_t>(k)],
+                    1e-6 * std::max(1.0, std::abs(hand[static_cast<std::size_t>(k)])))
+            << "column " << k;
+}
+
+void expectReactions(const std::map<int, double>& printed, const std::map<int, double>& hand) {
+    ASSERT_EQ(printed.size(), hand.size());
+    for (const auto& [support, value] : hand) {
+        ASSERT_TRUE(printed.count(support)) << support;
+        EXPECT_NEAR(printed.at(support), value, 1e-6 * std::max(1.0, std::abs(value))) << "support " << support;
+    }
+}
+
+// ---------------------------------------------------------------- hand values
+
+// Span 8 m over two 4 m elements, 160 kN down (and 60 kN along) at midspan; stage 2 is empty.
+// Table convention: N tension positive, M at I as the end moment and at J reversed, Q at both
+// ends as -V(I); reactions as the support's force on the structure, X right, Y up, M clockwise.
+TEST_F(RunCoreTest, FixedFixedBeamGivesTheHandValues) {
+    ModelBuilder beam = twoSpanBeam();
+    beam.support(1, 1).support(1, 2).support(1, 3).support(3, 1).support(3, 2).support(3, 3);
+    beam.stage().nodal(2, 60, 160, 0).stage();
+    runModel(beam);
+    const auto lines = report();
+
+    const auto tables = endForceTables(lines, 1);
+    ASSERT_EQ(tables.size(), 1u);  // load type 1 only
+    ASSERT_EQ(tables[0].size(), 2u);
+    // PL/8 = 160 at the ends and at midspan, P/2 = 80 shear, H/2 = 30 axial force.
+    expectRow(tables[0][0], 1, {30, -160, 80, 30, 160, 80});
+    expectRow(tables[0][1], 2, {-30, 160, -80, -30, -160, -80});
+    expectReactions(supportTotals(lines, 1), {{1, -30}, {2, 80}, {3, -160}, {4, -30}, {5, 80}, {6, 160}});
+
+    // A stage that applies nothing solves nothing and writes no end-force table.
+    EXPECT_TRUE(endForceTables(lines, 2).empty());
+    expectReactions(supportTotals(lines, 2), {{1, -30}, {2, 80}, {3, -160}, {4, -30}, {5, 80}, {6, 160}});
+}
+
+// Fixed at node 1, propped at node 3, 160 kN at midspan: 11P/16, 5P/16, 3PL/16, 5PL/32. The
+// second element takes each end code pair whose prop end is free to turn.
+TEST_F(RunCoreTest, ProppedCantileverGivesTheHandValuesForEveryEndRelease) {
+    struct Case {
+        const char* name;
+        int nodeI, nodeJ, endI, endJ;
+        std::vector<double> element2;
+    };
+    const Case cases[] = {
+        {"fixed-fixed", 2, 3, 1, 1, {0, 200, -50, 0, 0, -50}},
+        {"hinged at J", 2, 3, 1, 0, {0, 200, -50, 0, 0, -50}},
+        {"hinged at I, reversed", 3, 2, 0, 1, {0, 0, -50, 0, -200, -50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder beam("悬臂");
+        beam.node(0, 0).node(4, 0).node(8, 0);
+        beam.element(1, 2, 1).element(c.nodeI, c.nodeJ, 1, c.endI, c.endJ);
+        beam.cables(0).material(210, 0).section(100, 2, 10, 10, 1).flags(2, 2);
+        beam.support(1, 1).support(1, 2).support(1, 3).support(3, 2);
+        beam.stage().nodal(2, 0, 160, 0);
+        runModel(beam);
+        const auto lines = report();
+        const auto tables = endForceTables(lines, 1);
+        ASSERT_EQ(tables.size(), 1u);
+        ASSERT_EQ(tables[0].size(), 2u);
+        expectRow(tables[0][0], 1, {0, -240, 110, 0, 200, 110});
+        expectRow(tables[0][1], 2, c.element2);
+        expectReactions(supportTotals(lines, 1), {{1, 0}, {2, 110}, {3, -240}, {4, 50}});
+    }
+}
+
+// ---------------------------------------------------------------- one-way supports
+
+// Node 2 of a two-span beam sits on a compression-only support and is pulled up by 100 kN: the
+// support lets go in stage 1 (the simply supported 8 m span lifts by PL^3/48EI = 2.540 cm), is
+// pushed back by that drift in stage 2 and lets go again.
+TEST_F(RunCoreTest, CompressionOnlySupportIsReleasedAndReengaged) {
+    ModelBuilder beam = twoSpanBeam();
+    beam.support(1, 1).support(1, 2).support(2, 2, 2).support(3, 2);
+    beam.stage().nodal(2, 0, -100, 0).stage();
+    const run::RunSummary summary = runModel(beam);
+    EXPECT_EQ(summary.releases, 2);
+    const auto lines = report();
+
+    const auto stage1 = reportStage(lines, 1);
+    ASSERT_EQ(countLines(stage1, "### 释放支承力支座编号 ###"), 1);
+    const auto release = *std::find_if(stage1.begin(), stage1.end(), [](const std::string& l) {
+        return l.rfind("### 释放支承力支座编号 ###", 0) == 0;
+    });
+    EXPECT_NE(release.find("2.0202"), std::string::npos) << release;
+    EXPECT_NE(release.find("支承力F(/M)="), std::string::npos) << release;
+    EXPECT_NE(release.find("-100.000kN(/kN.m)"), std::string::npos) << release;
+    // Load type 1, then the release pass's own table.
+    const auto tables1 = endForceTables(lines, 1);
+    ASSERT_EQ(tables1.size(), 2u);
+    expectRow(tables1[1][0], 1, {0, 0, -50, 0, -200, -50});
+    expectRow(tables1[1][1], 2, {0, -200, 50, 0, 0, 50});
+    // Released in its stage: still listed, holding no reaction; the ends hold the beam down.
+    expectReactions(supportTotals(lines, 1), {{1, 0}, {2, -50}, {3, 0}, {4, -50}});
+    EXPECT_EQ(countLines(stage1, "### 恢复受力进行体系调整支点编号 ###"), 0);
+
+    const auto stage2 = reportStage(lines, 2);
+    ASSERT_EQ(countLines(stage2, "### 恢复受力进行体系调整支点编号 ###"), 1);
+    const auto reengage = *std::find_if(stage2.begin(), stage2.end(), [](const std::string& l) {
+        return l.rfind("### 恢复受力进行体系调整支点编号 ###", 0) == 0;
+    });
+    EXPECT_NE(reengage.find("2.0202"), std::string::npos) << reengage;
+    EXPECT_NE(reengage.find("位移Y=    -2.540"), std::string::npos) << reengage;
+    EXPECT_NE(reengage.find("(cm)"), std::string::npos) << reengage;
+    // Pushed back, the support pulls again and lets go again in its new stage.
+    EXPECT_EQ(countLines(stage2, "### 释放支承力支座编号 ###"), 1);
+    EXPECT_EQ(endForceTables(lines, 2).size(), 2u);
+    expectReactions(supportTotals(lines, 2), {{1, 0}, {2, -50}, {3, 0}, {4, -50}});
+}
+
+TEST_F(RunCoreTest, SupportsThatCarryTheAllowedWayAreNeverReleased) {
+    ModelBuilder beam = twoSpanBeam();
+    beam.support(1, 1).support(1, 2).support(2, 2, 2).support(3, 2);
+    beam.stage().nodal(2, 0, 100, 0);
+    const run::RunSummary summary = runModel(beam);
+    EXPECT_EQ(summary.releases, 0);
+    const auto lines = report();
+    EXPECT_EQ(countLines(reportStage(lines, 1), "### 释放支承力支座编号 ###"), 0);
+    EXPECT_EQ(endForceTables(lines, 1).size(), 1u);
+    expectReactions(supportTotals(lines, 1), {{1, 0}, {2, 0}, {3, 100}, {4, 0}});
+}
+
+// ---------------------------------------------------------------- stage loop
+
+TEST_F(RunCoreTest, SolvesAtMost1000StagesAndEndsNormally) {
+    for (bool withEnd : {true, false}) {
+        SCOPED_TRACE(withEnd ? "with END" : "without END after stage 1001");
+        ModelBuilder model = exampleModel();
+        for (int k = 2; k <= 1001; ++k) model.stage();
+        const run::RunSummary summary = runModel(model, withEnd);
+        EXPECT_EQ(summary.stages, 1000);
+        EXPECT_EQ(readBytes(file("TResultist.txt")), " 1000 \r\n");
+        for (const char* name : {"TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt"}) {
+            const auto lines = readLines(file(name));
+            EXPECT_EQ(countLines(lines, "STEP="), 1000) << name;
+            const auto end = std::find(lines.begin(), lines.end(), "END");
+            ASSERT_NE(end, lines.end()) << name;
+            // "END" follows the block of stage 1000.
+            const auto lastStep = std::find_if(lines.rbegin(), lines.rend(),
+                                               [](const std::string& l) { return l.rfind("STEP=", 0) == 0; });
+            EXPECT_EQ(*lastStep, "STEP=          1000 ") << name;
+            EXPECT_LT(lastStep.base() - lines.begin(), end - lines.begin()) << name;
+        }
+        EXPECT_EQ(readLines(file("TResultm.txt")).back(), "TEND");
+    }
+}
+
+TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
+    ModelBuilder model = exampleModel();
+    model.stage().stage();
+    fs::path copy = out() / "TResultc.txt";
+    std::ofstream(copy, std::ios::binary) << "earlier copy";
+    try {
+        runModel(model, false);
+        FAIL() << "the run did not fail";
+    } catch (const RunDataError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(std::string(RunDataError::runMessage()), 0), 0u);
+        EXPECT_NE(run::runFailureText(e).find("\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 3 \r\n");
+    for (const char* name : {"TResult.doc", "TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt"}) {
+        const auto lines = readLines(file(name));
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 0) << name;
+    }
+    EXPECT_EQ(countLines(readLines(file("TResultm.txt")), "STEP="), 3);
+    EXPECT_EQ(readBytes(copy), "earlier copy");
+}
+
+TEST_F(RunCoreTest, AMissingDataFileChangesNoFile) {
+    for (const char* name : kRunFiles) std::ofstream(out() / name, std::ios::binary) << "before " << name;
+    const auto before = filesIn(out());
+    EXPECT_THROW(run::RunStagedAnalysis({folder.path() / "nothing.doc", out()}), RunDataError);
+    EXPECT_EQ(filesIn(out()), before);
+}
+
+TEST_F(RunCoreTest, ADataFileUnderTheNameOfAResultFileIsNotOverwritten) {
+    for (const char* name : kRunFiles) std::ofstream(out() / name, std::ios::binary) << "before " << name;
+    exampleModel().write(file("TResultf.txt"));
+    const auto before = filesIn(out());
+    EXPECT_THROW(run::RunStagedAnalysis({file("TResultf.txt"), out()}), RunDataError);
+    EXPECT_EQ(filesIn(out()), before);
+}
+
+TEST_F(RunCoreTest, OpensADataFileByItsFullLongPath) {
+    fs::path deep = folder.path();
+    for (int i = 0; i < 6; ++i) deep /= "一个相当长的文件夹名称用来超过一百个字符" + std::to_string(i);
+    fs::create_directories(deep);
+    const fs::path data = deep / "功能测试trussNew.doc";
+    ASSERT_GT(data.string().size(), 200u);
+    exampleModel().write(data);
+    EXPECT_EQ(run::RunStagedAnalysis({data, out()}).stages, 1);
+}
+
+// A load on a node that no active element reaches is not a displacement of that node: its
+// freedom is outside the solved range and only its penalty diagonal answers.
+TEST_F(RunCoreTest, ALoadOutsideTheSolvedRangeMovesNothing) {
+    ModelBuilder beam = twoSpanBeam();
+    beam.node(12, 0).element(3, 4, 1, 1, 1, 2);  // node 4 joins in stage 2 (a cantilever)
+    beam.support(1, 1).support(1, 2).support(1, 3).support(3, 1).support(3, 2).support(3, 3);
+    beam.stage().nodal(4, 0, 100, 0).stage();
+    runModel(beam);
+    const auto lines = readLines(file("TResultm.txt"));
+    const auto step2 = std::find(lines.begin(), lines.end(), "STEP=          2 ");
+    ASSERT_NE(step2, lines.end());
+    const auto node4 = std::find_if(step2, lines.end(), [](const std::string& l) { return l.rfind("     4", 0) == 0; });
+    ASSERT_NE(node4, lines.end());
+    EXPECT_EQ(*node4, "     4    0.000     0.000     0.000");
+}
+
+// ---------------------------------------------------------------- files of a run
+
+TEST_F(RunCoreTest, TheWizardsExampleWritesTheGoldenFiles) {
+    runModel(exampleModel());
+    for (const char* name : kRunFiles) expectGolden(file(name), std::string("example/") + name);
+    // The report opens with its eight head lines.
+    const auto lines = report();
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "项目名称：示例" + std::string(98, ' '));
+    EXPECT_EQ(lines[3], "计    算：______________________ 日期：_________________");
+    EXPECT_EQ(lines[5], "复    核：______________________ 日期：_________________");
+    EXPECT_EQ(lines[6] + lines[7] + lines[2] + lines[4], "");
+    EXPECT_EQ(lines[8], "输入数据");
+}
+
+TEST_F(RunCoreTest, TheCableStayedFixtureWritesTheGoldenFiles) {
+    const run::RunSummary summary = runModel(cableStayedModel());
+    EXPECT_EQ(summary.stages, 3);
+    EXPECT_GE(summary.releases, 1);
+    for (const char* name : kRunFiles) expectGolden(file(name), std::string("cable_stayed/") + name);
+    // The copy is the displacement file up to and including "END".
+    const std::string m = readBytes(file("TResultm.txt"));
+    const std::string c = readBytes(file("TResultc.txt"));
+    EXPECT_EQ(m.substr(0, c.size()), c);
+    EXPECT_EQ(c.substr(c.size() - 5), "END\r\n");
+    for (const char* name : {"TResult.doc", "TResultm.txt", "TResults.txt"})
+        EXPECT_EQ(readLines(file(name)).back(), "TEND") << name;
+    for (const char* name : {"TResultt.txt", "TResultf.txt", "TResultc.txt"})
+        EXPECT_EQ(readLines(file(name)).back(), "END") << name;
+}
+
+TEST_F(RunCoreTest, TheSelfWeightRecordShowsTheElementItsNodesAndItsWeight) {
+    ModelBuilder model("自重");
+    model.node(0, 0).node(10.5, 0).element(1, 2, 1);
+    model.support(1, 1).support(1, 2).support(2, 2);
+    model.cables(0).material(210, 78.5).section(100, 1, 100, 100, 1).flags(2, 2);
+    model.stage().nodal(2, 0, 100, 0);
+    runModel(model);
+    const auto lines = readLines(file("TResultf.txt"));
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "STEP=          1 ");
+    EXPECT_EQ(lines[1], " 1 ");
+    // Fields in the print zones at columns 1, 15, 29 and 43; the weight is masked, not bare.
+    EXPECT_EQ(lines[2], " 1" + std::string(13, ' ') + "1" + std::string(13, ' ') + "2" + std::string(12, ' ') + "0.785");
+    EXPECT_EQ(lines[3], " 1 ");
+    EXPECT_EQ(lines[4], " 2" + std::string(13, ' ') + "0" + std::string(13, ' ') + "100" + std::string(11, ' ') + "0 ");
+    for (int k = 5; k <= 9; ++k) EXPECT_EQ(lines[static_cast<std::size_t>(k)], " 0 ");
+    EXPECT_EQ(lines[10], "END");
+}
+
+// ---------------------------------------------------------------- corrections
+
+// A cable held at both ends, 100 m long with cosine 0.8, tensioned to 500 MPa: E0 200 GPa
+// becomes 198.9670 GPa, in every stage while nothing changes; flag 2 keeps 200.
+TEST_F(RunCoreTest, CableModulusTableShowsTheEquivalentModulus) {
+    for (int flag : {1, 2}) {
+        SCOPED_TRACE(flag);
+        ModelBuilder model("索");
+        model.node(0, 0).node(80, 60).element(1, 2, 1, 0, 0);
+        model.support(1, 1).support(1, 2).support(2, 1).support(2, 2);
+        model.cables(1).material(200, 0).section(10, 0.0001, 1, 1, 1).flags(flag, 2);
+        model.stage().tension(1, 500).stage();
+        runModel(model);
+        const auto lines = report();
+        for (int stage : {1, 2}) {
+            const auto s = reportStage(lines, stage);
+            const auto title = std::find(s.begin(), s.end(), "### 修正模量 ###");
+            ASSERT_NE(title, s.end());
+            ASSERT_GE(s.end() - title, 3);
+            EXPECT_EQ(title[1], "索单元编号   弹性模量(GPa)");
+            EXPECT_EQ(title[2], flag == 1 ? "  1          198.9670" : "  1          200.0000");
+        }
+    }
+}
+
+TEST_F(RunCoreTest, ACableWithoutStressEndsTheRunNamingCableAndStage) {
+    ModelBuilder model("索");
+    model.node(0, 0).node(80, 60).node(160, 0).element(1, 2, 1, 0, 0, 2).element(3, 2, 1, 0, 0);
+    model.support(1, 1).support(1, 2).support(2, 1).support(2, 2).support(3, 1).support(3, 2);
+    model.cables(2).material(200, 0).material(200, 0).section(10, 0.0001, 1, 1, 1).flags(1, 2);
+    model.stage().tension(2, 500).stage();
+    try {
+        runModel(model);
+        FAIL() << "the run did not fail";
+    } catch (const RunDataError& e) {
+        // Cable 2 carries its tension; cable 1, installed in stage 2, carries nothing.
+        EXPECT_NE(run::runFailureText(e).find("第2工况缆索单元1"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 2 \r\n");
+}
+
+// Tensioning takes any element it names out of its stage; every one of them is back afterwards,
+// not only the cables.
+TEST_F(RunCoreTest, EveryTensionedElementTakesPartAgainAfterItsStage) {
+    ModelBuilder model("拉杆");
+    model.node(0, 0).node(10, 0).element(1, 2, 1, 0, 0);
+    model.support(1, 1).support(1, 2).support(2, 1).support(2, 2);
+    model.cables(0).material(200, 0).section(10, 0.0001, 1, 1, 1).flags(2, 2);
+    model.stage().tension(1, 500).stage();
+    runModel(model);
+    const auto lines = readLines(file("TResults.txt"));
+    for (const char* step : {"STEP=          1 ", "STEP=          2 "}) {
+        SCOPED_TRACE(step);
+        auto at = std::find(lines.begin(), lines.end(), step);
+        ASSERT_GE(lines.end() - at, 6);
+        EXPECT_EQ(at[1], " 1 ");  // the active element list
+        EXPECT_EQ(at[3], " 1 ");  // the end force rows
+        EXPECT_EQ(at[4].substr(0, 4), "1   ");
+        EXPECT_NE(at[4].find("500.00"), std::string::npos) << at[4];
+    }
+}
+
+TEST_F(RunCoreTest, CoordinateUpdateActsFromTheNextStageAndLogsEachStage) {
+    run::TypeLogState withUpdate, without;
+    runModel(cableStayedModel(1, 1), withUpdate);
+    const auto m1 = readLines(file("TResultm.txt"));
+    runModel(cableStayedModel(1, 2), without);
+    const auto m2 = readLines(file("TResultm.txt"));
+
+    // Stage 1 is solved on the geometry as read either way; stage 2 sees the update.
+    const auto step2a = std::find(m1.begin(), m1.end(), "STEP=          2 ");
+    const auto step2b = std::find(m2.begin(), m2.end(), "STEP=          2 ");
+    ASSERT_EQ(step2a - m1.begin(), step2b - m2.begin());
+    const auto [differs, _] = std::mismatch(m1.begin(), step2a, m2.begin());
+    EXPECT_EQ(differs, step2a) << "first difference in stage 1: " << *differs;
+    EXPECT_NE(m1, m2);
+
+    auto logLines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n') + 1; };
+    EXPECT_EQ(logLines(withUpdate.log.text), logLines(without.log.text) + 3);
+    EXPECT_EQ(withUpdate.correctionCount, 3);
+    EXPECT_EQ(without.correctionCount, 0);
+}
+
+TEST_F(RunCoreTest, TheSampleRunsToTheEnd) {
+    const fs::path sample = fs::path(MOLVA_SOURCE_DIR) / "examples" / "功能测试trussNew.doc";
+    const run::RunSummary summary = run::RunStagedAnalysis({sample, out()});
+    EXPECT_EQ(summary.stages, 7);
+    for (const char* name : {"TResult.doc", "TResultm.txt", "TResults.txt"})
+        EXPECT_EQ(readLines(file(name)).back(), "TEND") << name;
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 7 \r\n");
+}
+
+}  // namespace
