@@ -25,6 +25,8 @@ void check(const ModelPart& p) {
     auto limit = [](const char* what, long long count, int capacity) {
         if (count > capacity) throw RunDataError(std::string(what) + num(count) + "超过上限" + num(capacity));
     };
+    if (p.elementStages.size() != p.elements.size() || p.supportStages.size() != p.supports.size())
+        throw RunDataError("单元或支座的拆装记录数与其总数不符");
     limit("节点总数", nodes, AnalysisModel::kNodeRows);
     limit("单元总数", elements, AnalysisModel::kElementRows);
     limit("支座总数", supports, AnalysisModel::kSupportRows);
@@ -53,6 +55,12 @@ void check(const ModelPart& p) {
         if (!(s.area > 0)) throw RunDataError(sat + "面积应大于0");
         if (s.topModulus == 0 || s.bottomModulus == 0) throw RunDataError(sat + "面积矩不能为0");
     }
+    // A negative removal stage marks a cable out for its tensioning, and every negative stage is
+    // made positive again at the end of a stage: read from the file it would bring the element
+    // into the structure from the next stage on.
+    for (long long e = 1; e <= elements; ++e)
+        if (p.elementStages[e - 1].removal < 0)
+            throw RunDataError("单元拆装表第" + num(e) + "条记录：拆除工况" + num(p.elementStages[e - 1].removal) + "不能为负");
     for (long long i = 1; i <= supports; ++i) {
         const SupportRecord& r = p.supports[i - 1];
         const std::string at = "支座表第" + num(i) + "条记录：";

@@ -86,6 +86,12 @@ std::string equationPlace(int k) {
     return "方程" + std::to_string(k) + "（节点" + std::to_string(node) + "，自由度" + std::to_string(freedom) + "）";
 }
 
+// The number text refuses infinities and NaN; an overflowing elimination must still end in
+// the run's data error.
+std::string pivotText(double pivot) {
+    return std::isfinite(pivot) ? molva::text::plainNumberText(pivot) : std::string("非有限数");
+}
+
 }  // namespace
 
 // Rows are reduced kBlock at a time: entry (b, i) is S(b, i) minus, for k rising from
@@ -159,7 +165,7 @@ void SkylineStore::factorise(SkylineStore& store, int first, int last) {
             };
             const double pivot = reduce(self);
             if (!std::isfinite(pivot) || !(pivot > 1e-12 * std::fabs(assembled[self])))
-                throw RunDataError(equationPlace(i) + "主元为" + molva::text::plainNumberText(pivot) + "，结构为机构或约束不足");
+                throw RunDataError(equationPlace(i) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
             for (int r = self + 1; r < rows; ++r) {
                 if (fb[r] > i) continue;
                 q[static_cast<std::size_t>(i) * kBlock + r] = reduce(r) / pivot;

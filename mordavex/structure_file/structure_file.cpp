@@ -62,10 +62,22 @@ void appendGroup(std::vector<std::string>& lines, const LoadGroup<Record>& group
     for (const Record& r : group.records) lines.push_back(lineOf(r));
 }
 
+// A text item is read up to its comma or line end: one holding either would read back as
+// something else, so it is refused before anything is written.
+void requireOneItem(const std::string& text, const char* what) {
+    if (text.find_first_of(",\r\n") != std::string::npos)
+        throw std::invalid_argument(std::string(what) + " holds a comma or a line end");
+}
+
 }  // namespace
 
 std::vector<std::string> structureFileLines(const StructureModel& file) {
     const ModelPart& m = file.model;
+    requireOneItem(file.projectName, "the project name");
+    for (const StageBlock& s : file.stages) {
+        requireOneItem(s.header, "a stage header");
+        if (s.header.compare(0, 3, "END") == 0) throw std::invalid_argument("a stage header begins with END");
+    }
     if (m.elementStages.size() != m.elements.size())
         throw std::invalid_argument("one element stage record per element");
     if (m.supportStages.size() != m.supports.size())

@@ -170,7 +170,8 @@ public:
 
 // ---- writer ----
 // Every line of the whole file in order, without line ends (std::invalid_argument when the
-// model's tables disagree, e.g. fewer element stage records than elements).
+// model's tables disagree, e.g. fewer element stage records than elements, or when the project
+// name or a stage header holds a comma or a line end, or a stage header begins with "END").
 std::vector<std::string> structureFileLines(const StructureModel& model);
 // Writes the file (CP936, CR LF). The file appears complete or not at all: it is written
 // beside its final name and renamed once closed. Throws the text kit's errors.

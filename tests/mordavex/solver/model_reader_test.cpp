@@ -115,6 +115,7 @@ TEST(ReadModelData, DataErrorsNameTheRecordAndLeaveNoModel) {
         {"material above M", [](ModelPart& p) { p.sections[0].material = 2; }, "截面表第1条记录"},
         {"zero section modulus", [](ModelPart& p) { p.sections[0].bottomModulus = 0; }, "截面表第1条记录"},
         {"zero area", [](ModelPart& p) { p.sections[0].area = 0; }, "截面表第1条记录"},
+        {"negative removal stage", [](ModelPart& p) { p.elementStages[1].removal = -3; }, "单元拆装表第2条记录"},
         {"support node 0", [](ModelPart& p) { p.supports[2].node = 0; }, "支座表第3条记录"},
         {"support node above N", [](ModelPart& p) { p.supports[0].node = 4; }, "支座表第1条记录"},
         {"support direction 4", [](ModelPart& p) { p.supports[1].direction = 4; }, "支座表第2条记录"},

@@ -3,6 +3,8 @@
 #include <Eigen/Dense>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -207,6 +209,21 @@ TEST(SolveSkyline, LoadOnANodeNoActiveElementTouchesGivesNoDisplacement) {
     EXPECT_LT(std::fabs(s.store.rhs(17)), 1e-40);
     SolveSkyline(s.store, 2, 1, 18);  // the same node inside the range
     EXPECT_LT(std::fabs(s.store.rhs(17)), 1e-40);
+}
+
+TEST(SolveSkyline, ANonFinitePivotIsADataError) {
+    // An element stiffness that overflowed reaches the elimination as an infinite or NaN entry.
+    for (const double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+        System s = assembled(hingedFrame());
+        s.store.at(4, 4) = bad;
+        try {
+            SolveSkyline(s.store, 1, 1, s.store.equations());
+            ADD_FAILURE() << bad << ": accepted";
+        } catch (const RunDataError& e) {
+            EXPECT_NE(e.where().find("方程4"), std::string::npos) << e.where();
+        }
+    }
 }
 
 struct MechanismCase {

@@ -207,4 +207,25 @@ TEST(StructureFile, WriterRefusesTablesThatDisagree) {
     EXPECT_FALSE(fs::exists("refused.txt"));
 }
 
+// Text items end at a comma or a line end: a name holding one would read back as other items.
+TEST(StructureFile, WriterRefusesTextsThatWouldNotReadBack) {
+    const std::function<void(StructureModel&)> edits[] = {
+        [](StructureModel& f) { f.projectName = "桥,一"; },
+        [](StructureModel& f) { f.projectName = "桥\r\n一"; },
+        [](StructureModel& f) { f.stages[0].header = "1Step--张拉,合龙"; },
+        [](StructureModel& f) { f.stages[0].header = "1Step--\n"; },
+        [](StructureModel& f) { f.stages[0].header = "END of stage 1"; },
+    };
+    for (const auto& edit : edits) {
+        StructureModel f = exampleModel();
+        edit(f);
+        EXPECT_THROW(writeStructureFile(f, "refused_text.txt"), std::invalid_argument) << f.projectName;
+        EXPECT_FALSE(fs::exists("refused_text.txt"));
+    }
+    StructureModel f = exampleModel();
+    f.projectName = "桥，一 (全角逗号)";  // a full-width comma is an ordinary character here
+    writeStructureFile(f, "full_width.txt");
+    EXPECT_EQ(readStructureFile("full_width.txt"), f);
+}
+
 }  // namespace
