@@ -1,0 +1,97 @@
+#include "fenwarik/windows/report_saving.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <system_error>
+
+#include "fenwarik/windows/cable_reports.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/programs.h"
+
+namespace molva::fenwarik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kEditor = "WORDPAD.EXE";
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// "WORDPAD.EXE" in the program folder, in whatever letter case it was copied there.
+fs::path findEditor() {
+    const fs::path folder = ui::programFolder();
+    if (ui::fileExists(folder / kEditor)) return folder / kEditor;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path p = it->path();
+        if (sameIgnoringCase(p.filename().string(), kEditor) && ui::fileExists(p)) return p;
+    }
+    return {};
+}
+
+// The read-only state of a file chosen for a report is lifted, as far as it can be.
+void makeWritable(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
+}
+
+}  // namespace
+
+std::string reportNotSavedText(const fs::path& path) {
+    return "文件 " + path.string() + " 无法写入，报告没有保存！";
+}
+
+void saveReport(ui::CommonDialog& dialog, const std::function<std::string()>& compose) {
+    dialog.dialogTitle.clear();
+    dialog.filter = kReportFilter;
+    dialog.filterIndex = 2;
+    dialog.fileName.clear();
+    try {
+        if (!dialog.showSave()) return;
+    } catch (const std::exception&) {
+        return;  // a dialog that cannot be shown is a cancel
+    }
+    if (dialog.fileName.empty()) return;
+
+    // The name stays as chosen; a relative one means the folder current before the switch below.
+    std::error_code ec;
+    fs::path path = fs::absolute(fs::path(dialog.fileName), ec);
+    if (ec) path = dialog.fileName;
+
+    makeWritable(path);
+    ui::enterProgramFolder();
+    if (ui::fileExists(path)) {
+        const std::string question = "文件 " + path.string() + " 已经存在，是否覆盖?";
+        if (ui::msgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
+    }
+
+    try {
+        saveReportFile(path, compose());
+    } catch (const std::exception&) {
+        ui::msgBox(reportNotSavedText(path));
+        return;
+    }
+    openReport(path);
+}
+
+void openReport(const fs::path& report) {
+    ui::doEvents(100);
+    try {
+        const fs::path editor = findEditor();
+        // The editor gets the path as its one argument: blanks in it stay part of it.
+        if (!editor.empty() && ui::startProgram(editor, {report.string()})) return;
+        ui::openWithDesktop(report);
+    } catch (const std::exception&) {
+        // The reader not starting is not reported.
+    }
+}
+
+}  // namespace molva::fenwarik
