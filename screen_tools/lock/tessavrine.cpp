@@ -1,0 +1,298 @@
+#include "screen_tools/lock/tessavrine.h"
+
+#include <exception>
+#include <utility>
+
+#include <QTime>
+
+#include "platform/ui/desktop.h"
+
+namespace molva::screen_lock {
+
+namespace {
+
+// The lock, unlock and timer handlers pass over a step that fails (a missing font, a size the
+// window system refuses) and go on with the next one.
+template <class Fn>
+void passOver(Fn&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+constexpr ui::Rgb kRed = ui::rgb(255, 0, 0);
+constexpr ui::Rgb kLightGrey = ui::rgb(192, 192, 192);
+constexpr ui::Rgb kBlack = ui::rgb(0, 0, 0);
+constexpr ui::Rgb kGreen = ui::rgb(0, 192, 0);
+constexpr ui::Rgb kBlue = ui::rgb(0, 0, 255);
+
+// Right edge of the two password prompts: 105 twips before their boxes.
+constexpr int kPromptRight = 2175;
+
+double secondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+void swallowEnter(int& keyAscii) {
+    if (keyAscii == 13) keyAscii = 0;
+}
+
+}  // namespace
+
+tessavrine::tessavrine(std::string defaultPassword)
+    : ui::Form("tessavrine"),
+      Label1(this, "屏幕锁定程序"),
+      Label2(this, "设置解锁密码"),
+      Label3(this, "确认解锁密码"),
+      Label4(this, "输入解锁密码"),
+      Label5(this),
+      Label7(this),
+      Text1(this),
+      Text2(this),
+      Text3(this),
+      Command1(this, "解锁"),
+      Command2(this, "锁定"),
+      Command3(this, "取消"),
+      Shape1(this),
+      timeOfDay(secondsSinceMidnight),
+      defaultPassword_(std::move(defaultPassword)) {
+    setCaption("锁屏幕");
+    setBorderStyle(ui::BorderStyle::None);
+    setShowInTaskbar(false);
+    setMinButton(false);
+    setMaxButton(false);
+    setClientSize(4680, 3150);
+
+    Shape1.move(0, 0, 4680, 3150);
+    Shape1.setBorderColor(kBlue);
+    Shape1.setBorderWidth(3);
+    Shape1.sendToBack();
+
+    Label1.move(1800, 360);
+    Label1.setForeColor(kRed);
+    Label1.setAutoSize(true);
+
+    for (ui::Label* l : {&Label2, &Label3}) {
+        l->setForeColor(kRed);
+        l->setAlignment(ui::Align::Right);
+        l->setAutoSize(true);
+    }
+    Label2.move(1095, 1080);
+    Label3.move(1095, 1560);
+
+    // Nothing on the window tells the password: the tool tips only say the boxes start filled.
+    Text1.move(2280, 1080, 1575, 255);
+    Text2.move(2280, 1560, 1575, 255);
+    for (ui::TextBox* t : {&Text1, &Text2}) {
+        t->setPasswordChar("*");
+        t->setToolTip("已填入默认密码");
+        t->onKeyPress = swallowEnter;
+    }
+
+    Command2.move(1320, 2520, 855, 375);
+    Command2.setToolTip("锁定");
+    Command2.onClick = [this] { Command2_Click(); };
+    Command3.move(2760, 2520, 855, 375);
+    Command3.setToolTip("取消");
+    Command3.onClick = [this] { Command3_Click(); };
+
+    Label5.move(240, 2640);
+    Label5.setForeColor(kLightGrey);
+    Label5.setAutoSize(true);
+
+    Label4.move(240, 2280);
+    Label4.setForeColor(kLightGrey);
+    Label4.setAutoSize(true);
+    Label4.setVisible(false);
+
+    Text3.move(2040, 2280, 1575, 255);
+    Text3.setPasswordChar("*");
+    Text3.setBackColor(kLightGrey);
+    Text3.setVisible(false);
+
+    Command1.move(3720, 2160, 855, 280);
+    Command1.setBackColor(kLightGrey);
+    Command1.onClick = [this] { Command1_Click(); };
+    Command1.setVisible(false);
+
+    Label7.move(120, 480, 2160, 180);
+    Label7.setForeColor(kGreen);
+    Label7.setVisible(false);
+
+    Timer1.setInterval(1);
+    Timer1.setEnabled(false);
+    Timer1.onTimer = [this] { Timer1_Timer(); };
+}
+
+tessavrine::~tessavrine() = default;
+
+void tessavrine::onLoad() {
+    passOver([this] { centerOnScreen(); });
+    passOver([this] {
+        Label1.setFontSize(12);
+        Label1.setFontBold(true);
+    });
+    passOver([this] {
+        Label2.setFontSize(11);
+        Label3.setFontSize(11);
+    });
+    // Right-aligned labels sized to their text keep their right edge when the text grows, a
+    // little before the boxes they name.
+    for (ui::Label* l : {&Label2, &Label3})
+        passOver([l] { l->setLeft(kPromptRight - l->width()); });
+    passOver([this] {
+        Label4.setFontSize(10);
+        Label4.setFontBold(true);
+    });
+    passOver([this] {
+        Label5.setFontSize(10);
+        Label5.setFontBold(true);
+    });
+    passOver([this] { Label5.setCaption(""); });
+    passOver([this] {
+        Text1.setVisible(true);
+        Text2.setVisible(true);
+        Text3.setVisible(false);
+    });
+    passOver([this] {
+        Text1.setText(defaultPassword_);
+        Text2.setText(defaultPassword_);
+    });
+    passOver([this] {
+        Label1.setCaption("屏幕锁定程序");
+        Label2.setVisible(true);
+        Label3.setVisible(true);
+        Label4.setVisible(false);
+        Command1.setVisible(false);
+    });
+}
+
+void tessavrine::onActivate() {
+    // Once locked the set password box is hidden: the unlock box takes the focus instead.
+    passOver([this] { (locked_ ? Text3 : Text1).setFocus(); });
+}
+
+void tessavrine::onQueryUnload(bool& cancel, ui::UnloadMode mode) {
+    // The locked screen ends only through the right password, never through a close request.
+    if (locked_ && mode == ui::UnloadMode::CloseBox) cancel = true;
+}
+
+void tessavrine::onUnload(bool&) {
+    Timer1.setEnabled(false);
+    // The program's only window: its end is the program's end.
+    ui::endProgram();
+}
+
+void tessavrine::Command3_Click() { unload(); }
+
+void tessavrine::Command2_Click() {
+    if (Text1.text() != Text2.text()) {
+        passOver([this] { Label5.move(Command2.left() + 200, Command2.top() - 450); });
+        passOver([this] { Label5.setCaption("密码不同，未锁定"); });
+        passOver([this] { Text2.setFocus(); });
+        return;
+    }
+    lock();
+}
+
+void tessavrine::lock() {
+    locked_ = true;
+    // Black over the whole screen, above every other window, and the active window again
+    // (a change of the stay-on-top flag shows the window anew).
+    passOver([this] { setTopmost(true); });
+    passOver([this] { coverScreen(); });
+    passOver([this] { show(); });
+    passOver([this] { setBackColor(kBlack); });
+    for (ui::Label* l : {&Label1, &Label2, &Label3, &Label4, &Label5, &Label7})
+        passOver([l] { l->setBackColor(kBlack); });
+    passOver([this] { Shape1.setVisible(false); });
+    passOver([this] { Text1.setVisible(false); });
+    passOver([this] { Text2.setVisible(false); });
+    passOver([this] { Text3.setVisible(true); });
+    passOver([this] { Label1.move(100, 100); });
+    passOver([this] { Label1.setCaption(std::string("屏幕锁定,别动我^_^,谢谢合作！") + kWebAddress); });
+    passOver([this] { Label1.setFontSize(11); });
+    passOver([this] { Label5.move(Label1.left(), Label1.top() + Label1.height() + 120); });
+    passOver([this] { Label5.setCaption("状态：已锁定"); });
+    passOver([this] { Label2.setVisible(false); });
+    passOver([this] { Label3.setVisible(false); });
+    passOver([this] { Label4.move(Label5.left() + Label5.width() + 400, Label5.top()); });
+    passOver([this] { Label4.setVisible(true); });
+    passOver([this] { Text3.move(Label4.left() + Label4.width() + 50, Label4.top() - 40); });
+    passOver([this] { Command1.move(Text3.left() + Text3.width() + 100, Label4.top() - 40); });
+    passOver([this] { Command1.setVisible(true); });
+    passOver([this] { Command2.setVisible(false); });
+    passOver([this] { Command3.setVisible(false); });
+    passOver([this] { Text3.setText(""); });
+    passOver([this] { Text3.setFocus(); });
+
+    // The banner: sized to its text in its font, then widened a little and centred low on the
+    // screen.
+    passOver([this] { Label7.setAutoSize(true); });
+    passOver([this] { Label7.setCaption("欢迎使用vozozevaMolva"); });
+    passOver([this] { Label7.setFontName("隶书"); });
+    passOver([this] { Label7.setFontBold(true); });
+    passOver([this] { Label7.setFontItalic(true); });
+    passOver([this] { Label7.setFontSize(bannerFontSize(ui::screenWidth())); });
+    passOver([this] { Label7.setAutoSize(false); });
+    passOver([this] { Label7.setWidth(Label7.width() + 50); });
+    passOver([this] { Label7.setAlignment(ui::Align::Center); });
+    passOver([this] { Label7.setTop(ui::screenHeight() - Label7.height() - 1000); });
+    passOver([this] { Label7.setLeft(ui::screenWidth() / 2.0 - Label7.width() / 2.0); });
+    passOver([this] { Label7.setVisible(true); });
+    passOver([this] { Timer1.setEnabled(true); });
+}
+
+void tessavrine::Command1_Click() {
+    if (Text1.text() == Text3.text()) {
+        unload();
+        return;
+    }
+    passOver([this] { Label5.setCaption("请输入正确密码"); });
+    passOver([this] { Text3.setFocus(); });
+}
+
+void tessavrine::coverScreen() {
+    const int w = ui::screenWidth();
+    const int h = ui::screenHeight();
+    if (windowState() != ui::WindowState::Normal) setWindowState(ui::WindowState::Normal);
+    if (left() != 0 || top() != 0 || width() != w || height() != h) move(0, 0, w, h);
+}
+
+void tessavrine::keepOnTop() {
+    passOver([this] { setTopmost(true); });
+    passOver([this] { coverScreen(); });
+    passOver([this] { bringToTop(); });
+}
+
+void tessavrine::Timer1_Timer() {
+    passOver([this] { keepOnTop(); });
+    double now = 0;
+    try {
+        now = timeOfDay();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!bannerStepDue(now, lastStepTime_)) return;
+    bannerStep();
+    passOver([this, now] { lastStepTime_ = stepTime(now); });
+}
+
+void tessavrine::bannerStep() {
+    passOver([this] {
+        const BannerColourStep s = nextBannerColour(colourIncrement_, Label7.foreColor(), random_);
+        colourIncrement_ = s.increment;
+        Label7.setForeColor(static_cast<ui::Rgb>(s.colour));
+    });
+    int t = 0;
+    try {
+        t = Label7.top();
+    } catch (const std::exception&) {
+        return;
+    }
+    passOver([this, t] { Label7.setTop(t + 300); });
+    passOver([this, t] {
+        if (t > ui::screenHeight() - Label7.height() - 1000) Label7.setTop(top() + 3000);
+    });
+}
+
+}  // namespace molva::screen_lock

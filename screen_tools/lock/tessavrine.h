@@ -1,0 +1,67 @@
+#pragma once
+// The screen lock's only window. It first takes the unlock password twice; on "锁定" it turns
+// into a black window over the whole screen, kept above every other window by its timer, with
+// the unlock box and a welcome banner that walks down the screen changing colour. The right
+// password and "解锁" end the program. The passwords live only in the window's boxes.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/ui/buttons.h"
+#include "platform/ui/form.h"
+#include "platform/ui/static_controls.h"
+#include "platform/ui/text_box.h"
+#include "platform/ui/timer.h"
+#include "screen_tools/lock/lock_banner.h"
+
+namespace molva::screen_lock {
+
+// The web address that follows the lock message.
+inline constexpr const char* kWebAddress = "vozozeva.test";
+
+class tessavrine : public ui::Form {
+public:
+    // The default unlock password is the program's setting (lock_settings.h).
+    explicit tessavrine(std::string defaultPassword);
+    ~tessavrine() override;
+
+    bool locked() const { return locked_; }
+
+    // Events.
+    void Command1_Click();  // "解锁"
+    void Command2_Click();  // "锁定"
+    void Command3_Click();  // "取消"
+    void Timer1_Timer();
+
+    ui::Label Label1, Label2, Label3, Label4, Label5, Label7;
+    ui::TextBox Text1, Text2, Text3;
+    ui::CommandButton Command1, Command2, Command3;
+    ui::Shape Shape1;
+    ui::Timer Timer1;
+
+    // The time of day in seconds, with its fraction (the clock; tests set their own).
+    std::function<double()> timeOfDay;
+
+protected:
+    void onLoad() override;
+    void onActivate() override;
+    void onQueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void onUnload(bool& cancel) override;
+    // Puts the window over the whole screen and above every other window (each timer tick); a
+    // step that fails is passed over.
+    virtual void keepOnTop();
+
+private:
+    // The window at (0, 0), as large as the screen, whatever the window manager did with it.
+    void coverScreen();
+    void lock();
+    void bannerStep();
+
+    std::string defaultPassword_;
+    bool locked_ = false;
+    double lastStepTime_ = 0;
+    std::int64_t colourIncrement_ = 0;
+    BannerRandom random_;
+};
+
+}  // namespace molva::screen_lock

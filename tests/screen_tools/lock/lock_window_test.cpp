@@ -1,0 +1,315 @@
+// The lock window: setting the password, refusing a mismatch, locking, staying on top, the
+// walking banner, refusing a wrong password and ending on the right one.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/ui/gtest_support.h"
+#include "screen_tools/lock/tessavrine.h"
+
+namespace molva::screen_lock {
+namespace {
+
+// The control the window's keyboard focus is on (also while the offscreen window is inactive).
+bool focused(const ui::Control& c) { return c.widget()->window()->focusWidget() == c.widget(); }
+
+bool coversScreen(const ui::Form& f) {
+    return f.left() == 0 && f.top() == 0 && f.width() == 15360 && f.height() == 11520 &&
+           f.scaleWidth() == 15360 && f.scaleHeight() == 11520;
+}
+
+// Records every topmost refresh of the timer.
+class RecordingLock : public tessavrine {
+public:
+    using tessavrine::tessavrine;
+    int refreshes = 0;
+
+protected:
+    void keepOnTop() override {
+        ++refreshes;
+        tessavrine::keepOnTop();
+    }
+};
+
+class LockTest : public ::testing::Test {
+protected:
+    void start(const std::string& password = "7095") {
+        lock = std::make_unique<RecordingLock>(password);
+        lock->timeOfDay = [this] { return now; };
+        lock->show();
+    }
+    void typeUnlock(const std::string& text) { lock->Text3.setText(text); }
+    // The program's end, as the test sees it.
+    bool pressEnds(ui::CommandButton& b) {
+        try {
+            b.press();
+        } catch (const ui::ProgramEnded& e) {
+            EXPECT_FALSE(e.relaunched);
+            return true;
+        }
+        return false;
+    }
+    void lockWith(const std::string& typed) {
+        lock->Text1.setText(typed);
+        lock->Text2.setText(typed);
+        lock->Command2.press();
+        ASSERT_TRUE(lock->locked());
+    }
+
+    ui::testing::ScopedDesktop desk;  // a 15360 x 11520 twip screen
+    double now = 36000.25;
+    std::unique_ptr<RecordingLock> lock;
+};
+
+TEST_F(LockTest, OpensCentredWithTheDefaultPasswordMaskedInBothBoxes) {
+    start("Qx9#");
+    EXPECT_EQ(lock->caption(), "锁屏幕");
+    EXPECT_EQ(lock->scaleWidth(), 4680);
+    EXPECT_EQ(lock->scaleHeight(), 3150);
+    EXPECT_LE(std::abs(lock->left() - (15360 - 4680) / 2), 7);
+    EXPECT_LE(std::abs(lock->top() - (11520 - 3150) / 2), 7);
+    EXPECT_EQ(lock->Text1.text(), "Qx9#");
+    EXPECT_EQ(lock->Text2.text(), "Qx9#");
+    for (ui::TextBox* t : {&lock->Text1, &lock->Text2, &lock->Text3}) {
+        EXPECT_EQ(t->passwordChar(), "*");
+        EXPECT_EQ(t->lineEdit()->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(t->toolTip().find("Qx9#"), std::string::npos) << "the password is never shown";
+    }
+    EXPECT_TRUE(lock->Text3.text().empty());
+    EXPECT_FALSE(lock->Text3.visible());
+    EXPECT_FALSE(lock->Label4.visible());
+    EXPECT_FALSE(lock->Command1.visible());
+    EXPECT_FALSE(lock->Label7.visible());
+    EXPECT_EQ(lock->Label1.caption(), "屏幕锁定程序");
+    for (ui::Label* l : {&lock->Label2, &lock->Label3}) {
+        EXPECT_LE(std::abs(l->left() + l->width() - 2175), 7) << "the prompts end before their boxes";
+        EXPECT_DOUBLE_EQ(l->fontSize(), 11);
+    }
+    EXPECT_TRUE(lock->Label5.caption().empty());
+    EXPECT_FALSE(lock->Timer1.enabled());
+    EXPECT_FALSE(lock->topmost());
+    EXPECT_TRUE(focused(lock->Text1));
+}
+
+TEST_F(LockTest, MismatchedPasswordsDoNotLock) {
+    struct Case {
+        const char *set, *confirm;
+    } cases[] = {{"7095", "7096"}, {"abc", "ABC"}, {"7095", "7095 "}, {"", "7095"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.set) + "|" + c.confirm);
+        start();
+        lock->Text1.setText(c.set);
+        lock->Text2.setText(c.confirm);
+        lock->Command2.press();
+        EXPECT_FALSE(lock->locked());
+        EXPECT_EQ(lock->Label5.caption(), "密码不同，未锁定");
+        EXPECT_LE(std::abs(lock->Label5.left() - (lock->Command2.left() + 200)), 7);
+        EXPECT_LE(std::abs(lock->Label5.top() - (lock->Command2.top() - 450)), 7);
+        EXPECT_TRUE(focused(lock->Text2));
+        EXPECT_TRUE(lock->Text1.visible());
+        EXPECT_TRUE(lock->Command2.visible());
+        EXPECT_FALSE(lock->Timer1.enabled());
+        EXPECT_EQ(lock->width(), 4680) << "the window stays as it was";
+        EXPECT_EQ(lock->Text1.text(), c.set) << "the boxes keep what was typed";
+        lock.reset();
+        ui::reapUnloadedForms();
+    }
+}
+
+TEST_F(LockTest, LockingTurnsTheWindowIntoABlackTopmostFullScreenLock) {
+    start();
+    lock->Command2.press();
+    ASSERT_TRUE(lock->locked());
+    EXPECT_TRUE(lock->topmost());
+    EXPECT_TRUE(lock->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(coversScreen(*lock));
+    EXPECT_TRUE(lock->visible());
+    EXPECT_EQ(lock->backColor(), ui::rgb(0, 0, 0));
+    EXPECT_TRUE(lock->Timer1.enabled());
+
+    EXPECT_FALSE(lock->Shape1.visible());
+    EXPECT_FALSE(lock->Text1.visible());
+    EXPECT_FALSE(lock->Text2.visible());
+    EXPECT_FALSE(lock->Label2.visible());
+    EXPECT_FALSE(lock->Label3.visible());
+    EXPECT_FALSE(lock->Command2.visible());
+    EXPECT_FALSE(lock->Command3.visible());
+    EXPECT_TRUE(lock->Text3.visible());
+    EXPECT_TRUE(lock->Text3.text().empty());
+    EXPECT_TRUE(focused(lock->Text3));
+    EXPECT_TRUE(lock->Label4.visible());
+    EXPECT_TRUE(lock->Command1.visible());
+
+    EXPECT_EQ(lock->Label1.caption(), std::string("屏幕锁定,别动我^_^,谢谢合作！") + kWebAddress);
+    EXPECT_EQ(lock->Label1.left(), 105);  // 100 in whole pixels
+    EXPECT_DOUBLE_EQ(lock->Label1.fontSize(), 11);
+    EXPECT_EQ(lock->Label5.caption(), "状态：已锁定");
+    // The status line, the unlock prompt, box and button follow each other on one line.
+    EXPECT_EQ(lock->Label5.left(), lock->Label1.left());
+    EXPECT_LE(std::abs(lock->Label5.top() - (lock->Label1.top() + lock->Label1.height() + 120)), 7);
+    EXPECT_LE(std::abs(lock->Label4.left() - (lock->Label5.left() + lock->Label5.width() + 400)), 7);
+    EXPECT_EQ(lock->Label4.top(), lock->Label5.top());
+    EXPECT_LE(std::abs(lock->Text3.left() - (lock->Label4.left() + lock->Label4.width() + 50)), 7);
+    EXPECT_LE(std::abs(lock->Text3.top() - (lock->Label4.top() - 40)), 7);
+    EXPECT_LE(std::abs(lock->Command1.left() - (lock->Text3.left() + lock->Text3.width() + 100)), 7);
+    for (ui::Label* l : {&lock->Label1, &lock->Label4, &lock->Label5, &lock->Label7})
+        EXPECT_EQ(l->backColor(), ui::rgb(0, 0, 0));
+
+    // The banner: centred, low on the screen, in a size that follows the screen width.
+    EXPECT_TRUE(lock->Label7.visible());
+    EXPECT_EQ(lock->Label7.caption(), "欢迎使用vozozevaMolva");
+    EXPECT_DOUBLE_EQ(lock->Label7.fontSize(), 33);
+    EXPECT_TRUE(lock->Label7.fontBold());
+    EXPECT_TRUE(lock->Label7.fontItalic());
+    EXPECT_LE(std::abs(lock->Label7.top() - (11520 - lock->Label7.height() - 1000)), 7);
+    EXPECT_LE(std::abs(lock->Label7.left() + lock->Label7.width() / 2 - 15360 / 2), 15);
+    EXPECT_EQ(lock->Label7.foreColor(), ui::rgb(0, 192, 0));
+    EXPECT_TRUE(desk->messages().empty());
+}
+
+TEST_F(LockTest, EveryTickKeepsTheWindowOnTopAndTheBannerStepsAboutOnceASecond) {
+    start();
+    lock->Command2.press();
+    const int lowest = lock->Label7.top();
+    const int bannerHeight = lock->Label7.height();
+
+    now = 36000.25;  // the last step time starts at 0: a step at once
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->refreshes, 1);
+    EXPECT_EQ(lock->Label7.foreColor(), 49152u + 350 + 1000);
+    EXPECT_EQ(lock->Label7.top(), lowest + 300);
+
+    for (double t : {36000.5, 36000.9, 36001.0}) {  // not after 36000 + 1: only the refresh
+        now = t;
+        lock->Timer1.fire();
+    }
+    EXPECT_EQ(lock->refreshes, 4);
+    EXPECT_EQ(lock->Label7.top(), lowest + 300);
+
+    now = 36001.1;  // below its lowest place: back up, 3000 below the window's top
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->Label7.foreColor(), 50502u + 700 + 1000);
+    EXPECT_EQ(lock->Label7.top(), lock->top() + 3000);
+
+    now = 36002.6;  // the last step time was rounded to 36001
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->Label7.top(), lock->top() + 3300);
+    EXPECT_EQ(lock->refreshes, 6);
+
+    // It walks down 300 twips a step until it has passed its lowest place, then starts again.
+    int previous = lock->Label7.top();
+    for (int steps = 0;; ++steps) {
+        ASSERT_LT(steps, 100);
+        now += 1.6;
+        lock->Timer1.fire();
+        if (previous > 11520 - bannerHeight - 1000) {
+            EXPECT_EQ(lock->Label7.top(), lock->top() + 3000);
+            break;
+        }
+        EXPECT_EQ(lock->Label7.top(), previous + 300);
+        previous = lock->Label7.top();
+    }
+    // Whatever moves or hides the window, the next tick puts it back over the whole screen.
+    lock->move(3000, 3000, 6000, 4000);
+    lock->hide();
+    lock->Timer1.fire();
+    EXPECT_TRUE(coversScreen(*lock));
+    EXPECT_TRUE(lock->topmost());
+    EXPECT_TRUE(lock->visible());
+}
+
+TEST_F(LockTest, WrongPasswordIsRefusedAndTheRightOneEndsTheProgram) {
+    start();
+    lock->Command2.press();
+    // Locked without changing the boxes: the default password; the unlock box starts empty.
+    EXPECT_FALSE(pressEnds(lock->Command1));
+    EXPECT_EQ(lock->Label5.caption(), "请输入正确密码");
+    for (const char* wrong : {"7096", "7095 ", " 7095", "70950"}) {
+        typeUnlock(wrong);
+        EXPECT_FALSE(pressEnds(lock->Command1)) << wrong;
+        EXPECT_TRUE(lock->locked());
+        EXPECT_EQ(lock->Text3.text(), wrong) << "the unlock box keeps what was typed";
+        EXPECT_TRUE(focused(lock->Text3));
+    }
+    EXPECT_FALSE(desk->ended());
+    typeUnlock("7095");
+    EXPECT_TRUE(pressEnds(lock->Command1));
+    EXPECT_TRUE(desk->ended());
+    EXPECT_FALSE(lock->Timer1.enabled());
+    EXPECT_TRUE(desk->messages().empty());
+}
+
+TEST_F(LockTest, LetterCaseCountsWhenUnlocking) {
+    start();
+    lockWith("Secret");
+    typeUnlock("secret");
+    EXPECT_FALSE(pressEnds(lock->Command1));
+    typeUnlock("Secret");
+    EXPECT_TRUE(pressEnds(lock->Command1));
+}
+
+TEST_F(LockTest, TwoEmptyBoxesLockAndAnEmptyUnlockBoxUnlocks) {
+    start();
+    lockWith("");
+    EXPECT_TRUE(pressEnds(lock->Command1));
+}
+
+TEST_F(LockTest, EnterDoesNothingInAnyPasswordBox) {
+    start();
+    for (ui::TextBox* t : {&lock->Text1, &lock->Text2}) {
+        int key = 13;
+        t->onKeyPress(key);
+        EXPECT_EQ(key, 0) << "swallowed";
+        key = 'a';
+        t->onKeyPress(key);
+        EXPECT_EQ(key, 'a');
+    }
+    lock->Command2.press();
+    typeUnlock("7095");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(lock->Text3.lineEdit(), &enter);
+    EXPECT_TRUE(lock->locked());
+    EXPECT_FALSE(desk->ended()) << "Enter in the unlock box does not unlock";
+}
+
+TEST_F(LockTest, CloseRequestsCannotEndTheLockedScreen) {
+    start();
+    lock->Command2.press();
+    EXPECT_FALSE(lock->closeBox());
+    EXPECT_TRUE(lock->visible());
+    EXPECT_TRUE(lock->locked());
+    EXPECT_FALSE(desk->ended());
+    // Activation gives the focus back to the unlock box, not to the hidden set password box.
+    lock->Text1.setFocus();
+    lock->hide();
+    lock->show();
+    EXPECT_TRUE(focused(lock->Text3));
+    EXPECT_FALSE(focused(lock->Text1));
+}
+
+TEST_F(LockTest, CancelOrCloseBeforeLockingEndsTheProgram) {
+    start();
+    EXPECT_EQ(lock->Command3.caption(), "取消");
+    EXPECT_TRUE(pressEnds(lock->Command3));
+    EXPECT_TRUE(desk->ended());
+
+    ui::testing::ScopedDesktop own;
+    start();
+    try {
+        lock->closeBox();
+        ADD_FAILURE() << "the program goes on";
+    } catch (const ui::ProgramEnded&) {
+    }
+    EXPECT_TRUE(own->ended());
+    lock.reset();
+}
+
+}  // namespace
+}  // namespace molva::screen_lock
