@@ -1,0 +1,50 @@
+#pragma once
+// The tendon data file of quenit: the project name, the whole tendon table with its caption
+// row, and the segment length list, as the texts the main window holds. Items stand at fixed
+// start columns; the reader ignores the layout and takes items separated by commas and line
+// ends. UI-free: texts in, texts out; files in code page 936 with CR LF.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace molva::quenit {
+
+inline constexpr int kFileTendons = 10;
+inline constexpr int kFileColumns = 155;
+inline constexpr int kFileSegments = 1000;
+
+// What the writer takes from the window.
+struct TendonTableTexts {
+    std::string projectName;
+    std::array<std::string, kFileColumns> captions;                             // caption row
+    std::array<std::array<std::string, kFileColumns>, kFileTendons> cells;     // [tendon-1][column]
+    std::array<std::string, kFileSegments> labels;                             // label boxes
+    std::array<std::string, kFileSegments> lengths;                            // length boxes
+};
+
+// What the reader gives back, in the order the file holds it. An item the file does not hold
+// reads as empty text; a length of a segment line that is missing keeps the value read for
+// the same position on the line before (empty when there was none).
+struct TendonFileContents {
+    std::string projectName;                                                // blanks trimmed
+    std::array<std::array<std::string, kFileTendons + 1>, kFileColumns> table;  // [column][item]
+    std::array<std::string, kFileSegments> lengths;
+};
+
+// The file's text (UTF-8, every line ended by CR LF).
+std::string formatTendonFile(const TendonTableTexts& texts);
+
+// Writes the file in one piece: the text is encoded first (EncodingError leaves the file as it
+// was), written beside the target and then put in its place, so a failed write (FileError)
+// never leaves a cut file under the name.
+void writeTendonFile(const std::filesystem::path& path, const TendonTableTexts& texts);
+
+TendonFileContents parseTendonFile(std::string_view utf8);
+// FileError when the file cannot be read, EncodingError when it is not code page 936.
+TendonFileContents readTendonFile(const std::filesystem::path& path);
+
+// Blanks removed at both ends (the trim of the project name and the counts).
+std::string trimBlanks(std::string_view text);
+
+}  // namespace molva::quenit
