@@ -3,6 +3,7 @@
 
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
+#include "mordavex/section_calculator/section_calculator.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     // listed here stays present and does nothing.
     molva::mordavex::mordavex::Windows windows;
     windows.run = [] { molva::mordavex::showRunWindow(); };
+    windows.sectionCalculator = [] { molva::mordavex::section::showSectionCalculator(); };
     molva::mordavex::mordavex mainWindow(std::move(windows));
     mainWindow.show();
     return app.exec();
