@@ -197,7 +197,7 @@ void wenjiansave::Command1_Click() {
             return;
         }
         if (ui::fileExists(path) &&
-            ui::msgBox("文件已经存在，是否覆盖？", ui::Buttons::YesNo, ui::Icon::Question, "提示") != ui::Answer::Yes)
+            ui::msgBox("文件已经存在，是否覆盖？", ui::Buttons::YesNo, ui::Icon::None, "提示") != ui::Answer::Yes)
             return;
         text::TextWriter handOver(openingFolder_ / kSaveHandOver);
         handOver.writeLine(line);

@@ -1,6 +1,7 @@
 #include "mordavex/main_window_and_wizard/model_step_windows.h"
 
 #include "mordavex/main_window_and_wizard/hand_over_files.h"
+#include "mordavex/main_window_and_wizard/step_pictures.h"
 #include "mordavex/main_window_and_wizard/wizard_input.h"
 #include "platform/text/numbers.h"
 
@@ -151,14 +152,21 @@ wenjianelement1::wenjianelement1(WizardSession& session)
                     "不包括支承单元。",
                     "2. 含有斜拉桥或钢梁安装吊索塔架等有索单元时，必须将索单元号编在前面，"
                     "以便判断并进行索弹性模量修正。即索单元为1，2，3，．．．然后对其他单元进行编号。"
-                    "无索单元时可随意编号。"}}) {}
+                    "无索单元时可随意编号。"}}),
+      Picture1(this, newIllustration()) {
+    setPicture(Picture1);
+    arrange(Command1, &Command2);
+    drawElementCountPicture(picture());
+}
 
 // ---------------------------------------------------------------- wenjianelement
 
 wenjianelement::wenjianelement(WizardSession& session)
     : ModelRecordWindow(StepWindow::wenjianelement, session, 9090, 5220, "单元编号信息"),
       Text1(this), Text2(this), Text3(this), Text4(this), Text5(this), Text6(this),
-      Combo1(this, ui::ComboStyle::DropDownList), Combo2(this, ui::ComboStyle::DropDownList) {
+      Combo1(this, ui::ComboStyle::DropDownList), Combo2(this, ui::ComboStyle::DropDownList),
+      Picture1(this, newIllustration()) {
+    setPicture(Picture1);
     note("单元编号信息", 12);
     note("提示：当单元对应截面惯性矩＝0时，相当于单元两端均为铰接，对节点联结方式的定义无效。");
     note("说明：");
@@ -178,6 +186,7 @@ wenjianelement::wenjianelement(WizardSession& session)
     addList(Combo2, "J端节点联结方式", {kEndConnectionItems[0], kEndConnectionItems[1]},
             "节点以铰接或固接方式联结");
     arrange(Command1, &Command2);
+    drawElementPicture(picture());
 }
 
 void wenjianelement::onLoad() {
@@ -216,7 +225,8 @@ std::vector<std::string_view> wenjianelement::ownFiles() const {
 
 wenjianinstall::wenjianinstall(WizardSession& session)
     : ModelRecordWindow(StepWindow::wenjianinstall, session, 7185, 5355, "单元安装拆除信息"),
-      Text1(this), Text2(this) {
+      Text1(this), Text2(this), Picture1(this, newIllustration()) {
+    setPicture(Picture1);
     note("说明：");
     note("1. 本程序可以对结构进行分步骤连续的加载，可以在计算的某一步骤进行单元或支座的拆除或安装。"
          "请您对计算的工况即计算的步骤作好规划，对应您的规划，填写安装工况号和拆除工况号。"
@@ -225,6 +235,7 @@ wenjianinstall::wenjianinstall(WizardSession& session)
     addBox(Text1, "单元安装工况号", "1", "不小于1，不大于1000的整数。小于拆除工况号");
     addBox(Text2, "单元拆除工况号", "1000", "不小于1，不大于1000的整数。大于安装工况号");
     arrange(Command1, &Command2);
+    drawElementStagePicture(picture());
 }
 
 void wenjianinstall::onLoad() {
@@ -255,7 +266,12 @@ wenjiansupport2::wenjiansupport2(WizardSession& session)
                     "2. 程序的支座类型包括水平双向支座、水平抗拉支座、水平抗压支座、垂直双向支座、"
                     "垂直抗拉支座、垂直抗压支座、双向抗弯支座、顺时针抗弯支座、逆时针抗弯支座9种。"
                     "抗压支座如果受拉，支座反力将释放为0。支座信息填写在下一步介绍。",
-                    "3. 如下图：支座总数为3。"}}) {}
+                    "3. 如下图：支座总数为3。"}}),
+      Picture1(this, newIllustration()) {
+    setPicture(Picture1);
+    arrange(Command1, &Command2);
+    drawSupportCountPicture(picture());
+}
 
 // ---------------------------------------------------------------- wenjiansupport
 
@@ -263,7 +279,9 @@ wenjiansupport::wenjiansupport(WizardSession& session)
     : ModelRecordWindow(StepWindow::wenjiansupport, session, 8595, 5595, "支座信息"),
       Text1(this),
       Combo1(this, ui::ComboStyle::DropDownList),
-      Combo2(this, ui::ComboStyle::DropDownList) {
+      Combo2(this, ui::ComboStyle::DropDownList),
+      Picture1(this, newIllustration()) {
+    setPicture(Picture1);
     for (std::string_view line :
          {"支座信息", "支座对应节点号  支座方向信息   支座类型信息",
           "    ***.             0*              0*", "说明：",
@@ -280,6 +298,7 @@ wenjiansupport::wenjiansupport(WizardSession& session)
             {kSupportDirectionItems[0], kSupportDirectionItems[1], kSupportDirectionItems[2]}, "");
     addList(Combo2, "支座类型信息", {kSupportTypeItems[0], kSupportTypeItems[1], kSupportTypeItems[2]}, "");
     arrange(Command1, &Command2);
+    drawSupportPicture(picture());
 }
 
 void wenjiansupport::onLoad() {

@@ -50,6 +50,8 @@ protected:
 class wenjianelement1 final : public CountWindow {
 public:
     explicit wenjianelement1(WizardSession& session);
+    ui::HostedWidget Picture1;  // the example the explanation refers to, drawn
+    ui::PictureBox& picture() const { return pictureIn(Picture1); }
 };
 
 class wenjianelement final : public ModelRecordWindow {
@@ -57,6 +59,8 @@ public:
     explicit wenjianelement(WizardSession& session);
     ui::TextBox Text1, Text2, Text3, Text4, Text5, Text6;
     ui::ComboBox Combo1, Combo2;
+    ui::HostedWidget Picture1;  // the example the explanation refers to, drawn
+    ui::PictureBox& picture() const { return pictureIn(Picture1); }
 
 protected:
     void onLoad() override;
@@ -68,6 +72,8 @@ class wenjianinstall final : public ModelRecordWindow {
 public:
     explicit wenjianinstall(WizardSession& session);
     ui::TextBox Text1, Text2;
+    ui::HostedWidget Picture1;  // the example the explanation refers to, drawn
+    ui::PictureBox& picture() const { return pictureIn(Picture1); }
 
 protected:
     void onLoad() override;
@@ -78,6 +84,8 @@ protected:
 class wenjiansupport2 final : public CountWindow {
 public:
     explicit wenjiansupport2(WizardSession& session);
+    ui::HostedWidget Picture1;  // the example the explanation refers to, drawn
+    ui::PictureBox& picture() const { return pictureIn(Picture1); }
 };
 
 class wenjiansupport final : public ModelRecordWindow {
@@ -85,6 +93,8 @@ public:
     explicit wenjiansupport(WizardSession& session);
     ui::TextBox Text1;
     ui::ComboBox Combo1, Combo2;
+    ui::HostedWidget Picture1;  // the example the explanation refers to, drawn
+    ui::PictureBox& picture() const { return pictureIn(Picture1); }
 
 protected:
     void onLoad() override;

@@ -1,8 +1,10 @@
 #include "mordavex/main_window_and_wizard/step_window_base.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "mordavex/main_window_and_wizard/hand_over_files.h"
+#include "mordavex/main_window_and_wizard/step_pictures.h"
 #include "mordavex/main_window_and_wizard/wizard_input.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
@@ -17,6 +19,7 @@ constexpr int kGap = 90;
 constexpr int kBoxHeight = 390;
 constexpr int kButtonWidth = 1200;
 constexpr int kButtonHeight = 450;
+constexpr int kPictureMinHeight = 2400;
 
 }  // namespace
 
@@ -69,6 +72,19 @@ void StepWindowBase::addInput(ui::Label& label, ui::Control& control) {
     inputs_.emplace_back(&label, &control);
 }
 
+void StepWindowBase::setPicture(ui::HostedWidget& picture) { picture_ = &picture; }
+
+ui::PictureBox* newIllustration() {
+    auto* picture = new ui::PictureBox;
+    picture->setBorderStyle(ui::PictureBox::BorderStyle::FixedSingle);
+    picture->setBackColor(0xFFFFFF);
+    return picture;
+}
+
+ui::PictureBox& pictureIn(const ui::HostedWidget& Picture1) {
+    return *static_cast<ui::PictureBox*>(Picture1.widget());
+}
+
 void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit) {
     const int width = scaleWidth();
     int height = scaleHeight();
@@ -82,6 +98,7 @@ void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit)
         label->setAutoSize(true);
         y += label->height() + kGap;
     }
+    const int notesBottom = y;
     int needed = y;
 
     // Right: input rows, in two columns when one does not hold them.
@@ -117,12 +134,47 @@ void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit)
         bottom = std::max(bottom, ry);
     }
     needed = std::max(needed, bottom + kButtonHeight + 2 * kMargin);
+
+    // The illustration goes where it is largest: under the inputs, under the explanation, or
+    // in the band under both, left of the buttons; when none holds the smallest useful picture,
+    // the band does in a taller window.
+    struct Place {
+        int left, top, width, height;
+    };
+    std::optional<Place> place;
+    if (picture_) {
+        const int h = std::max(needed, height);
+        const int buttonsLeft = width - (quit ? 2 : 1) * (kMargin + kButtonWidth);
+        const int bandTop = std::max(notesBottom, bottom);
+        const Place band{kMargin, bandTop, buttonsLeft - 2 * kMargin, h - kMargin - bandTop};
+        const Place candidates[] = {
+            {right, bottom, areaWidth, h - kButtonHeight - 2 * kMargin - kGap - bottom},
+            {kMargin, notesBottom, noteWidth, h - kMargin - notesBottom},
+            band,
+        };
+        // What a drawing of a wide structure can use of a place.
+        auto useful = [](const Place& p) {
+            return double(std::min(p.width, 5 * p.height / 2)) * std::min(p.height, p.width);
+        };
+        for (const Place& c : candidates)
+            if (c.width > 0 && c.height >= kPictureMinHeight && (!place || useful(c) > useful(*place))) place = c;
+        if (!place) {
+            place = band;
+            place->height = kPictureMinHeight;
+            needed = std::max(needed, bandTop + kPictureMinHeight + kMargin);
+        }
+        // A picture no taller than it is wide; a wide one no wider than it needs.
+        place->height = std::min(place->height, place->width);
+        place->width = std::min(place->width, 3 * place->height);
+    }
+
     if (needed > height) {
         // Long explanations in a large font: the window grows rather than hiding text.
         setHeight(this->height() + (needed - height));
         height = scaleHeight();
     }
     const int buttonsTop = height - kButtonHeight - kMargin;
+    if (place) picture_->move(place->left, place->top, place->width, place->height);
     if (quit) {
         quit->move(width - kMargin - kButtonWidth, buttonsTop, kButtonWidth, kButtonHeight);
         action.move(width - 2 * (kMargin + kButtonWidth), buttonsTop, kButtonWidth, kButtonHeight);
@@ -211,7 +263,9 @@ LoadRecordWindow::LoadRecordWindow(WizardSession& session, LoadKind kind, int wi
     : StepWindowBase(loadKindInfo(kind).recordWindow, session, width, height),
       Command1(this, "继续"),
       Command2(this, "退出"),
+      Picture1(this, newIllustration()),
       kind_(kind) {
+    setPicture(Picture1);
     setCaption(designCaption);
     Command2.setToolTip(kQuitToolTip);
     Command1.onClick = [this] { Command1_Click(); };
@@ -229,6 +283,7 @@ void LoadRecordWindow::setBoxes(std::vector<ui::TextBox*> boxes,
         addInput(*labels_.back(), *boxes_[k]);
     }
     arrange(Command1, &Command2);
+    drawLoadPicture(picture(), kind_);
 }
 
 void LoadRecordWindow::onLoad() {

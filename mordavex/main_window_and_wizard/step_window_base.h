@@ -13,6 +13,7 @@
 #include "mordavex/main_window_and_wizard/wizard_steps.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/form.h"
+#include "platform/ui/surface/picture_box.h"
 #include "platform/ui/static_controls.h"
 #include "platform/ui/text_box.h"
 
@@ -43,6 +44,9 @@ protected:
     // Explanation labels, stacked on the left; input rows (label above its control) on the right.
     ui::Label& note(std::string_view caption, double points = 11);
     void addInput(ui::Label& label, ui::Control& control);
+    // The window's illustration: arrange() puts it under the explanation or under the inputs,
+    // wherever there is more room (the window grows when neither has enough).
+    void setPicture(ui::HostedWidget& picture);
     void arrange(ui::CommandButton& action, ui::CommandButton* quit);
     // Sets a box's font size, passing over a failure (as every load step here does).
     static void setFont(ui::Control& control, double points);
@@ -55,7 +59,13 @@ private:
     WizardSession& session_;
     std::vector<ui::Label*> notes_;
     std::vector<std::pair<ui::Label*, ui::Control*>> inputs_;
+    ui::HostedWidget* picture_ = nullptr;
 };
+
+// A picture box for a window's illustration, framed, on a white ground.
+ui::PictureBox* newIllustration();
+// The picture box held by a window's Picture1.
+ui::PictureBox& pictureIn(const ui::HostedWidget& Picture1);
 
 // Reads the record index (model part) or stage number (stage part) handed over by the driver;
 // 0 when it cannot be read.
@@ -100,6 +110,8 @@ class LoadRecordWindow : public StepWindowBase {
 public:
     ui::CommandButton Command1;
     ui::CommandButton Command2;
+    ui::HostedWidget Picture1;  // the window's example record, drawn
+    ui::PictureBox& picture() const { return pictureIn(Picture1); }
     int stage() const { return stage_; }
 
 protected:

@@ -3,6 +3,7 @@
 #include "mordavex/main_window_and_wizard/hand_over_files.h"
 #include "mordavex/main_window_and_wizard/model_step_windows.h"
 #include "mordavex/main_window_and_wizard/stage_step_windows.h"
+#include "mordavex/main_window_and_wizard/step_pictures.h"
 #include "mordavex/main_window_and_wizard/wizard_input.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form_slot.h"
@@ -67,7 +68,7 @@ wenjian::wenjian(Transcript& transcript)
       Label10(this, "注意：所有输入不能含有逗号，数据文件应为后缀名为.txt或.doc的纯文本文件。"),
       Command1(this, "下一步"),
       Command2(this, "退出"),
-      Picture1(this, new ui::PictureBox),
+      Picture1(this, newIllustration()),
       transcript_(transcript),
       picture_(static_cast<ui::PictureBox*>(Picture1.widget())) {
     setCaption("建立文件_步骤1_节点信息");
@@ -135,34 +136,7 @@ wenjian::wenjian(Transcript& transcript)
 
 wenjian::~wenjian() = default;
 
-void wenjian::drawSketch() {
-    // A truss of 6 nodes, 9 elements and 3 supports (a pin of two supports, a roller of one).
-    ui::PictureBox& p = *picture_;
-    p.setBackColor(0xFFFFFF);
-    const double w = p.scaleWidth();
-    const double h = p.scaleHeight();
-    if (w < 1500 || h < 900) return;
-    const double xs[] = {300, w / 2, w - 300};
-    const double top = 250, bottom = h - 450;
-    const double nx[] = {0, xs[0], xs[0], xs[1], xs[1], xs[2], xs[2]};
-    const double ny[] = {0, bottom, top, bottom, top, bottom, top};
-    const int elements[][2] = {{1, 3}, {3, 5}, {2, 4}, {4, 6}, {1, 2}, {3, 4}, {5, 6}, {1, 4}, {4, 5}};
-    p.setForeColor(0x000000);
-    for (const auto& e : elements) p.Line(nx[e[0]], ny[e[0]], nx[e[1]], ny[e[1]]);
-    p.setForeColor(0xC00000);
-    for (double x : {xs[0], xs[2]}) {
-        p.Line(x, bottom, x - 120, bottom + 200);
-        p.Line(x, bottom, x + 120, bottom + 200);
-        p.Line(x - 120, bottom + 200, x + 120, bottom + 200);
-    }
-    p.Line(xs[2] - 150, bottom + 260, xs[2] + 150, bottom + 260);
-    p.setForeColor(0x0000C0);
-    for (int n = 1; n <= 6; ++n) {
-        p.setCurrentX(nx[n] + 60);
-        p.setCurrentY(ny[n] + (ny[n] == top ? -230 : 20));
-        p.Print(std::to_string(n), false);
-    }
-}
+void wenjian::drawSketch() { drawFirstWindowSketch(*picture_); }
 
 void wenjian::onLoad() {
     try {
@@ -184,7 +158,7 @@ void wenjian::Command1_Click() {
         return;
     }
     if (dataFileExists(input.fileName) &&
-        ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo, ui::Icon::Question, "提示") != ui::Answer::Yes)
+        ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo, ui::Icon::None, "提示") != ui::Answer::Yes)
         return;
     const std::string finalName = finalDataFileName(input.fileName);
     Text1.setText(finalName);

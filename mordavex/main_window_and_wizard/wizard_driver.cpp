@@ -62,7 +62,9 @@ public:
 
     void run(int nodeCount) {
         modelPart(nodeCount);
-        const int stages = readCount(handover::kStageCount, Width::Int32);
+        // The stage counter is 16-bit like the table counters: a stage count the window took
+        // (it allows 32-bit) but the counter cannot hold stops the driver.
+        const int stages = readCount(handover::kStageCount, Width::Int16);
         for (int k = 1; k <= stages; ++k) stagePart(k);
         writeLine(endLine());
         transcript(endLine());

@@ -110,7 +110,12 @@ TEST_F(FileWindowsTest, OverwriteIsAskedOnceAndNoKeepsTheFile) {
     });
     main.save.click();
     EXPECT_EQ(bytesOf(plain / "old.txt"), molva::text::utf8ToCp936("项目名称\r\n示例\r\n"));
-    EXPECT_EQ(desk->messages().size(), 2u);
+    ASSERT_EQ(desk->messages().size(), 2u);
+    for (const auto& m : desk->messages()) {
+        EXPECT_EQ(m.request.buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(m.request.icon, ui::Icon::None);
+        EXPECT_EQ(m.request.title, "提示");
+    }
 }
 
 TEST_F(FileWindowsTest, RefusedNameKeepsTheWindowAndTheHandOverStaysInTheOpeningFolder) {

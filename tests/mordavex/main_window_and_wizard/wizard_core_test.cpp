@@ -229,6 +229,29 @@ TEST_F(WizardDriverTest, TableCountAbove32767StopsTheDriver) {
     EXPECT_THROW(runWizardSteps(session, host, 2), WizardStopped);
 }
 
+// The driver counts table records and stages in 16 bits: a count above 32767 that a count
+// window accepted stops it before anything of that table or of the stages is written.
+TEST_F(WizardDriverTest, SupportMaterialSectionAndStageCountsAbove32767StopTheDriver) {
+    const std::pair<StepWindow, std::string_view> cases[] = {
+        {StepWindow::wenjiansupport2, handover::kSupportCount},
+        {StepWindow::wenjianE1, handover::kMaterialCount},
+        {StepWindow::wenjiansection1, handover::kSectionCount},
+        {StepWindow::wenjiangongkuang, handover::kStageCount},
+    };
+    for (const auto& [window, file] : cases) {
+        scriptModelPart();
+        host.script[StepWindow::wenjiangongkuang] = [] { returnCount(handover::kStageCount, 1); };
+        host.script[StepWindow::wenjianjiedian1] = [] { throw std::runtime_error("a stage began"); };
+        host.script[window] = [file = file] { returnCount(file, 32768); };
+        start();
+        EXPECT_THROW(runWizardSteps(session, host, 2), WizardStopped) << stepWindowName(window);
+        session.closeDataFile();
+        const std::string written = molva::text::readFileUtf8("d.txt");
+        EXPECT_EQ(written.find("32768"), std::string::npos) << stepWindowName(window);
+        EXPECT_EQ(written.find("Step"), std::string::npos) << stepWindowName(window);
+    }
+}
+
 TEST_F(WizardDriverTest, AbandonedStepEndsTheRunWithoutEnd) {
     scriptModelPart();
     host.script[StepWindow::wenjianelement1] = [this] { session.markAbandoned(); };

@@ -1,9 +1,11 @@
 // The input wizard driven offscreen through its windows: what it writes, what the transcript
 // holds, what it says.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/gtest_support.h"
+#include "platform/ui/surface/picture_box.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"
 #include "tests/mordavex/main_window_and_wizard/wizard_script.h"
 
@@ -296,6 +299,7 @@ TEST_F(FirstWindowTest, ExistingDocFileIsAskedAboutAndYesWritesTxt) {
     ASSERT_EQ(desk->messages().size(), 1u);
     EXPECT_EQ(desk->messages()[0].request.buttons, ui::Buttons::YesNo);
     EXPECT_EQ(desk->messages()[0].request.title, "提示");
+    EXPECT_EQ(desk->messages()[0].request.icon, ui::Icon::None);
 }
 
 TEST_F(FirstWindowTest, NodeCountIsRoundedHalfToEven) {
@@ -455,6 +459,19 @@ TEST_F(WizardTest, ThreeStagesReadBackToTheSameModel) {
     for (long long count : {s3.nodalLoads.count, s3.memberPointLoads.count, s3.distributedLoads.count,
                             s3.forcedDisplacements.count, s3.cableTensions.count, s3.temperatureLoads.count})
         EXPECT_EQ(count, 0);
+}
+
+// The stage count window takes any 32-bit count; the driver's 16-bit stage counter cannot,
+// so it stops with its message before the first stage, and leaves no hand-over file.
+TEST_F(WizardTest, StageCountBeyondTheStageCounterStopsTheWizard) {
+    script.exampleModel();
+    script.step<wenjiangongkuang>({"40000"});
+    desk->expectMessage("数据格式错误");
+    firstWindow("many", "p", "2").Command1.press();
+    const std::string file = molva::text::readFileUtf8("many.txt");
+    EXPECT_TRUE(file.ends_with("共六项荷载:无某项荷载该项应填0。\r\n")) << file;
+    EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
+    EXPECT_EQ(desk->messages().back().request.icon, ui::Icon::Question);
 }
 
 TEST_F(WizardTest, StageTwelveCaptions) {
@@ -625,6 +642,98 @@ TEST_F(RefusalTest, AcceptedEdgeValuesPassTheChecks) {
               "1,     1.000,    1.000,    1.000,      1.000,      1.000,      1.000\r\n"
               "4,     .000,     .000,       .000,       .000\r\n"
               "1,      1.00,        .000000,           1.0000,         1.0000,         9\r\n");
+}
+
+// ---- the illustrations ----
+
+// The texts a picture holds, in drawing order.
+std::vector<std::string> textsDrawn(const ui::PictureBox& picture) {
+    std::vector<std::string> texts;
+    for (const auto& p : picture.displayList())
+        if (const auto* t = std::get_if<ui::draw::TextRec>(&p)) texts.push_back(t->text);
+    return texts;
+}
+
+int linesDrawn(const ui::PictureBox& picture) {
+    int lines = 0;
+    for (const auto& p : picture.displayList()) lines += std::holds_alternative<ui::draw::LineRec>(p);
+    return lines;
+}
+
+// Each illustration is a line drawing of its window's example: its numbers and values are
+// printed in it, and it lies in the window's client area clear of the window's own controls.
+class IllustrationTest : public ::testing::Test {
+protected:
+    IllustrationTest() { main.load(); }
+
+    template <class W>
+    void check(const std::vector<std::string>& labels) {
+        W w(session);
+        w.load();
+        const ui::PictureBox& picture = w.picture();
+        EXPECT_GE(linesDrawn(picture), 8) << w.name();
+        const auto texts = textsDrawn(picture);
+        for (const auto& label : labels)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << w.name() << ": " << label;
+        const ui::Control& pic = w.Picture1;
+        EXPECT_GE(pic.left(), 0) << w.name();
+        EXPECT_GE(pic.top(), 0) << w.name();
+        EXPECT_LE(pic.left() + pic.width(), w.scaleWidth()) << w.name();
+        EXPECT_LE(pic.top() + pic.height(), w.scaleHeight()) << w.name();
+        EXPECT_GE(pic.height(), 1500) << w.name();
+        std::vector<const ui::Control*> controls{&w.Command1, &w.Command2};
+        for (const ui::Label* note : w.notes()) controls.push_back(note);
+        for (const ui::TextBox* box : boxesOf(w)) controls.push_back(box);
+        if constexpr (requires { w.Combo2; }) {
+            controls.push_back(&w.Combo1);
+            controls.push_back(&w.Combo2);
+        }
+        for (const ui::Control* c : controls) {
+            const bool apart = c->left() + c->width() <= pic.left() || pic.left() + pic.width() <= c->left() ||
+                               c->top() + c->height() <= pic.top() || pic.top() + pic.height() <= c->top();
+            EXPECT_TRUE(apart) << w.name() << ": the picture covers a control at " << c->left() << ", " << c->top();
+        }
+    }
+
+    TempFolder folder;
+    ui::testing::ScopedDesktop desk;
+    mordavex main;
+    WizardSession session{main};
+};
+
+TEST_F(IllustrationTest, FirstWindowShowsSixNodesAndNineElements) {
+    main.makefile.click();
+    wenjian& w = *main.wenjianWindow.get();
+    const auto texts = textsDrawn(*w.picture());
+    for (int k = 1; k <= 9; ++k) {
+        // Node numbers 1 to 6 and element numbers 1 to 9: 1 to 6 appear twice.
+        const auto count = std::count(texts.begin(), texts.end(), std::to_string(k));
+        EXPECT_EQ(count, k <= 6 ? 2 : 1) << k;
+    }
+    EXPECT_GE(linesDrawn(*w.picture()), 9);
+}
+
+TEST_F(IllustrationTest, ModelWindowsDrawTheirExamples) {
+    check<wenjianelement1>({"1", "2", "3", "7", "单元总数：7", "索单元1、2、3先编号"});
+    check<wenjianelement>({"4", "003", "001", "002", "I", "J"});
+    check<wenjianinstall>({"2", "7", "2、7单元：工况2安装，工况3拆除"});
+    check<wenjiansupport2>({"支座1", "支座2", "支座3", "支座总数：3"});
+    check<wenjiansupport>({"1.0100", "1.0200", "2.0201", "3.0300"});
+}
+
+TEST_F(IllustrationTest, LoadWindowsDrawTheirExampleRecords) {
+    // "2，100，100，100" and "4，0，100，0": node 2 with three loads, node 4 with one.
+    check<wenjianjiedian>({"2", "4", "100kN", "100kN.m"});
+    {
+        wenjianjiedian w(session);
+        const auto texts = textsDrawn(w.picture());
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "100kN"), 3);
+    }
+    check<wenjiandanyuan>({"6", "I", "J", "1.5m", "-100kN", "100kN", "100kN.m"});
+    check<wenjianjunbu>({"6", "0.5m", "1.5m", "10kN/m", "5kN/m", "8kN/m", "15kN/m"});
+    check<wenjianweiyi>({"6", "-5cm", "6.0200"});
+    check<wenjianlansuo>({"2", "500kN"});
+    check<wenjianwenduhezai>({"1", "上翼缘 5(c)", "下翼缘 -5(c)"});
 }
 
 }  // namespace
