@@ -5,15 +5,13 @@
 #include <vector>
 
 #include "mordavex/solver/assembly.h"
+#include "mordavex/solver/load_echo_lines.h"
 #include "mordavex/solver/run_data_error.h"
-#include "platform/text/line.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {
 
 namespace {
-
-using molva::text::Line;
 
 struct Geometry {
     double length, c, s;
@@ -56,25 +54,12 @@ auto readGroup(const StageFiles& files, Read read) {
     }
 }
 
-// The stage load file: a count line and records of bare numbers in 14-column zones.
-void writeCount(LineSink& out, long long count) { out.put(Line().bare(static_cast<double>(count))); }
-
-template <class... Values>
-void writeRecord(LineSink& out, double first, Values... rest) {
-    Line line;
-    line.bare(first);
-    ((line.zone().bare(rest)), ...);
-    out.put(line);
-}
-
-// Thirteen numbers a line at columns 1, 7, ..., 73.
-void writeNumberRows(LineSink& out, const std::vector<int>& numbers) {
-    for (std::size_t i = 0; i < numbers.size(); i += 13) {
-        Line line;
-        for (std::size_t k = 0; k < 13 && i + k < numbers.size(); ++k)
-            line.at(1 + 6 * static_cast<int>(k)).mask(numbers[i + k], "#####0");
-        out.put(line);
-    }
+// A record goes to the stage load file and the report as read.
+template <class... Fields>
+void copyRecord(const StageFiles& files, LoadEcho group, Fields... fields) {
+    const double values[] = {static_cast<double>(fields)...};
+    writeLoadRecord(files.stageLoads, values);
+    writeLoadEchoRecord(files.report, group, values);
 }
 
 }  // namespace
@@ -229,11 +214,9 @@ void AddMemberLoad(const AnalysisModel& model, SkylineStore& store, EndForceTabl
 
 int ApplyStageLoads(const StageFiles& files, const AnalysisModel& model, SkylineStore& store, EndForceTables& lt) {
     int count = 0;
-    files.report.put("### 单元自重荷载 ###");
 
     // Self-weight of the elements installed in this stage.
-    std::vector<int> installed;
-    std::vector<double> weights;
+    std::vector<InstalledElement> installed;
     for (int e = 1; e <= model.elementCount; ++e) {
         if (model.elementStages[e][1] != model.stageNumber) continue;
         count = 1;
@@ -241,48 +224,28 @@ int ApplyStageLoads(const StageFiles& files, const AnalysisModel& model, Skyline
         const int material = materialOf(model, section);
         const double gamma = model.materials[material][2];
         const double area = model.sections[section][1];
-        installed.push_back(e);
-        weights.push_back(gamma);
+        installed.push_back({e, gamma});
         const double q = (gamma / 10) * (area / 10000);
         AddMemberLoad(model, store, lt, e, SelfWeightFixedEndForces(model, e, q));
     }
-    files.report.put(Line().text("### 本阶段安装单元总数 ###").at(22).mask(static_cast<double>(installed.size()), "###0"));
-    files.report.put("编号 容重    编号 容重     编号 容重    编号 容重     编号 容重     编号 容重 ");
-    for (std::size_t i = 0; i < installed.size(); i += 6) {
-        Line line;
-        for (std::size_t k = 0; k < 6 && i + k < installed.size(); ++k) {
-            const int shift = 13 * static_cast<int>(k);
-            line.at(1 + shift).mask(installed[i + k], "####0");
-            line.at(6 + shift).mask(weights[i + k], "###0.000");
-        }
-        files.report.put(line);
-    }
-    writeCount(files.stageLoads, static_cast<long long>(installed.size()));
-    for (int e : installed) {
-        const int section = model.elementDefinitions[e][4];
-        const double weight = model.materials[materialOf(model, section)][2] * model.sections[section][1] * 0.0001;
-        Line line;
-        line.bare(e).zone().bare(model.elementDefinitions[e][2]).zone().bare(model.elementDefinitions[e][3]);
-        line.zone().text(molva::text::formatMask(weight, "0.000"));
-        files.stageLoads.put(line);
+    writeSelfWeightEcho(files.report, installed);
+    writeLoadCount(files.stageLoads, static_cast<long long>(installed.size()));
+    for (const InstalledElement& i : installed) {
+        const auto& definition = model.elementDefinitions[i.element];
+        writeSelfWeightRecord(files.stageLoads, i.element, definition[2], definition[3],
+                              selfWeightPerLength(i.unitWeight, model.sections[definition[4]][1]));
     }
 
     // Nodal loads.
     const auto nodal = readGroup(files, [](StructureFileReader& r) { return r.readNodalLoads(); });
     for (std::size_t i = 0; i < nodal.records.size(); ++i) checkNode(model, nodal.records[i].node, "节点荷载", i + 1);
-    writeCount(files.stageLoads, nodal.count);
+    writeLoadCount(files.stageLoads, nodal.count);
     if (nodal.count > 0) {
-        files.report.put(Line().text("### 节点荷载总数 ###").at(20).mask(static_cast<double>(nodal.count), "####0"));
-        files.report.put("节点号  水平力(kN)    竖向力(kN)  弯矩(kN.m)");
+        writeLoadEchoHeading(files.report, LoadEcho::Nodal, static_cast<double>(nodal.count));
         count = 1;
     }
     for (const NodalLoad& r : nodal.records) {
-        writeRecord(files.stageLoads, r.node, r.horizontal, r.vertical, r.moment);
-        files.report.put(Line()
-                             .at(1).mask(r.node, "####0")
-                             .at(9).mask(r.horizontal, "#######0.000")
-                             .at(22).mask(r.vertical, "#######0.000")
-                             .at(34).mask(r.moment, "#######0.000"));
+        copyRecord(files, LoadEcho::Nodal, r.node, r.horizontal, r.vertical, r.moment);
         rhs(store, r.node, 1) += r.horizontal / 10;
         rhs(store, r.node, 2) += r.vertical / 10;
         rhs(store, r.node, 3) += r.moment / 10;
@@ -292,21 +255,13 @@ int ApplyStageLoads(const StageFiles& files, const AnalysisModel& model, Skyline
     const auto point = readGroup(files, [](StructureFileReader& r) { return r.readMemberPointLoads(); });
     for (std::size_t i = 0; i < point.records.size(); ++i)
         checkElement(model, point.records[i].element, "单元集中荷载", i + 1);
-    writeCount(files.stageLoads, point.count);
+    writeLoadCount(files.stageLoads, point.count);
     if (point.count > 0) {
-        files.report.put(
-            Line().text("### 单元集中荷载总数 ###").at(25).mask(static_cast<double>(point.count), "####0"));
-        files.report.put("单元号  作用点(m)     水平力(kN)    竖向力(kN)    弯矩 (kN.m)");
+        writeLoadEchoHeading(files.report, LoadEcho::MemberPoint, static_cast<double>(point.count));
         count = 1;
     }
     for (const MemberPointLoad& r : point.records) {
-        writeRecord(files.stageLoads, r.element, r.distance, r.horizontal, r.vertical, r.moment);
-        files.report.put(Line()
-                             .at(1).mask(r.element, "####0")
-                             .at(9).mask(r.distance, "#######0.000")
-                             .at(22).mask(r.horizontal, "#######0.000")
-                             .at(36).mask(r.vertical, "#######0.000")
-                             .at(50).mask(r.moment, "#######0.000"));
+        copyRecord(files, LoadEcho::MemberPoint, r.element, r.distance, r.horizontal, r.vertical, r.moment);
         AddMemberLoad(model, store, lt, r.element,
                       PointLoadFixedEndForces(model, r.element, r.distance, r.horizontal / 10, r.vertical / 10,
                                               r.moment / 10));
@@ -316,23 +271,14 @@ int ApplyStageLoads(const StageFiles& files, const AnalysisModel& model, Skyline
     const auto spread = readGroup(files, [](StructureFileReader& r) { return r.readDistributedLoads(); });
     for (std::size_t i = 0; i < spread.records.size(); ++i)
         checkElement(model, spread.records[i].element, "均布荷载", i + 1);
-    writeCount(files.stageLoads, spread.count);
+    writeLoadCount(files.stageLoads, spread.count);
     if (spread.count > 0) {
-        files.report.put(Line().text("### 均布荷载总数 ###").at(20).mask(static_cast<double>(spread.count), "####0"));
-        files.report.put("单元号作用点1(m)作用点2(m) 水平力1(kN/m)水平力2(kN/m) 竖向力1(kN/m)竖向力2(kN/m)");
+        writeLoadEchoHeading(files.report, LoadEcho::Distributed, static_cast<double>(spread.count));
         count = 1;
     }
     for (const DistributedLoad& r : spread.records) {
-        writeRecord(files.stageLoads, r.element, r.distance1, r.distance2, r.horizontal1, r.horizontal2,
-                    r.vertical1, r.vertical2);
-        files.report.put(Line()
-                             .at(1).mask(r.element, "####0")
-                             .at(7).mask(r.distance1, "#######0.000")
-                             .at(17).mask(r.distance2, "#######0.000")
-                             .at(27).mask(r.horizontal1, "#######0.000")
-                             .at(40).mask(r.horizontal2, "#######0.000")
-                             .at(53).mask(r.vertical1, "#######0.000")
-                             .at(66).mask(r.vertical2, "#######0.000"));
+        copyRecord(files, LoadEcho::Distributed, r.element, r.distance1, r.distance2, r.horizontal1, r.horizontal2,
+                   r.vertical1, r.vertical2);
         AddMemberLoad(model, store, lt, r.element,
                       DistributedLoadFixedEndForces(model, r.element, r.distance1, r.distance2, r.horizontal1 / 10,
                                                     r.horizontal2 / 10, r.vertical1 / 10, r.vertical2 / 10));
@@ -352,14 +298,7 @@ int ReengageSupports(const AnalysisModel& model, SkylineStore& store, const Node
         count = 1;
         const auto& p = model.supportPlaces[s];
         const double drift = totals[p.node][p.direction] - model.releaseDisplacements[p.node][p.direction];
-        static const char* const kLabel[4] = {"", "位移X=", "位移Y=", "转角C="};
-        static const char* const kUnit[4] = {"", "(cm)", "(cm)", "(rad)"};
-        report.put(Line()
-                       .at(1).text("### 恢复受力进行体系调整支点编号 ###")
-                       .at(26).mask(model.supportCodes[s], "####0.0000")
-                       .at(35).text(kLabel[p.direction])
-                       .at(43).mask(p.direction == 3 ? drift / 100 : drift, "####0.000")
-                       .at(53).text(kUnit[p.direction]));
+        writeReengageLine(report, model.supportCodes[s], p.direction, drift);
         if (std::fabs(drift) > 0.00001) rhs(store, p.node, p.direction) = -AnalysisModel::kPenalty * drift;
     }
     return count;
@@ -378,9 +317,7 @@ int RemoveSupports(const AnalysisModel& model, SkylineStore& store, LineSink& re
         entry = p.direction == 2 ? entry + reaction : entry - reaction;
     }
     if (removed.empty()) return 0;
-    report.put(Line().text("### 拆除支承单元总数 ###").at(27).mask(static_cast<double>(removed.size()), "#######0"));
-    report.put("编号  编号  编号  编号  编号   编号  编号  编号  编号  编号  编号  编号  编号");
-    writeNumberRows(report, removed);
+    writeRemovedSupports(report, removed);
     return 1;
 }
 
@@ -406,17 +343,11 @@ int ApplyForcedDisplacements(const StageFiles& files, const AnalysisModel& model
                 throw RunDataError(place(model, "强迫位移", i + 1) + "节点" + std::to_string(r.node) + "方向" +
                                    std::to_string(d) + "在本工况无支座约束");
     }
-    writeCount(files.stageLoads, group.count);
+    writeLoadCount(files.stageLoads, group.count);
     if (group.count <= 0) return 0;
-    files.report.put(Line().text("### 强迫位移总数 ###").at(22).mask(static_cast<double>(group.count), "####0"));
-    files.report.put("节点号   水平(cm)    竖向(cm)   转角(rad)");
+    writeLoadEchoHeading(files.report, LoadEcho::Forced, static_cast<double>(group.count));
     for (const ForcedDisplacement& r : group.records) {
-        writeRecord(files.stageLoads, r.node, r.horizontal, r.vertical, r.rotation);
-        files.report.put(Line()
-                             .at(1).mask(r.node, "####0")
-                             .at(10).mask(r.horizontal, "#######0.000")
-                             .at(22).mask(r.vertical, "#######0.000")
-                             .at(33).mask(r.rotation, "#######0.000"));
+        copyRecord(files, LoadEcho::Forced, r.node, r.horizontal, r.vertical, r.rotation);
         if (std::fabs(r.horizontal) > 0.00001) rhs(store, r.node, 1) += AnalysisModel::kPenalty * r.horizontal;
         if (std::fabs(r.vertical) > 0.00001) rhs(store, r.node, 2) += AnalysisModel::kPenalty * r.vertical;
         if (std::fabs(r.rotation) > 0.00001) rhs(store, r.node, 3) += AnalysisModel::kPenalty * r.rotation * 100;
@@ -432,14 +363,12 @@ int TensionCables(const StageFiles& files, AnalysisModel& model, SkylineStore& s
     const auto group = readGroup(files, [](StructureFileReader& r) { return r.readCableTensions(); });
     for (std::size_t i = 0; i < group.records.size(); ++i)
         checkElement(model, group.records[i].element, "索张拉", i + 1, true);
-    writeCount(files.stageLoads, group.count);
+    writeLoadCount(files.stageLoads, group.count);
     if (group.count > 0) {
         count = 1;
-        files.report.put(Line().text("### 缆索张拉总数 ###").at(20).mask(static_cast<double>(group.count), "####0"));
-        files.report.put("单元号   拉力(kN)");
+        writeLoadEchoHeading(files.report, LoadEcho::CableTension, static_cast<double>(group.count));
         for (const CableTension& r : group.records) {
-            writeRecord(files.stageLoads, r.element, r.tension);
-            files.report.put(Line().at(1).mask(r.element, "####0").at(10).mask(r.tension, "#######0.000"));
+            copyRecord(files, LoadEcho::CableTension, r.element, r.tension);
             const int e = r.element;
             if (e == 0) continue;  // the wizard allows it; it tensions nothing
             // Out of the stiffness for the rest of the stage, once however many records name it.
@@ -475,16 +404,11 @@ int ApplyTemperature(const StageFiles& files, const AnalysisModel& model, Skylin
     const auto group = readGroup(files, [](StructureFileReader& r) { return r.readTemperatureLoads(); });
     for (std::size_t i = 0; i < group.records.size(); ++i)
         checkElement(model, group.records[i].element, "温度荷载", i + 1);
-    writeCount(files.stageLoads, group.count);
+    writeLoadCount(files.stageLoads, group.count);
     if (group.count == 0) return 0;
-    files.report.put(Line().text("### 温度荷载总数 ###").at(24).mask(static_cast<double>(group.count), "####0"));
-    files.report.put("单元编号 上翼温度(^c)  下翼温度(^c)");
+    writeLoadEchoHeading(files.report, LoadEcho::Temperature, static_cast<double>(group.count));
     for (const TemperatureLoad& r : group.records) {
-        writeRecord(files.stageLoads, r.element, r.topChange, r.bottomChange);
-        files.report.put(Line()
-                             .at(1).mask(r.element, "####0")
-                             .at(10).mask(r.topChange, "####0.000")
-                             .at(24).mask(r.bottomChange, "####0.000"));
+        copyRecord(files, LoadEcho::Temperature, r.element, r.topChange, r.bottomChange);
         const int e = r.element;
         const Geometry g = geometryOf(model, e);
         const int section = model.typeOrigins[model.elementEnds[e].type].section;
@@ -578,9 +502,7 @@ int RemoveElements(const AnalysisModel& model, SkylineStore& store, const EndFor
         rhs(store, ends.nodeJ, 3) = rhs(store, ends.nodeJ, 3) - m2;
     }
     if (removed.empty()) return 0;
-    report.put(Line().at(1).text("### 拆除单元总数 ###").at(25).mask(static_cast<double>(removed.size()), "###0"));
-    report.put("编号  编号  编号  编号  编号   编号  编号  编号   编号  编号  编号  编号  编号");
-    writeNumberRows(report, removed);
+    writeRemovedElements(report, removed);
     return 1;
 }
 

@@ -2,7 +2,8 @@
 // The seven load types of a stage. Each routine writes its loads into the right-hand side of
 // the skyline store (which the run has zeroed) and its fixed-end or equivalent forces into the
 // load-type end force tables (zeroed by the run), echoes into the calculation report, copies
-// what it reads into the stage load file, and returns the load count (0: nothing to solve).
+// what it reads into the stage load file (the lines of load_echo_lines.h), and returns the load
+// count (0: nothing to solve).
 // Internal units: forces 10 kN, moments 10 kN.m, displacements cm, rotations 0.01 rad.
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/line_sink.h"

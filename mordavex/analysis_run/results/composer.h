@@ -12,19 +12,14 @@ inline constexpr NumberMask k00{"#0"};
 inline constexpr NumberMask k000{"##0"};
 inline constexpr NumberMask k0000{"###0"};
 inline constexpr NumberMask k00000{"####0"};
-inline constexpr NumberMask k000000{"#####0"};
-inline constexpr NumberMask k00000000{"#######0"};
 inline constexpr NumberMask kDisplacement{"#####0.000"};   // cm, rad
 inline constexpr NumberMask kForce{"########0.00"};        // kN, kN.m
-inline constexpr NumberMask kStress{"#######0.000"};       // MPa; also reactions and load values
+inline constexpr NumberMask kStress{"#######0.000"};       // MPa; also reactions
 inline constexpr NumberMask kEnvelopeStress{"######0.000"};
 inline constexpr NumberMask kSupportCode{"####0.0000"};
 inline constexpr NumberMask kEnvelopeSupportCode{"##0.0000"};
 inline constexpr NumberMask kNodePairCode{"0.000000"};
 inline constexpr NumberMask kModulus{"###0.0000"};
-inline constexpr NumberMask kUnitWeight{"###0.000"};
-inline constexpr NumberMask kDrift{"####0.000"};
-inline constexpr NumberMask kSelfWeight{"0.000"};
 
 // One scratch line per thread: writers compose a line here and hand it to a sink at once.
 inline RowText& row() {

@@ -7,6 +7,7 @@
 
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
+#include "mordavex/solver/load_echo_lines.h"
 #include "test_support.h"
 
 namespace molva::mordavex::results::testing {

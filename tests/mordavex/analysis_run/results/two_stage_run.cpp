@@ -6,7 +6,7 @@
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
-#include "mordavex/analysis_run/results/stage_load_file.h"
+#include "mordavex/solver/load_echo_lines.h"
 #include "platform/text/line.h"
 #include "platform/text/text_file.h"
 
@@ -73,22 +73,22 @@ void stageOne(Sinks& o, const std::filesystem::path& folder) {
     // Load type 1: self-weight of elements 1 and 2, one nodal load.
     const InstalledElement installed[] = {{1, 78.5}, {2, 25}};
     writeSelfWeightEcho(o.report, installed);
-    writeCountLine(o.stageLoads, 2);
+    writeLoadCount(o.stageLoads, 2);
     writeSelfWeightRecord(o.stageLoads, 1, 1, 2, selfWeightPerLength(78.5, 100));
     writeSelfWeightRecord(o.stageLoads, 2, 2, 12, selfWeightPerLength(25, 2000));
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 1);
     writeLoadEchoHeading(o.report, LoadEcho::Nodal, 1);
     writeLoadRecord(o.stageLoads, {2, 0, -100, 0.5});
     writeLoadEchoRecord(o.report, LoadEcho::Nodal, {2, 0, -100, 0.5});
-    writeCountLine(o.stageLoads, 0);
-    writeCountLine(o.stageLoads, 0);
+    writeLoadCount(o.stageLoads, 0);
+    writeLoadCount(o.stageLoads, 0);
     const ElementForces type1[] = {{1, 1, 2, {10, 5, -2.5, 10, -5, 2.5}},
                                    {2, 2, 12, {-0.5, 0.25, 0.125, -0.5, -0.0004, 0.00049}}};
     writeEndForceTable(o.report, type1);
     // Load types 4, 5 and 6 read empty groups; nothing else applies.
-    writeCountLine(o.stageLoads, 0);
-    writeCountLine(o.stageLoads, 0);
-    writeCountLine(o.stageLoads, 0);
+    writeLoadCount(o.stageLoads, 0);
+    writeLoadCount(o.stageLoads, 0);
+    writeLoadCount(o.stageLoads, 0);
 
     const NodeTotal nodes[] = {{1, 0, 0, 0}, {2, 0.1234, -1.5, 0.25}, {12, -0.0004, 2.0005, -0.3}};
     const ElementTotal elements[] = {total(1, 1, 2, {10, 5, -2.5, 10, -5, 2.5}, 1),
@@ -109,14 +109,14 @@ void stageTwo(Sinks& o, const std::filesystem::path& folder) {
     // and a distributed load.
     const InstalledElement installed[] = {{3, 0}};
     writeSelfWeightEcho(o.report, installed);
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 1);
     writeSelfWeightRecord(o.stageLoads, 3, 12, 3, selfWeightPerLength(0, 50));
-    writeCountLine(o.stageLoads, 0);
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 0);
+    writeLoadCount(o.stageLoads, 1);
     writeLoadEchoHeading(o.report, LoadEcho::MemberPoint, 1);
     writeLoadRecord(o.stageLoads, {3, 2.5, 0, -20, 0});
     writeLoadEchoRecord(o.report, LoadEcho::MemberPoint, {3, 2.5, 0, -20, 0});
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 1);
     writeLoadEchoHeading(o.report, LoadEcho::Distributed, 1);
     writeLoadRecord(o.stageLoads, {2, 0, 10, 0, 0, 5, 5});
     writeLoadEchoRecord(o.report, LoadEcho::Distributed, {2, 0, 10, 0, 0, 5, 5});
@@ -132,19 +132,19 @@ void stageTwo(Sinks& o, const std::filesystem::path& folder) {
     writeEndForceTable(o.report, type1);
 
     // Load type 4: a forced displacement; 5: the cable tensioned; 6: a temperature load.
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 1);
     writeLoadEchoHeading(o.report, LoadEcho::Forced, 1);
     writeLoadRecord(o.stageLoads, {3, 0, -0.5, 0.001});
     writeLoadEchoRecord(o.report, LoadEcho::Forced, {3, 0, -0.5, 0.001});
     writeEndForceTable(o.report, type1);
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 1);
     writeLoadEchoHeading(o.report, LoadEcho::CableTension, 1);
     writeLoadRecord(o.stageLoads, {1, 1200});
     writeLoadEchoRecord(o.report, LoadEcho::CableTension, {1, 1200});
     const ElementForces withoutCable[] = {{2, 2, 12, {-1, -2, -3, -4, -5, -6}},
                                           {3, 12, 3, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}}};
     writeEndForceTable(o.report, withoutCable);
-    writeCountLine(o.stageLoads, 1);
+    writeLoadCount(o.stageLoads, 1);
     writeLoadEchoHeading(o.report, LoadEcho::Temperature, 1);
     writeLoadRecord(o.stageLoads, {2, 20, -5});
     writeLoadEchoRecord(o.report, LoadEcho::Temperature, {2, 20, -5});
