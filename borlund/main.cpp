@@ -1,0 +1,16 @@
+// borlund: group-pile foundations by the m-method, with the pile data file wizard, the
+// calculation and the result diagrams along each pile type.
+#include <QApplication>
+
+#include "borlund/main_window/borlund_window.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/qt_desktop.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    molva::ui::QtDesktop desktop;
+    molva::ui::installDesktop(&desktop);
+    molva::borlund::borlund mainWindow;
+    mainWindow.show();
+    return app.exec();
+}
