@@ -3,6 +3,7 @@
 
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
+#include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     // Windows of the program reached from the main window's menu; an item whose window is not
     // listed here stays present and does nothing.
     molva::mordavex::mordavex::Windows windows;
+    windows.drawOriginal = [] { molva::mordavex::showOriginalStructureChooser(); };
     windows.run = [] { molva::mordavex::showRunWindow(); };
     windows.sectionCalculator = [] { molva::mordavex::section::showSectionCalculator(); };
     molva::mordavex::mordavex mainWindow(std::move(windows));
