@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "mordavex/analysis_run/window/jisuanvb.h"
+#include "mordavex/deformation_plot/deformation_plot.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     molva::mordavex::mordavex::Windows windows;
     windows.drawOriginal = [] { molva::mordavex::showOriginalStructureChooser(); };
     windows.run = [] { molva::mordavex::showRunWindow(); };
+    windows.drawMove = [] { molva::mordavex::showDeformationPlot(); };
     windows.sectionCalculator = [] { molva::mordavex::section::showSectionCalculator(); };
     molva::mordavex::mordavex mainWindow(std::move(windows));
     mainWindow.show();
