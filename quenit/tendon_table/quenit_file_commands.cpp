@@ -52,9 +52,33 @@ TendonTableTexts quenit::tableTexts() const {
     return t;
 }
 
+namespace {
+
+// Where the text that cannot go into the file stands, for the message that refuses the save.
+std::string unsafeItemPlace(const UnsafeItem& item) {
+    switch (item.kind) {
+        case UnsafeItem::Kind::ProjectName: return "项目名称";
+        case UnsafeItem::Kind::Caption: return "第 " + std::to_string(item.column + 1) + " 列标题";
+        case UnsafeItem::Kind::Cell:
+            return "第 " + std::to_string(item.tendon) + " 号钢筋第 " + std::to_string(item.column + 1) + " 列数据";
+        case UnsafeItem::Kind::Label: return "第 " + std::to_string(item.box + 1) + " 段分段编号";
+        case UnsafeItem::Kind::Length: return "第 " + std::to_string(item.box + 1) + " 段分段长度";
+    }
+    return {};
+}
+
+}  // namespace
+
 bool quenit::writeTable(const std::string& path) {
+    const TendonTableTexts texts = tableTexts();
+    // A comma inside a cell would shift every later item when the file is read back: the
+    // file under the name stays as it was until the text is put right.
+    if (const std::optional<UnsafeItem> item = findUnsafeItem(texts)) {
+        ui::msgBox("文件 " + path + " 保存失败: " + unsafeItemPlace(*item) + "含有逗号或以引号开头!");
+        return false;
+    }
     try {
-        writeTendonFile(path, tableTexts());
+        writeTendonFile(path, texts);
         return true;
     } catch (const text::EncodingError&) {
         ui::msgBox("文件 " + path + " 保存失败: 项目名称或表格中有不能保存的字符!");
@@ -103,6 +127,11 @@ void quenit::openFile() {
         contents = readTendonFile(path);
     } catch (const std::exception&) {
         ui::msgBox("文件 " + path + " 无法读取,未打开!");
+        return;
+    }
+    // Some other file (a result report, say) would fill the table with its words.
+    if (!hasTendonFileHeading(contents)) {
+        ui::msgBox("文件 " + path + " 不是预应力钢筋数据文件(应以\"项目名称\"开头,GBK编码),未打开!");
         return;
     }
 

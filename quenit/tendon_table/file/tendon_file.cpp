@@ -140,6 +140,10 @@ void writeTendonFile(const fs::path& path, const TendonTableTexts& texts) {
     std::error_code ec;
     fs::path target = fs::weakly_canonical(path, ec);  // a link is written through
     if (ec) target = path;
+    // The file is replaced by a rename, which a read-only mark would not stop: a file the user
+    // has marked read-only is not written.
+    if (fs::exists(target, ec) && (fs::status(target, ec).permissions() & fs::perms::owner_write) == fs::perms::none)
+        throw text::FileError("the file is read-only", path.string());
     fs::path temporary = target;
     temporary += ".molva-saving";
     try {
@@ -160,7 +164,7 @@ void writeTendonFile(const fs::path& path, const TendonTableTexts& texts) {
 TendonFileContents parseTendonFile(std::string_view utf8) {
     TendonFileContents out;
     ItemStream items(utf8);
-    (void)items.next();  // the heading word
+    out.heading = items.next().value_or("");
     out.projectName = trimBlanks(items.next().value_or(""));
     for (auto& column : out.table)
         for (auto& item : column) item = items.next().value_or("");
@@ -176,6 +180,35 @@ TendonFileContents parseTendonFile(std::string_view utf8) {
             out.lengths[static_cast<std::size_t>(5 * g + q)] = values[static_cast<std::size_t>(2 * q + 1)];
     }
     return out;
+}
+
+bool hasTendonFileHeading(const TendonFileContents& contents) {
+    return trimBlanks(contents.heading) == kTendonFileHeading;
+}
+
+bool breaksItemStream(std::string_view item) {
+    if (item.find_first_of(",\r\n") != std::string_view::npos) return true;
+    const std::size_t first = item.find_first_not_of(" \t");
+    return first != std::string_view::npos && item[first] == '"';
+}
+
+std::optional<UnsafeItem> findUnsafeItem(const TendonTableTexts& t) {
+    using Kind = UnsafeItem::Kind;
+    if (breaksItemStream(t.projectName)) return UnsafeItem{Kind::ProjectName, 0, 0, 0, t.projectName};
+    for (int c = 0; c < kFileColumns; ++c) {
+        const std::size_t col = static_cast<std::size_t>(c);
+        if (breaksItemStream(t.captions[col])) return UnsafeItem{Kind::Caption, 0, c, 0, t.captions[col]};
+        for (int k = 0; k < kFileTendons; ++k) {
+            const std::string& cell = t.cells[static_cast<std::size_t>(k)][col];
+            if (breaksItemStream(cell)) return UnsafeItem{Kind::Cell, k + 1, c, 0, cell};
+        }
+    }
+    for (int i = 0; i < kFileSegments; ++i) {
+        const std::size_t b = static_cast<std::size_t>(i);
+        if (breaksItemStream(t.labels[b])) return UnsafeItem{Kind::Label, 0, 0, i, t.labels[b]};
+        if (breaksItemStream(t.lengths[b])) return UnsafeItem{Kind::Length, 0, 0, i, t.lengths[b]};
+    }
+    return std::nullopt;
 }
 
 TendonFileContents readTendonFile(const fs::path& path) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/text/cp936.h"
 
@@ -170,6 +171,21 @@ TEST_F(QuenitTest, FailedSaveIsReportedAndChangesNothing) {
     desk->expectMessage("文件 " + good.string() + " 保存失败: 项目名称或表格中有不能保存的字符!");
     w.Command1.press();
     EXPECT_EQ(fileBytes(good), "old");
+
+    // Save onto a file marked read-only since it became the current file leaves it as it is.
+    w.Text15.setText("桥");
+    desk->expectSaveFile(good.string());
+    desk->expectMessage("文件 " + good.string() + " 已经存在，是否覆盖?", ui::Answer::Yes);
+    w.Command1.press();
+    const std::string saved = fileBytes(good);
+    ASSERT_EQ(w.currentFileName(), good.string());
+    fs::permissions(good, fs::perms::owner_write, fs::perm_options::remove);
+    w.Text15.setText("另一个");
+    desk->expectMessage("确认覆盖文件 " + good.string() + " ?", ui::Answer::Ok);
+    desk->expectMessage("文件 " + good.string() + " 保存失败!");
+    w.Command4.press();
+    EXPECT_EQ(fileBytes(good), saved);
+    EXPECT_EQ(w.currentFileName(), good.string());
 }
 
 TEST_F(QuenitTest, NewFileAsksAndPutsTheDefaultsBack) {
@@ -237,4 +253,78 @@ TEST_F(QuenitTest, PrintShowsTheFileInTheEditor) {
     w.Command7.press();
     EXPECT_EQ(desk->starts().size(), 2u);
     EXPECT_EQ(desk->pauses().back(), 500);
+}
+
+TEST_F(QuenitTest, OpenRefusesAFileThatIsNoTendonFile) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        // The result report of a run lies beside the program, among the "*.doc" the dialog shows.
+        {"Yresult.doc", molva::text::utf8ToCp936("预应力损失及伸长量计算结果\r\n项目名称：桥\r\n张拉力,3100,kN\r\nEND\r\n")},
+        // UTF-8 text whose bytes happen to decode as code page 936, into other words.
+        {"utf8.txt", "项目名称,A\r\nC0,1,2,3,4,5,6,7,8,9,10\r\n"},
+    };
+    quenit& w = open();
+    fillGolden(w);
+    for (const Case& c : cases) {
+        const fs::path path = folder() / c.name;
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        const std::size_t before = desk->messages().size();
+        desk->expectOpenFile(path.string());
+        desk->expectMessage("文件 " + path.string() + " 不是预应力钢筋数据文件(应以\"项目名称\"开头,GBK编码),未打开!");
+        w.Command3.press();
+        EXPECT_EQ(desk->messages().size(), before + 1) << c.name;  // no message for each cell
+        EXPECT_EQ(w.Text15.text(), kGoldenProject) << c.name;
+        EXPECT_EQ(w.Text1[0].text(), "钢筋编号") << c.name;
+        EXPECT_EQ(w.row(1)[10].text(), "30") << c.name;
+        EXPECT_EQ(w.Text83[0].text(), "0.700") << c.name;
+        EXPECT_TRUE(w.currentFileName().empty()) << c.name;
+    }
+}
+
+TEST_F(QuenitTest, SaveRefusesATextThatWouldShiftTheFile) {
+    quenit& w = open();
+    fillGolden(w);
+    const fs::path path = folder() / "two.txt";
+    desk->expectSaveFile(path.string());
+    w.Command1.press();
+    ASSERT_EQ(fileBytes(path), fileBytes(golden()));
+
+    struct Case {
+        const char* name;
+        std::function<void(quenit&, bool)> edit;  // true: the bad text, false: the one before
+        std::string place;
+    };
+    const Case cases[] = {
+        {"a decimal comma in a length box",
+         [](quenit& q, bool bad) { q.Text83[41].setText(bad ? "0,5" : "0.500"); }, "第 42 段分段长度"},
+        {"a decimal comma in a tendon cell",
+         [keep = w.row(3)[7].text()](quenit& q, bool bad) { q.row(3)[7].setText(bad ? "12,5" : keep); },
+         "第 3 号钢筋第 8 列数据"},
+        {"a cell that begins with a quote",
+         [keep = w.row(10)[154].text()](quenit& q, bool bad) { q.row(10)[154].setText(bad ? "\"1" : keep); },
+         "第 10 号钢筋第 155 列数据"},
+    };
+    for (const Case& c : cases) {
+        desk->expectMessage("数据格式错误!");
+        c.edit(w, true);
+        desk->expectMessage("确认覆盖文件 " + path.string() + " ?", ui::Answer::Ok);
+        desk->expectMessage("文件 " + path.string() + " 保存失败: " + c.place + "含有逗号或以引号开头!");
+        w.Command4.press();
+        EXPECT_EQ(fileBytes(path), fileBytes(golden())) << c.name;
+
+        // Save as to a new name refuses as well and leaves the current file.
+        const fs::path other = folder() / "other.txt";
+        desk->expectSaveFile(other.string());
+        desk->expectMessage("文件 " + other.string() + " 保存失败: " + c.place + "含有逗号或以引号开头!");
+        w.Command1.press();
+        EXPECT_FALSE(fs::exists(other)) << c.name;
+        EXPECT_EQ(w.currentFileName(), path.string()) << c.name;
+        c.edit(w, false);
+        desk->expectMessage("确认覆盖文件 " + path.string() + " ?", ui::Answer::Ok);
+        w.Command4.press();
+        EXPECT_EQ(fileBytes(path), fileBytes(golden())) << c.name;
+    }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include <unistd.h>
 
@@ -161,6 +162,12 @@ TEST(TendonFile, FailedWriteLeavesTheOldFile) {
 
     EXPECT_THROW(writeTendonFile(folder.path() / "no folder" / "t.txt", goldenTexts()), molva::text::FileError);
 
+    // A read-only file keeps its content, whoever runs the program.
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_THROW(writeTendonFile(path, goldenTexts()), molva::text::FileError);
+    EXPECT_EQ(bytesOf(path), "old");
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+
     if (::geteuid() != 0) {  // root writes anywhere
         fs::permissions(folder.path(), fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_THROW(writeTendonFile(path, goldenTexts()), molva::text::FileError);
@@ -168,4 +175,49 @@ TEST(TendonFile, FailedWriteLeavesTheOldFile) {
         EXPECT_EQ(bytesOf(path), "old");
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(TendonFile, TextsThatWouldShiftTheItemsAreFound) {
+    using Kind = UnsafeItem::Kind;
+    struct Case {
+        const char* name;
+        void (*change)(TendonTableTexts&);
+        std::optional<Kind> kind;
+        int tendon, column, box;
+    };
+    const Case cases[] = {
+        {"the golden set reads back the same", [](TendonTableTexts&) {}, std::nullopt, 0, 0, 0},
+        {"a full-width comma is no separator", [](TendonTableTexts& t) { t.projectName = "桥，A"; }, std::nullopt, 0, 0,
+         0},
+        {"a quote inside an item is taken as it is", [](TendonTableTexts& t) { t.cells[0][5] = "1\"2"; },
+         std::nullopt, 0, 0, 0},
+        {"a decimal comma in a cell", [](TendonTableTexts& t) { t.cells[2][7] = "12,5"; }, Kind::Cell, 3, 7, 0},
+        {"a decimal comma in a length", [](TendonTableTexts& t) { t.lengths[41] = "0,5"; }, Kind::Length, 0, 0, 41},
+        {"a quoted project name", [](TendonTableTexts& t) { t.projectName = " \"桥"; }, Kind::ProjectName, 0, 0, 0},
+        {"a caption read from a quoted item", [](TendonTableTexts& t) { t.captions[9] = "R(2),半径"; }, Kind::Caption,
+         0, 9, 0},
+        {"the first in file order", [](TendonTableTexts& t) {
+             t.lengths[0] = "1,0";
+             t.cells[9][154] = "\"1";
+         },
+         Kind::Cell, 10, 154, 0},
+    };
+    for (const Case& c : cases) {
+        TendonTableTexts t = goldenTexts();
+        c.change(t);
+        const std::optional<UnsafeItem> found = findUnsafeItem(t);
+        ASSERT_EQ(found.has_value(), c.kind.has_value()) << c.name;
+        if (!found) continue;
+        EXPECT_EQ(found->kind, *c.kind) << c.name;
+        EXPECT_EQ(found->tendon, c.tendon) << c.name;
+        EXPECT_EQ(found->column, c.column) << c.name;
+        EXPECT_EQ(found->box, c.box) << c.name;
+    }
+}
+
+TEST(TendonFile, HeadingTellsATendonFile) {
+    EXPECT_TRUE(hasTendonFileHeading(parseTendonFile(formatTendonFile(goldenTexts()))));
+    EXPECT_TRUE(hasTendonFileHeading(parseTendonFile("  项目名称 ,x")));
+    EXPECT_FALSE(hasTendonFileHeading(parseTendonFile("项目名称：桥\r\n")));  // the result report
+    EXPECT_FALSE(hasTendonFileHeading(parseTendonFile("")));
 }
