@@ -24,10 +24,17 @@ fs::path joinFolderAndName(const std::string& folder, const std::string& name) {
     return fs::path(folder + "/" + name);
 }
 
-bool isUsableDataFile(const fs::path& path) {
+namespace {
+bool nameTaken(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find_first_of("*?") == std::string::npos;
+}
+}  // namespace
+
+bool isUsableDataFile(const fs::path& path) { return nameTaken(path.filename().string()) && ui::fileExists(path); }
+
+bool isUsableDataFileName(const fs::path& path) {
     const std::string name = path.filename().string();
-    if (name.empty() || name[0] == '.' || name.find_first_of("*?") != std::string::npos) return false;
-    return ui::fileExists(path);
+    return nameTaken(name) && name.find('"') == std::string::npos;
 }
 
 fs::path findInProgramFolder(std::string_view name) {

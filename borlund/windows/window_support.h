@@ -44,6 +44,9 @@ std::filesystem::path joinFolderAndName(const std::string& folder, const std::st
 // A data file the windows take: an existing regular file whose name is neither empty, nor hidden
 // (starting with "."), nor holding the wildcards "*" or "?".
 bool isUsableDataFile(const std::filesystem::path& path);
+// The name rule of the above alone, plus no '"' (which starts a quoted item when the name is read
+// back from the file's first line): a file named otherwise could not be taken by the calculation.
+bool isUsableDataFileName(const std::filesystem::path& path);
 
 // A file of the program folder named without regard to letter case ("presultd.txt" finds
 // "Presultd.txt"); empty when there is none.

@@ -1,8 +1,11 @@
 #include "borlund/windows/wizard_windows.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <optional>
+
+#include <QWidget>
 
 #include "borlund/windows/value_rules.h"
 #include "platform/ui/desktop.h"
@@ -185,6 +188,11 @@ void wenjian::Command1_Click() {
     }
     name = pileDataFileName(name);
     Combo1.setText(name);
+    // A name the calculation window would not take (hidden, wildcards, a quote) makes no file.
+    if (!isUsableDataFileName(fs::path(name))) {
+        refuse();
+        return;
+    }
     if (ui::fileExists(name) &&
         ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo, ui::Icon::None, "提示") != ui::Answer::Yes)
         return;
@@ -384,6 +392,13 @@ wenjian2d::wenjian2d(WizardSession& session, const MainWindowLink& main)
     Combo3.setListIndex(1);
     fill(Combo4, {"0.20-硬质岩石", "0.25-其他地基"});
     Combo4.setListIndex(1);
+
+    // The focus order of the design, "继续" between the intensity and the soil class.
+    const ui::Control* order[] = {&Text1,  &Text2,  &Text3,  &Text4,  &Text5,    &Text6,  &Text8,
+                                  &Text9,  &Text10, &Text11, &Combo1, &Text12,   &Combo2, &Command1,
+                                  &Combo3, &Combo4, &Combo5, &Command2};
+    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
+        QWidget::setTabOrder(order[k]->widget(), order[k + 1]->widget());
 
     Command1.onClick = [this] { Command1_Click(); };
     Command2.onClick = [] { relaunchOnCancel(); };

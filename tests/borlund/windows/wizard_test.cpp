@@ -1,5 +1,8 @@
 // The input wizard offscreen: the general data, pile type, seismic data and mass point windows
 // driven through their controls, what they write and what they say.
+#include <QWidget>
+#include <iterator>
+
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/pile_calculation/pile_data_file.h"
 #include "borlund/windows/wizard_windows.h"
@@ -171,7 +174,8 @@ TEST_F(WizardTest, NameRulesAndRefusedNames) {
         EXPECT_TRUE(fs::exists(folder.bin() / c.created)) << c.typed;
         EXPECT_EQ(readPileDataFile(folder.bin() / c.created).general.dataFileName, c.created);
     }
-    for (const std::string typed : {"", "a,b", "桩，1"}) {
+    // Besides commas: names the calculation window would not take (hidden, wildcards, a quote).
+    for (const std::string typed : {"", "a,b", "桩，1", "a*.txt", "b?", "\"c.txt", ".hidden.txt"}) {
         desk->expectMessage(kRefusal);
         wenjian& w = sampleGeneralData(typed, "1", false);
         w.Command1.press();
@@ -313,6 +317,29 @@ TEST_F(WizardTest, SeismicWindowChecksItsValuesAndCounts) {
     EXPECT_EQ(data.seismic.Cz, 0.25);
     ASSERT_EQ(data.seismic.massPoints.size(), 2u);
     EXPECT_EQ(data.seismic.massPoints[1].weight, 20);
+}
+
+// The widget Tab reaches after `from`: the next one in the focus chain outside it.
+QWidget* nextTabStop(const ui::Control& from) {
+    QWidget* w = from.widget()->nextInFocusChain();
+    while (w != from.widget() && from.widget()->isAncestorOf(w)) w = w->nextInFocusChain();
+    return w;
+}
+
+TEST_F(WizardTest, SeismicWindowKeepsItsFocusOrder) {
+    pileType(kLeft);
+    desk->expectModal<wenjian2d>([&](wenjian2d& s) {
+        const ui::Control* order[] = {&s.Text1,  &s.Text2,  &s.Text3,  &s.Text4,  &s.Text5,    &s.Text6,
+                                      &s.Text8,  &s.Text9,  &s.Text10, &s.Text11, &s.Combo1,   &s.Text12,
+                                      &s.Combo2, &s.Command1, &s.Combo3, &s.Combo4, &s.Combo5, &s.Command2};
+        for (std::size_t k = 0; k + 1 < std::size(order); ++k) {
+            QWidget* next = nextTabStop(*order[k]);
+            EXPECT_TRUE(next == order[k + 1]->widget() || order[k + 1]->widget()->isAncestorOf(next)) << k;
+        }
+        s.closeBox();
+    });
+    desk->expectMessage(std::string(kWizardIncomplete));
+    sampleGeneralData("order.txt", "1", true).Command1.press();
 }
 
 TEST_F(WizardTest, NoMassPointsEndTheFileWithTheirHeader) {
