@@ -39,7 +39,8 @@ std::string pointLoadReportText(const PointLoadReportBoxes& boxes);
 // Writes the whole text as CP936 under exactly this name, or nothing: the text goes to a
 // scratch file beside the target first and replaces the target only once it is complete, so a
 // failure (a character CP936 cannot hold, a folder that cannot be written, a full disk) leaves
-// an existing file as it was. Throws text::FileError or text::EncodingError.
+// an existing file as it was. A replaced file keeps its permissions, and a name that is a link
+// writes the file the link names. Throws text::FileError or text::EncodingError.
 void saveReportFile(const std::filesystem::path& path, std::string_view utf8);
 
 }  // namespace molva::fenwarik

@@ -65,4 +65,24 @@ TEST(ReportFile, FailedWritesLeaveTheTargetAsItWas) {
     EXPECT_EQ(entries, 2);  // taken.doc and r.doc, no scratch file left
 }
 
+TEST(ReportFile, ReplacingAFileKeepsItsLinkAndItsPermissions) {
+    Workspace folder;
+    // A report chosen through a link goes into the file the link names; the link stays.
+    fs::create_directory(folder.path() / "archive");
+    const fs::path target = folder.path() / "archive" / "cable.doc";
+    std::ofstream(target) << "old";
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path link = folder.path() / "latest.doc";
+    fs::create_symlink(target, link);
+
+    saveReportFile(link, "索\r\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(target), "\xcb\xf7\r\n");
+    // A private report stays private.
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(folder.path() / "archive")) entries += e.path() != target ? 1 : 0;
+    EXPECT_EQ(entries, 0);  // no scratch file left beside the target
+}
+
 }  // namespace
