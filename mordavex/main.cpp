@@ -3,6 +3,7 @@
 
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/deformation_plot/deformation_plot.h"
+#include "mordavex/distribution_diagrams/distribution_windows.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     windows.drawOriginal = [] { molva::mordavex::showOriginalStructureChooser(); };
     windows.run = [] { molva::mordavex::showRunWindow(); };
     windows.drawMove = [] { molva::mordavex::showDeformationPlot(); };
+    windows.totalMovement = [] { molva::mordavex::distribution::showDisplacementDistribution(); };
+    windows.totalForce = [] { molva::mordavex::distribution::showForceDistribution(); };
+    windows.totalStress = [] { molva::mordavex::distribution::showStressDistribution(); };
+    windows.totalSupport = [] { molva::mordavex::distribution::showSupportDistribution(); };
     windows.sectionCalculator = [] { molva::mordavex::section::showSectionCalculator(); };
     molva::mordavex::mordavex mainWindow(std::move(windows));
     mainWindow.show();
