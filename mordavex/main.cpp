@@ -7,6 +7,7 @@
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
+#include "mordavex/stress_plot/stress_plot.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     windows.drawOriginal = [] { molva::mordavex::showOriginalStructureChooser(); };
     windows.run = [] { molva::mordavex::showRunWindow(); };
     windows.drawMove = [] { molva::mordavex::showDeformationPlot(); };
+    windows.drawStress = [] { molva::mordavex::stress::showStressPlot(); };
     windows.totalMovement = [] { molva::mordavex::distribution::showDisplacementDistribution(); };
     windows.totalForce = [] { molva::mordavex::distribution::showForceDistribution(); };
     windows.totalStress = [] { molva::mordavex::distribution::showStressDistribution(); };
