@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QTime>
+#include <QWidget>
 
 #include "platform/ui/desktop.h"
 
@@ -262,6 +263,12 @@ void tessavrine::keepOnTop() {
     passOver([this] { setTopmost(true); });
     passOver([this] { coverScreen(); });
     passOver([this] { bringToTop(); });
+    // The refresh also makes the lock the active window again: keys typed while another
+    // window had the focus would reach a program hidden behind the lock. Only when needed,
+    // so the window manager is not asked at every tick.
+    passOver([this] {
+        if (!window()->isActiveWindow()) window()->activateWindow();
+    });
 }
 
 void tessavrine::Timer1_Timer() {

@@ -41,6 +41,32 @@ TEST_F(SettingsTest, StoredValueIsUsedAsWritten) {
         {"[unlock]\ndefaultPassword=\"a, b\"\n", "a, b"},
         {"[unlock]\ndefaultPassword=\n", ""},
         {"[unlock]\ndefaultPassword=锁屏\n", "锁屏"},
+        // Every character is the password's own: none is read as an escape, a comment or a
+        // list, since the masked boxes would hide a changed password until it fails to unlock.
+        {"[unlock]\ndefaultPassword=pa;ss\n", "pa;ss"},
+        {"[unlock]\ndefaultPassword=ab\\cd\n", "ab\\cd"},
+        {"[unlock]\ndefaultPassword=ab\\tcd\n", "ab\\tcd"},
+        {"[unlock]\ndefaultPassword=a, b\n", "a, b"},
+        {"[unlock]\ndefaultPassword=@Invalid()\n", "@Invalid()"},
+        {"[unlock]\ndefaultPassword=@@x\n", "@@x"},
+        {"[unlock]\ndefaultPassword=\"\"\n", ""},
+        {"[unlock]\ndefaultPassword=  12  \n", "12"},
+        {"[unlock]\ndefaultPassword=a\"b\"\n", "a\"b\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readDefaultUnlockPassword(write(c.content)), c.password) << c.content;
+}
+
+TEST_F(SettingsTest, OnlyTheUnlockSectionCounts) {
+    struct Case {
+        const char* content;
+        const char* password;
+    } cases[] = {
+        {"[other]\ndefaultPassword=1\n", "7095"},
+        {"[other]\ndefaultPassword=1\n[unlock]\ndefaultPassword=2\n[more]\ndefaultPassword=3\n", "2"},
+        {"\xEF\xBB\xBF[unlock]\ndefaultPassword=bom\n", "bom"},
+        {" [unlock] \n; defaultPassword=comment\n# defaultPassword=comment\n  defaultPassword = x \n", "x"},
+        {"[unlock]\ndefaultPassword=first\ndefaultPassword=last\n", "last"},
+        {"[unlock]\ndefaultpassword=case\n", "7095"},
     };
     for (const Case& c : cases) EXPECT_EQ(readDefaultUnlockPassword(write(c.content)), c.password) << c.content;
 }

@@ -225,6 +225,27 @@ TEST_F(LockTest, EveryTickKeepsTheWindowOnTopAndTheBannerStepsAboutOnceASecond) 
     EXPECT_TRUE(lock->visible());
 }
 
+TEST_F(LockTest, EveryTickTakesTheKeyboardBackFromAnyOtherWindow) {
+    start();
+    lock->Command2.press();
+    ASSERT_TRUE(lock->locked());
+    QApplication::processEvents();
+    ASSERT_TRUE(lock->window()->isActiveWindow());
+    // Another window (a program behind the lock, reached by the keyboard) takes the focus:
+    // keys typed now would go to a window nobody can see.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(other.isActiveWindow());
+    ASSERT_FALSE(lock->window()->isActiveWindow());
+    lock->Timer1.fire();
+    QApplication::processEvents();
+    EXPECT_TRUE(lock->window()->isActiveWindow());
+    EXPECT_FALSE(other.isActiveWindow());
+    EXPECT_TRUE(focused(lock->Text3)) << "the keys go to the unlock box again";
+}
+
 TEST_F(LockTest, WrongPasswordIsRefusedAndTheRightOneEndsTheProgram) {
     start();
     lock->Command2.press();
