@@ -52,24 +52,32 @@ std::uint32_t supportColour(int type) {
 void drawOriginalStructure(ui::PictureBox& p, const DeformationPlotState& s, Steps step) {
     step([&] { p.Cls(); });
     drawAxesGlyph(p, step);
+    // Statement by statement, so that passing over a member's line still prints its numbers.
     for (int e = 1; e <= s.elementCount; ++e) {
+        MemberEnds m;
+        bool known = false;
         step([&] {
-            const MemberEnds m = keyMemberEnds(slot(s.elementKeys, e));
-            p.setForeColor(ui::draw::sys::MenuText);
-            p.Line(builtX(s, m.i), builtY(s, m.i), builtX(s, m.j), builtY(s, m.j));
-            p.setForeColor(kNodeNumberRed);
-            printNodeNumber(p, m.i, builtX(s, m.i), builtY(s, m.i));
-            printNodeNumber(p, m.j, builtX(s, m.j), builtY(s, m.j));
+            m = keyMemberEnds(slot(s.elementKeys, e));
+            known = true;
         });
+        if (!known) continue;
+        step([&] { p.setForeColor(ui::draw::sys::MenuText); });
+        step([&] { p.Line(builtX(s, m.i), builtY(s, m.i), builtX(s, m.j), builtY(s, m.j)); });
+        step([&] { p.setForeColor(kNodeNumberRed); });
+        step([&] { printNodeNumber(p, m.i, builtX(s, m.i), builtY(s, m.i)); });
+        step([&] { printNodeNumber(p, m.j, builtX(s, m.j), builtY(s, m.j)); });
     }
     for (int i = 1; i <= s.supportCount; ++i) {
+        SupportParts sp;
+        bool known = false;
         step([&] {
-            const SupportParts sp = supportParts(slot(s.supportCodes, i));
-            p.setForeColor(supportColour(sp.type));
-            const double x = builtX(s, sp.node), y = builtY(s, sp.node);
-            printNodeNumber(p, sp.node, x, y);
-            printSupportGlyph(p, sp.direction, x, y);
+            sp = supportParts(slot(s.supportCodes, i));
+            known = true;
         });
+        if (!known) continue;
+        step([&] { p.setForeColor(supportColour(sp.type)); });
+        step([&] { printNodeNumber(p, sp.node, builtX(s, sp.node), builtY(s, sp.node)); });
+        step([&] { printSupportGlyph(p, sp.direction, builtX(s, sp.node), builtY(s, sp.node)); });
     }
 }
 

@@ -411,9 +411,12 @@ void drawmove::stageBlock(ui::CommandButton& pressed, bool perStage) {
 
     text::ItemReader& in = *displacementFile_;
     readElementRows(in, state_, [this](int count) { Text4.setText(std::to_string(count)); });
-    Combo2.clear();
     const StageExtremes extremes = readNodeRows(
-        in, state_, [this](int count) { Text2.setText(std::to_string(count)); },
+        in, state_,
+        [this](int count) {
+            Text2.setText(std::to_string(count));
+            Combo2.clear();  // only once the count is read: a failed read keeps the list
+        },
         [this](int node) { Combo2.addItem(std::to_string(node)); });
     showExtremes(extremes);
     readSupportRows(in, state_, [this](int count) { Text3.setText(std::to_string(count)); });
@@ -460,14 +463,21 @@ void drawmove::CheckFactorText() {
     RedrawCurrentPicture();
 }
 
-void drawmove::RedrawCurrentPicture() {
+void drawmove::RedrawCurrentPicture() { redraw(true); }
+
+void drawmove::redraw(bool reportFailure) {
+    // Reported, a failing fit or original structure ends in the message and the resize
+    // handling; for the zoom it is passed over statement by statement.
+    const Steps step = reportFailure ? Steps::strict() : Steps::passingOver();
     try {
-        plot::FitOptions options;
-        options.singlePrecisionMargins = true;
-        state_.transform =
-            plot::fitPlotTransform(Picture1.scaleWidth(), Picture1.scaleHeight(), state_.maxX, state_.maxY, options);
+        step([this] {
+            plot::FitOptions options;
+            options.singlePrecisionMargins = true;
+            state_.transform = plot::fitPlotTransform(Picture1.scaleWidth(), Picture1.scaleHeight(), state_.maxX,
+                                                      state_.maxY, options);
+        });
         if (state_.stageCounter == 1) {
-            drawOriginalStructure(Picture1, state_, Steps::strict());
+            drawOriginalStructure(Picture1, state_, step);
             return;
         }
     } catch (const std::exception&) {
@@ -542,7 +552,7 @@ void drawmove::ApplyZoom() {
     passOver([&] { VScroll1.setValue(50); });
     positionHorizontally();
     positionVertically();
-    RedrawCurrentPicture();
+    redraw(false);
 }
 
 void drawmove::positionHorizontally() {

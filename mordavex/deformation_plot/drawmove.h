@@ -117,6 +117,9 @@ private:
     void stageBlock(ui::CommandButton& pressed, bool perStage);
     void showExtremes(const StageExtremes& x);
     void drawStagePicture();
+    // The repaint of RedrawCurrentPicture; without reportFailure (the zoom) a failing fit or
+    // original structure is passed over instead of the message and the resize handling.
+    void redraw(bool reportFailure);
     void positionHorizontally();
     void positionVertically();
     void emptyQueryBoxes();

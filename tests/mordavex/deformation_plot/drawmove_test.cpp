@@ -327,6 +327,18 @@ TEST_F(DrawMove, DamagedStageBlockEndsThePressAndTheNextReadsOn) {
     EXPECT_EQ(withColour(picture(), 36000, 'L').size(), 1u);
 }
 
+TEST_F(DrawMove, UnreadableNodeCountKeepsTheNodeList) {
+    writeResult("TResultm.txt",
+                "p\r\n 2 \r\n0.000     0.000\r\n10.000    0.000\r\n 1 \r\n .001002001 \r\n 0 \r\n"
+                "STEP=          1 \r\n 1 \r\n 1             .001002001 \r\n x \r\n");
+    writeResult("TResultf.txt", "END\r\n");
+    drawmove& w = open();
+    desk->expectMessage("放大比例格式不符或出现非预期负值。");
+    w.Command1.press();
+    EXPECT_EQ(w.Text4.text(), "1");
+    EXPECT_EQ(w.Combo2.listCount(), 2);  // the list is emptied only once a count is read
+}
+
 TEST_F(DrawMove, StagesBeyondTheLoadFileDrawWithoutLoads) {
     useResults("cable_stayed");
     writeResult("TResultf.txt", "STEP=          1 \r\n 0 \r\n 1 \r\n 3 0 200 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\nEND\r\n");
@@ -466,6 +478,27 @@ TEST_F(DrawMove, ZoomBetweenStepsNeitherSkipsNorRepeatsAStage) {
     ASSERT_EQ(stage2.size(), 8u);
     expectFigures({stage2[0]}, {Fig::line(shownX(7), shownY(7), shownX(1), shownY(1))}, 0.01);
     EXPECT_GT(w.state().transform.s, 3 * 200.0);
+}
+
+TEST_F(DrawMove, ZoomPassesOverWhatItCannotDrawWithoutMessageOrReset) {
+    // Node 3 lies so far left that at zoom 10.0 its member leaves the drawable range, while at
+    // zoom 1.0 it does not: the zoom skips that member alone and keeps its size.
+    writeResult("TResultm.txt",
+                "p\r\n 3 \r\n0.000     0.000\r\n0.000     10.000\r\n-5000000.000 0.000\r\n"
+                " 2 \r\n .001002001 \r\n .001003001 \r\n 0 \r\nEND\r\n");
+    writeResult("TResultf.txt", "END\r\n");
+    drawmove& w = open();
+    ASSERT_EQ(withColour(picture(), kMenuText, 'L').size(), 2u);
+    w.Combo3.setText("10.0");  // an unexpected message box fails the test
+    EXPECT_TRUE(desk->messages().empty());
+    EXPECT_EQ(w.Combo3.text(), "10.0");
+    EXPECT_EQ(w.Picture1.bounds().width, 102150);
+    EXPECT_EQ(w.Text6.text(), "原结构图");
+    const auto members = withColour(picture(), kMenuText, 'L');
+    ASSERT_EQ(members.size(), 1u);
+    expectFigures(members, {Fig::line(nodeX(1), nodeY(1), nodeX(2), nodeY(2))}, 0.01);
+    // Statement by statement: the far member's node 1 is still numbered, its node 3 is not.
+    EXPECT_EQ(texts(withColour(picture(), 0x0000C0, 'T')), (std::vector<std::string>{"1", "2", "1"}));
 }
 
 // ---------------------------------------------------------------- node query and hover label
