@@ -287,7 +287,14 @@ void draworiginal::onLoad() {
     passOver([this] { setWindowState(ui::WindowState::Maximized); });
 }
 
-void draworiginal::onResize() { Layout(); }
+void draworiginal::onResize() {
+    // A resize while a layout runs (during one of its messages) is laid out once it is done.
+    if (laying_) {
+        relayoutPending_ = true;
+        return;
+    }
+    Layout();
+}
 
 // ---------------------------------------------------------------- helpers
 
@@ -325,14 +332,21 @@ void draworiginal::setTextQuietly(ui::ComboBox& list, const std::string& text) {
 
 void draworiginal::Layout() {
     // A layout is not entered again from inside itself (a message box of the reading, or the
-    // failure path of a redraw it set off): the running one ends with the redraw at 1.0.
+    // failure path of a redraw it set off): the running one ends with the redraw at 1.0, and a
+    // resize that came meanwhile gets a layout of its own afterwards.
     if (laying_) return;
     laying_ = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{laying_};
+    do {
+        relayoutPending_ = false;
+        layoutPass();
+    } while (relayoutPending_);
+}
 
+void draworiginal::layoutPass() {
     if (!placeControls()) return;
     takeHandOver();
     passOver([this] {

@@ -93,6 +93,7 @@ protected:
 
 private:
 
+    void layoutPass();
     bool placeControls();
     void takeHandOver();
     void readAndDraw();
@@ -112,6 +113,7 @@ private:
     molva::plot::PlotTransform transform_;
     bool sectionHighlight_ = false;
     bool laying_ = false;       // a layout is under way
+    bool relayoutPending_ = false;  // the window was resized while it ran
     bool quiet_ = false;        // list events raised by the program itself are not handled
 };
 

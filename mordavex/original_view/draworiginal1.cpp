@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "mordavex/original_view/view_data.h"
+#include "platform/text/errors.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
@@ -12,6 +13,7 @@ namespace molva::mordavex {
 namespace {
 
 constexpr const char* kHandOverFailedMessage = "无法写入临时文件Tempmolva_tempfilename，请检查程序所在文件夹是否可写。";
+constexpr const char* kPathNotWritableMessage = "数据文件路径中有无法记录的字符，请将数据文件移至其他文件夹。";
 
 }  // namespace
 
@@ -97,17 +99,24 @@ void draworiginal1::Accept() {
     ui::enterProgramFolder();
 
     const std::filesystem::path handOver = ui::currentFolder() / original::kHandOverFile;
+    const char* failure = nullptr;
     try {
         molva::text::TextWriter out(handOver);
         out.writeLine(path);
         out.close();
+    } catch (const molva::text::EncodingError&) {
+        // The hand-over file is CP936: a path outside it cannot be handed over at all.
+        failure = kPathNotWritableMessage;
     } catch (const std::exception&) {
+        failure = kHandOverFailedMessage;
+    }
+    if (failure) {
         // The drawing window must never read a path other than the one just chosen.
         try {
             if (ui::fileExists(handOver)) ui::deleteFile(handOver);
         } catch (const std::exception&) {
         }
-        ui::msgBox(kHandOverFailedMessage, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+        ui::msgBox(failure, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
         return;
     }
     if (view_.show) view_.show();

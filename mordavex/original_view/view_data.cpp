@@ -95,9 +95,11 @@ ElementCheck checkElement(int row, int number, int nodeI, int nodeJ, int section
     c.unpackedI = static_cast<int>(i);
     c.unpackedJ = static_cast<int>(j);
     c.unpackedS = static_cast<int>(s);
-    c.iPasses = c.unpackedI == nodeI;
-    c.jPasses = c.unpackedJ == nodeJ;
-    c.sPasses = c.unpackedS == section;
+    // Taken apart symmetrically, a key whose numbers are all negative would come back whole;
+    // a negative node or section is never a valid one.
+    c.iPasses = nodeI >= 0 && c.unpackedI == nodeI;
+    c.jPasses = nodeJ >= 0 && c.unpackedJ == nodeJ;
+    c.sPasses = section >= 0 && c.unpackedS == section;
     return c;
 }
 

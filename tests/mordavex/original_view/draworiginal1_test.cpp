@@ -137,6 +137,21 @@ TEST_F(ChooserTest, AHandOverThatCannotBeWrittenIsSaid) {
     EXPECT_TRUE(fs::is_directory(folders.bin / kHandOver));
 }
 
+TEST_F(ChooserTest, APathTheHandOverCannotHoldIsSaidAsSuch) {
+    // The hand-over file is CP936: a folder name outside it is no fault of the program folder.
+    const fs::path folder = folders.root() / "año";
+    fs::create_directories(folder);
+    folders.sample("示例.txt", folder);
+    c->Dir1.setPath(folder.string());
+    c->Text1.setText("示例.txt");
+    desk->expectMessage("数据文件路径为" + (folder / "示例.txt").string())
+        .expectMessage("数据文件路径中有无法记录的字符，请将数据文件移至其他文件夹。");
+    c->Command1.press();
+    EXPECT_EQ(view.view(), nullptr);
+    EXPECT_NE(view.chooser(), nullptr);
+    EXPECT_FALSE(fs::exists(folders.bin / kHandOver));
+}
+
 TEST(ChosenPath, JoinsFolderAndNameAsText) {
     EXPECT_EQ(chosenDataFilePath("/home/u", "a.txt"), "/home/u/a.txt");
     EXPECT_EQ(chosenDataFilePath("/", "a.txt"), "/a.txt");

@@ -1,7 +1,9 @@
 // The original-structure window driven offscreen through its controls and the scripted desktop:
 // what it reads, draws (display list), shows in its boxes and says.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -401,6 +403,59 @@ TEST_F(ViewTest, ElementChecksWarnAndDrawWithTheLastGoodValues) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "line " + X(20) + " " + fixed(f.y0) + " " + X(0) + " " + fixed(f.y0) + " c130000 w2");
     EXPECT_EQ(lines[3].substr(lines[3].find(" c")), " c" + std::to_string((100000 + 30000 * 1000) % 16777216) + " w2");
+}
+
+TEST_F(ViewTest, NegativeNodesAndSectionsAreRefusedNotDrawn) {
+    // A key of negative numbers only unpacks to the same numbers: each one must still be refused,
+    // and the element drawn with the last good values instead of reaching for node -1.
+    Model m;
+    m.nodes = {{0, 0}, {10, 0}};
+    m.elements = {{1, 1, 2, 1, 1, 1}, {2, -1, -1, -1, 0, 0}};
+    m.write(folders.home / "negative.txt");
+    for (int k = 0; k < 3; ++k) desk->expectMessage(kElementMessage);
+    open(folders.home / "negative.txt");
+    EXPECT_EQ(desk->relaunches(), 0);
+    EXPECT_EQ(desk->messages().size(), 3u);
+    EXPECT_EQ(w->Text2.text(), "2");
+    EXPECT_EQ(w->Combo3.listCount(), 2);
+    // The picture standing after the layout is the zoom redraw's: the element of node -1 is left out.
+    EXPECT_EQ(elementLines().size(), 1u);
+}
+
+// The scripted desktop, which also resizes a window while a message box is up (as a window
+// manager may, when it maximises the window during the first layout's messages).
+class ResizingDesktop : public ui::ScriptedDesktop {
+public:
+    std::function<void()> duringMessage;
+    ui::Answer messageBox(const ui::MessageRequest& request) override {
+        if (auto action = std::exchange(duringMessage, nullptr)) action();
+        return ScriptedDesktop::messageBox(request);
+    }
+};
+
+TEST_F(ViewTest, AResizeDuringTheReadingsMessagesIsLaidOutAfterIt) {
+    Model m = beam();
+    m.elements = {{2, 1, 2, 1, 1, 1}};  // out of order: one message in every reading
+    m.write(folders.home / "order.txt");
+    ResizingDesktop resizing;
+    resizing.setFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    ui::Desktop* previous = ui::installDesktop(&resizing);
+    resizing.expectMessage(kOrderMessage).expectMessage(kOrderMessage);
+
+    handOver(folders.home / "order.txt");
+    w = std::make_unique<draworiginal>();
+    w->load();
+    w->setWindowState(ui::WindowState::Normal);
+    w->setClientSize(12000, 9000);
+    resizing.duringMessage = [&] { w->setClientSize(15000, 10500); };
+    w->show();
+    // The picture fits the window as it is now, not as it was when the reading began.
+    EXPECT_NEAR(w->Picture2.bounds().width, w->scaleWidth() - 320, 15);
+    EXPECT_EQ(w->Picture1.bounds().width, w->Picture2.bounds().width);
+    EXPECT_NEAR(w->Picture2.bounds().height, w->scaleHeight() - 1730, 15);
+    EXPECT_EQ(resizing.messages().size(), 2u);
+    resizing.verify();
+    ui::installDesktop(previous);
 }
 
 TEST_F(ViewTest, AnINodeOf1000PassesAndIsDrawnAtThatRow) {

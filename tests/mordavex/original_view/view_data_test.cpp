@@ -21,6 +21,8 @@ TEST(ElementCheck, UnpacksAndComparesTheKey) {
         {5, 1000, 2, 3, true, true, true, true, 1000, 2, 3},       // an I above 999 passes
         {5, -1, 2, 3, true, false, false, false, 0, 0, 0},         // negatives fail
         {5, 1, 2, -1, true, true, false, false, 1, 0, 0},           // a negative section borrows from J
+        {5, -1, -1, -1, true, false, false, false, 0, 0, 0},       // all negative: whole again, still refused
+        {5, -2, 0, -7, true, false, true, false, 0, 0, 0},
         {5, 999, 999, 999, true, true, true, true, 999, 999, 999},
         {5, 12, 970, 985, true, true, true, true, 12, 970, 985},   // high J and S are whole numbers too
         {5, 32767, 998, 1, true, true, true, true, 32767, 998, 1},
