@@ -15,7 +15,7 @@ inline constexpr const char* kReportFileName = "Presult.doc";
 inline constexpr const char* kPlotFileName = "Presultd.txt";
 inline constexpr const char* kEndLine = "结束!";
 
-// One pile type's block as printed: Part of the report and the plot data file alike.
+// One pile type's block as printed: part of the report and the plot data file alike.
 struct PileTypeOutput {
     int number = 0;
     bool noCover = false;

@@ -115,7 +115,7 @@ struct StageBlock {
     bool operator==(const StageBlock&) const = default;
 };
 
-// Parts 2 to 11: what the model reader and the original-structure view read.
+// File parts 2 to 11: what the model reader and the original-structure view read.
 struct ModelPart {
     std::vector<NodeRecord> nodes;
     std::vector<ElementRecord> elements;
@@ -186,11 +186,11 @@ public:
     // FileError or EncodingError of the text kit when the file cannot be read.
     static StructureFileReader fromFile(const std::filesystem::path& path);
 
-    // Part 1: the header line and the project name, returned.
+    // File part 1: the header line and the project name, returned.
     std::string readProjectHeader();
-    // Parts 2 to 11; afterwards the reader stands at the first stage header line.
+    // File parts 2 to 11; afterwards the reader stands at the first stage header line.
     ModelPart readModelPart();
-    // Part 12 / 13: the next stage header line into header; false when the line is "END"
+    // File part 12 / 13: the next stage header line into header; false when the line is "END"
     // (its first three characters). A file that ends here is an error (no "END").
     bool readStageHeader(std::string& header);
     // The six groups of the current stage, in file order.
