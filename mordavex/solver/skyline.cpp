@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <emmintrin.h>
 #include <string>
 
 #include "mordavex/solver/run_data_error.h"
@@ -96,90 +98,180 @@ std::string pivotText(double pivot) {
 
 // Rows are reduced kBlock at a time: entry (b, i) is S(b, i) minus, for k rising from
 // max(F(b), F(i)) to i - 1, the quotient S(b, k) / S(k, k) times S(i, k), each product rounded
-// and subtracted in turn, exactly as one row after the other would do it. Entries of the rows of
-// a block left of the block do not depend on each other, so their division chains overlap.
+// and subtracted in turn, exactly as one row after the other would do it. The chains of the
+// block's rows do not depend on each other, so they run side by side in SSE2 lanes, column by
+// column, the block's own triangle included: column i of the triangle ends in the pivot of row
+// i, which gives the quotients the rows below use from column i + 1 on. A lane whose chain has
+// not started subtracts its product masked to +0, which leaves every value (-0 and NaN
+// included) as it was.
 void SkylineStore::factorise(SkylineStore& store, int first, int last) {
     constexpr int kBlock = SkylineStore::kBlock;
+    constexpr int kPairs = kBlock / 2;
+    static_assert(kBlock % 2 == 0, "SSE2 lane pairs");
     double* const s = store.values_.data();
     const int* const firstColumn = store.first_.data();
     const long long* const offset = store.offset_.data();
-    // Quotients of the block's rows, column-major: q[k * kBlock + r] = S(b0 + r, k) / S(k, k).
+    // Quotients of the block's rows, column-major: q[k * kBlock + r] = S(b0 + r, k) / S(k, k)
+    // for the columns k row b0 + r reaches (+0 or unused elsewhere).
     double* const q = store.quotient_.data();
     auto row = [&](int r) { return s + offset[r]; };
+    constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
     for (int b0 = first; b0 <= last; b0 += kBlock) {
         const int rows = std::min(kBlock, last - b0 + 1);
+        const int end = b0 + rows;
         double* rb[kBlock];
         int fb[kBlock];
         double assembled[kBlock];
+        int order[kBlock];  // the block's rows by first column, rising
         int lowest = b0;
         for (int r = 0; r < rows; ++r) {
             rb[r] = row(b0 + r);
             fb[r] = firstColumn[b0 + r];
             assembled[r] = rb[r][b0 + r];
             lowest = std::min(lowest, fb[r]);
+            int at = r;
+            for (; at > 0 && fb[order[at - 1]] > fb[r]; --at) order[at] = order[at - 1];
+            order[at] = r;
         }
-        // Rows a block does not have, or columns a row does not reach, take part in the joint
-        // loop below with quotient 0 and are never stored.
-        for (int r = rows; r < kBlock; ++r) fb[r] = b0 + kBlock;
-        std::fill(q + static_cast<std::size_t>(lowest) * kBlock, q + static_cast<std::size_t>(b0 + rows) * kBlock, 0.0);
+        for (int r = rows; r < kBlock; ++r) fb[r] = end;  // rows the block does not have
 
-        // Columns left of the block. Each row's entry is reduced on its own chain, k rising;
-        // over the columns every row reaches, the rows go side by side.
-        for (int i = lowest; i < b0; ++i) {
+        int reaching = 0;  // order[0 .. reaching - 1] reach column i
+        for (int i = lowest; i < end; ++i) {
+            while (reaching < rows && fb[order[reaching]] <= i) ++reaching;
             const double* const ri = row(i);
             const int fi = firstColumn[i];
-            int joint = fi;  // from here on every row that reaches column i reaches column k
-            for (int r = 0; r < rows; ++r)
-                if (fb[r] <= i) joint = std::max(joint, fb[r]);
-            double v[kBlock];
-            for (int r = 0; r < kBlock; ++r) v[r] = r < rows && fb[r] <= i ? rb[r][i] : 0.0;
-            for (int r = 0; r < rows; ++r) {
-                if (fb[r] > i) continue;
-                for (int k = std::max(fb[r], fi); k < joint; ++k) v[r] -= q[k * kBlock + r] * ri[k];
+            const int top = i < b0 ? 0 : i - b0;  // rows above hold no column i
+            // Lanes taking column i, in order of the column their chain starts at.
+            int lane[kBlock], start[kBlock], count = 0;
+            alignas(16) double v[kBlock] = {};
+            alignas(16) std::uint64_t active[kBlock] = {};
+            for (int j = 0; j < reaching; ++j) {
+                const int r = order[j];
+                if (r < top) continue;
+                lane[count] = r;
+                start[count++] = std::max(fb[r], fi);
+                v[r] = rb[r][i];
             }
-            for (int k = joint; k < i; ++k) {
-                const double x = ri[k];
-                const double* const qk = q + static_cast<std::size_t>(k) * kBlock;
-#pragma GCC unroll 8
-                for (int r = 0; r < kBlock; ++r) v[r] -= qk[r] * x;
+            __m128d acc[kPairs];
+#pragma GCC unroll 16
+            for (int p = 0; p < kPairs; ++p) acc[p] = _mm_load_pd(v + 2 * p);
+            const double* const mask = reinterpret_cast<const double*>(active);
+            for (int next = 0, k = 0; next < count;) {
+                k = start[next];
+                while (next < count && start[next] <= k) active[lane[next++]] = kAll;
+                if (next < count) {
+                    for (const int stop = std::min(start[next], i); k < stop; ++k) {
+                        const __m128d x = _mm_set1_pd(ri[k]);
+                        const double* const qk = q + static_cast<std::size_t>(k) * kBlock;
+#pragma GCC unroll 16
+                        for (int p = 0; p < kPairs; ++p)
+                            acc[p] = _mm_sub_pd(acc[p], _mm_and_pd(_mm_mul_pd(_mm_load_pd(qk + 2 * p), x),
+                                                                   _mm_load_pd(mask + 2 * p)));
+                    }
+                } else {
+                    // Every taking lane runs; the others hold values nothing stores.
+                    for (; k < i; ++k) {
+                        const __m128d x = _mm_set1_pd(ri[k]);
+                        const double* const qk = q + static_cast<std::size_t>(k) * kBlock;
+#pragma GCC unroll 16
+                        for (int p = 0; p < kPairs; ++p) acc[p] = _mm_sub_pd(acc[p], _mm_mul_pd(_mm_load_pd(qk + 2 * p), x));
+                    }
+                }
             }
-            const double pivot = ri[i];
-            for (int r = 0; r < rows; ++r) {
-                if (fb[r] > i) continue;
-                rb[r][i] = v[r];
-                q[static_cast<std::size_t>(i) * kBlock + r] = v[r] / pivot;
+#pragma GCC unroll 16
+            for (int p = 0; p < kPairs; ++p) _mm_store_pd(v + 2 * p, acc[p]);
+            double pivot = ri[i];
+            if (i >= b0) {
+                // Column i of the triangle: row i is complete and its pivot divides the rows below.
+                pivot = v[top];
+                rb[top][i] = pivot;
+                if (!std::isfinite(pivot) || !(pivot > 1e-12 * std::fabs(assembled[top])))
+                    throw RunDataError(equationPlace(i) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
+                active[top] = 0;
             }
-        }
-        // The block's own triangle, column by column: row i is complete before the rows
-        // below it use it.
-        for (int i = b0; i < b0 + rows; ++i) {
-            const int self = i - b0;
-            const double* const ri = row(i);
-            const int fi = firstColumn[i];
-            auto reduce = [&](int r) {
-                double v = rb[r][i];
-                for (int k = std::max(fb[r], fi); k < i; ++k) v -= q[static_cast<std::size_t>(k) * kBlock + r] * ri[k];
-                rb[r][i] = v;
-                return v;
-            };
-            const double pivot = reduce(self);
-            if (!std::isfinite(pivot) || !(pivot > 1e-12 * std::fabs(assembled[self])))
-                throw RunDataError(equationPlace(i) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
-            for (int r = self + 1; r < rows; ++r) {
-                if (fb[r] > i) continue;
-                q[static_cast<std::size_t>(i) * kBlock + r] = reduce(r) / pivot;
-            }
+            // The lanes that take the column (below the pivot) give quotients, the others +0.
+            const __m128d divisor = _mm_set1_pd(pivot);
+            double* const qi = q + static_cast<std::size_t>(i) * kBlock;
+#pragma GCC unroll 16
+            for (int p = 0; p < kPairs; ++p)
+                _mm_store_pd(qi + 2 * p, _mm_and_pd(_mm_div_pd(acc[p], divisor), _mm_load_pd(mask + 2 * p)));
+            for (int c = 0; c < count; ++c) rb[lane[c]][i] = v[lane[c]];
         }
     }
 }
+
+namespace {
+
+// Forward reduction: R(b) less (S(b, i) / S(i, i)) R(i) for i rising from F(b) to b - 1. As in
+// the factorisation, eight rows go side by side over the columns left of their block (lanes
+// masked to +0 before their row starts), then each row adds its terms of the block in turn.
+void ReduceRightHandSide(SkylineStore& store, int first, int last) {
+    constexpr int kLanes = 8;
+    double* const r = &store.rhs(0);
+    for (int b0 = first; b0 <= last; b0 += kLanes) {
+        const int rows = std::min(kLanes, last - b0 + 1);
+        const double* rb[kLanes];
+        int lane[kLanes], start[kLanes], count = 0;
+        alignas(16) double v[kLanes] = {};
+        alignas(16) std::uint64_t active[kLanes] = {};
+        for (int l = 0; l < kLanes; ++l) {
+            const int b = b0 + std::min(l, rows - 1);
+            rb[l] = &store.at(b, b) - b;  // rb[l][i] = S(b, i)
+            if (l >= rows) continue;
+            v[l] = r[b];
+            const int from = store.firstColumn(b);
+            if (from >= b0) continue;
+            int at = count++;
+            for (; at > 0 && start[at - 1] > from; --at) {
+                start[at] = start[at - 1];
+                lane[at] = lane[at - 1];
+            }
+            start[at] = from;
+            lane[at] = l;
+        }
+        __m128d v0 = _mm_load_pd(v), v1 = _mm_load_pd(v + 2), v2 = _mm_load_pd(v + 4), v3 = _mm_load_pd(v + 6);
+        int i = count > 0 ? start[0] : b0;
+        for (int next = 0; i < b0;) {
+            while (next < count && start[next] <= i) active[lane[next++]] = ~std::uint64_t{0};
+            const int stop = next < count ? start[next] : b0;
+            const __m128d m0 = _mm_load_pd(reinterpret_cast<const double*>(active));
+            const __m128d m1 = _mm_load_pd(reinterpret_cast<const double*>(active + 2));
+            const __m128d m2 = _mm_load_pd(reinterpret_cast<const double*>(active + 4));
+            const __m128d m3 = _mm_load_pd(reinterpret_cast<const double*>(active + 6));
+            for (; i < stop; ++i) {
+                const __m128d pivot = _mm_set1_pd(store.at(i, i));
+                const __m128d x = _mm_set1_pd(r[i]);
+                auto term = [&](int l, __m128d m) {
+                    const __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
+                    return _mm_and_pd(_mm_mul_pd(_mm_div_pd(entry, pivot), x), m);
+                };
+                v0 = _mm_sub_pd(v0, term(0, m0));
+                v1 = _mm_sub_pd(v1, term(2, m1));
+                v2 = _mm_sub_pd(v2, term(4, m2));
+                v3 = _mm_sub_pd(v3, term(6, m3));
+            }
+        }
+        _mm_store_pd(v, v0);
+        _mm_store_pd(v + 2, v1);
+        _mm_store_pd(v + 4, v2);
+        _mm_store_pd(v + 6, v3);
+        for (int l = 0; l < rows; ++l) {
+            const int b = b0 + l;
+            double t = v[l];
+            for (int c = std::max(store.firstColumn(b), b0); c < b; ++c) t -= (rb[l][c] / store.at(c, c)) * r[c];
+            r[b] = t;
+        }
+    }
+}
+
+}  // namespace
 
 void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     const int equations = store.equations_;
     if (first < 1) first = 1;
     if (last > equations) last = equations;
     double* const s = store.values_.data();
-    const int* const firstColumn = store.first_.data();
     const long long* const offset = store.offset_.data();
     // Row r as an array indexed by column: row(r)[c] = S(r, c).
     auto row = [&](int r) { return s + offset[r]; };
@@ -191,12 +283,7 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     for (int k = 1; k <= equations; ++k)
         if (store.floating_[k] && r[k] != 0)
             throw RunDataError(equationPlace(k) + "无刚度却受荷载，结构为机构");
-    for (int b = first; b <= last; ++b) {
-        const double* const rb = row(b);
-        double v = r[b];
-        for (int i = firstColumn[b]; i < b; ++i) v -= (rb[i] / row(i)[i]) * r[i];
-        r[b] = v;
-    }
+    ReduceRightHandSide(store, first, last);
     // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to last (and within the
     // half-bandwidth, which every row reaching b is) whose profile holds column b, i rising.
     const long long* const columnStart = store.columnStart_.data();

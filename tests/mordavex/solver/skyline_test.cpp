@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -178,6 +179,58 @@ TEST(SolveSkyline, SameBitsAsTheSpecifiedElimination) {
         for (long long i = 1; i <= s.store.length(); ++i) ASSERT_EQ(mine.data()[i], spec[i]) << "profile " << i;
         for (int k = first; k <= last; ++k)
             ASSERT_EQ(mine.rhs(k), spec[s.store.length() + k]) << "solution " << k;
+    }
+}
+
+// A deck with pylons stayed far back along it: rows of very different first columns side by
+// side (long pylon rows between short deck rows, rows starting inside the rows before them),
+// the profile where the factorisation's side-by-side rows start their chains apart.
+ModelPart stayedDeck() {
+    ModelPart p = basePart();
+    p.sections.push_back({60, 0.001, 1, 1, 1});
+    const int girder = 14, tower = 5;
+    for (int span = 0; span < 3; ++span) {
+        const int base = span * (girder + tower);
+        for (int g = 0; g < girder; ++g) addNode(p, span * girder * 5.0 + 5.0 * g, 40);
+        for (int t = 0; t < tower; ++t) addNode(p, span * girder * 5.0 + 35, 38.0 - 3 * t);
+        for (int g = 1; g < girder; ++g) addElement(p, base + g, base + g + 1);
+        if (span > 0) addElement(p, base - tower, base + 1);
+        const int foot = base + girder / 2 + 1;
+        addElement(p, foot, base + girder + 1);
+        for (int t = 1; t < tower; ++t) addElement(p, base + girder + t, base + girder + t + 1);
+        for (int t = 1; t <= tower; ++t) {
+            const int reach = std::min(girder / 2 - 1, t + t / 2);
+            addElement(p, foot - reach, base + girder + t, 2, 0, 0);
+            addElement(p, base + girder + t, foot + reach, 2, 0, 0);
+        }
+        for (int d = 1; d <= 3; ++d) addSupport(p, foot, d);
+    }
+    return p;
+}
+
+TEST(SolveSkyline, SameBitsAsTheSpecifiedEliminationOnAStayedDeck) {
+    System s = assembled(stayedDeck());
+    const int n = s.store.equations();
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int k = 1; k <= n; ++k) s.store.rhs(k) = u(rng);
+    const long long size = s.store.length() + n + 1;
+    struct Range { int first, last; };
+    for (const Range range : {Range{1, n}, Range{5, n - 3}, Range{n / 3, n}, Range{2, n / 2}}) {
+        std::vector<double> spec(s.store.data(), s.store.data() + size);
+        specSolve(spec, s.store.length(), 3, range.first, range.last, s.store.halfBandwidth(),
+                  s.model.diagonalAddresses);
+        SkylineStore both = s.store;
+        SolveSkyline(both, 3, range.first, range.last);
+        SkylineStore apart = s.store;  // a stage factorises once and solves each load type
+        SolveSkyline(apart, 1, range.first, range.last);
+        SolveSkyline(apart, 2, range.first, range.last);
+        for (const SkylineStore* mine : {&both, &apart}) {
+            for (long long i = 1; i <= s.store.length(); ++i)
+                ASSERT_EQ(mine->data()[i], spec[i]) << "profile " << i << " range " << range.first << ".." << range.last;
+            for (int k = range.first; k <= range.last; ++k)
+                ASSERT_EQ(mine->rhs(k), spec[s.store.length() + k]) << "solution " << k;
+        }
     }
 }
 
