@@ -8,12 +8,13 @@
 #include <exception>
 #include <string_view>
 
+#include "common/plot_glyphs/plot_glyphs.h"
 #include "mordavex/deformation_plot/deformation_model.h"
 #include "platform/ui/surface/picture_box.h"
 
 namespace molva::mordavex::deformation {
 
-inline constexpr std::string_view kPlotTitle = "Ostrel Norvik企业版";
+using plot::kPlotTitle;
 
 inline constexpr std::uint32_t kBlack = 0x000000;
 inline constexpr std::uint32_t kRed = 0x0000FF;             // RGB(255, 0, 0)
@@ -22,32 +23,9 @@ inline constexpr std::uint32_t kNodeNumberRed = 0x0000C0;   // RGB(192, 0, 0)
 inline constexpr std::uint32_t kSupportType1 = 0xFF00FF;    // RGB(255, 0, 255)
 inline constexpr std::uint32_t kSupportType2 = 0xC0C000;    // RGB(0, 192, 192)
 
-class Steps {
-public:
-    static Steps strict() { return Steps(false); }
-    static Steps passingOver() { return Steps(true); }
-    template <class Fn>
-    void operator()(const Fn& fn) const {
-        if (!passOver_) {
-            fn();
-            return;
-        }
-        try {
-            fn();
-        } catch (const std::exception&) {
-        }
-    }
-
-private:
-    explicit Steps(bool passOver) : passOver_(passOver) {}
-    bool passOver_;
-};
-
-// Text with its top-left corner at (x, y), then a line end.
-void printAt(ui::PictureBox& p, double x, double y, std::string_view text);
-
-// Width 1, grey: the X and Y arrows, "X", "Y" and the title; then width 2.
-void drawAxesGlyph(ui::PictureBox& p, Steps step);
+using plot::drawAxesGlyph;
+using plot::printAt;
+using plot::Steps;
 
 // Cleared picture, axes glyph, every header member as built (menu-text colour, width 2) with
 // its end numbers in dark red, and every header support in its type colour.

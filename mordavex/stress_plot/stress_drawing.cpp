@@ -12,27 +12,6 @@ double nodeScreenY(const StressPlotState& s, double node) {
     return s.transform.y0 + s.transform.s * s.nodeY.at(static_cast<std::size_t>(slotIndex(node, kNodeSlots)));
 }
 
-void printAt(ui::PictureBox& p, double x, double y, std::string_view text) {
-    p.setCurrentX(x);
-    p.setCurrentY(y);
-    p.Print(text);
-}
-
-void drawAxesGlyph(ui::PictureBox& p, Steps step) {
-    step([&] { p.setDrawWidth(1); });
-    step([&] { p.setForeColor(kGlyphGrey); });
-    step([&] { p.Line(120, 120, 1320, 120); });
-    step([&] { p.Line(960, 240, 1320, 120); });
-    step([&] { p.Line(960, 240, 1080, 120); });
-    step([&] { p.Line(120, 120, 120, 1200); });
-    step([&] { p.Line(240, 840, 120, 1200); });
-    step([&] { p.Line(120, 960, 240, 840); });
-    step([&] { printAt(p, 1320, 120, "X"); });
-    step([&] { printAt(p, 240, 1080, "Y"); });
-    step([&] { printAt(p, 1680, 120, kPlotTitle); });
-    step([&] { p.setDrawWidth(2); });
-}
-
 void printNodeNumber(ui::PictureBox& p, const StressPlotState& s, double node, Steps step) {
     step([&] { printAt(p, nodeScreenX(s, node) - 25, nodeScreenY(s, node) - 15, printNumber(node)); });
 }

@@ -6,42 +6,20 @@
 #include <exception>
 #include <string_view>
 
+#include "common/plot_glyphs/plot_glyphs.h"
 #include "common/plot_transform/plot_transform.h"
 #include "mordavex/stress_plot/stress_plot_model.h"
 #include "platform/ui/surface/picture_box.h"
 
 namespace molva::mordavex::stress {
 
-class Steps {
-public:
-    static Steps strict() { return Steps(false); }
-    static Steps passingOver() { return Steps(true); }
-    template <class Fn>
-    void operator()(const Fn& fn) const {
-        if (!passOver_) {
-            fn();
-            return;
-        }
-        try {
-            fn();
-        } catch (const std::exception&) {
-        }
-    }
-
-private:
-    explicit Steps(bool passOver) : passOver_(passOver) {}
-    bool passOver_;
-};
-
 // Screen position of node n (checked against the node table).
 double nodeScreenX(const StressPlotState& s, double node);
 double nodeScreenY(const StressPlotState& s, double node);
 
-// Text with its top-left corner at (x, y).
-void printAt(ui::PictureBox& p, double x, double y, std::string_view text);
-
-// Width 1, dark grey: the X and Y arrows, "X", "Y" and the title; then width 2.
-void drawAxesGlyph(ui::PictureBox& p, Steps step);
+using plot::drawAxesGlyph;
+using plot::printAt;
+using plot::Steps;
 
 // The node number of a label at a node: 25 twips left of and 15 above its screen point.
 void printNodeNumber(ui::PictureBox& p, const StressPlotState& s, double node, Steps step);
@@ -59,6 +37,6 @@ void drawOriginalStructure(ui::PictureBox& p, const StressPlotState& s, Steps st
 void drawSelfWeightSymbol(ui::PictureBox& p, double xi, double yi, double xj, double yj, double s, double k,
                           double q, Steps step);
 
-inline constexpr std::string_view kPlotTitle = "Ostrel Norvik企业版";
+using plot::kPlotTitle;
 
 }  // namespace molva::mordavex::stress
