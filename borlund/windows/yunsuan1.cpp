@@ -66,9 +66,7 @@ yunsuan1::yunsuan1(const MainWindowLink& main)
 
     passOver([&] { File1.setPattern("*.txt;*.doc"); });
     passOver([&] { File1.setPath(Dir1.path()); });
-    Drive1.onChange = [this] { passOver([&] { Dir1.setPath(Drive1.drive()); }); };
-    Dir1.onChange = [this] { passOver([&] { File1.setPath(Dir1.path()); }); };
-    File1.onClick = [this] { Text1.setText(File1.fileName()); };
+    ui::linkFileChooser(Drive1, Dir1, File1, Text1, false);
     Command1.onClick = [this] { RunPileGroupCalculation(); };
     Command2.onClick = [this] { unload(); };
 }

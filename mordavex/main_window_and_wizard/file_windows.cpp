@@ -18,27 +18,6 @@ namespace {
 
 constexpr std::string_view kRefusal = "数据格式错误或出现非预期错误。";
 
-// Drive, folder and file lists wired as the choosers do: a drive that cannot be read is passed
-// over, a folder change refreshes the files, a file click copies its name into the name box.
-void wireChooser(ui::DriveListBox& drive, ui::DirListBox& dir, ui::FileListBox& files, ui::TextBox& name,
-                 bool doubleClickToo) {
-    files.setPattern("*.doc;*.txt");
-    drive.onChange = [&drive, &dir] {
-        try {
-            dir.setPath(drive.drive());
-        } catch (const std::exception&) {
-        }
-    };
-    dir.onChange = [&dir, &files] {
-        try {
-            files.setPath(dir.path());
-        } catch (const std::exception&) {
-        }
-    };
-    files.onClick = [&files, &name] { name.setText(files.fileName()); };
-    if (doubleClickToo) files.onDblClick = files.onClick;
-}
-
 void placeChooser(ui::Form& form, ui::DriveListBox& drive, ui::DirListBox& dir, ui::FileListBox& files,
                   ui::Label& label, ui::TextBox& name, ui::CommandButton& ok, ui::CommandButton& cancel) {
     const int width = form.scaleWidth();
@@ -90,7 +69,8 @@ modifyfile::modifyfile()
     setWidth(8460);
     setHeight(5010);
     Text1.setText("功能测试trussNew.doc");
-    wireChooser(Drive1, Dir1, File1, Text1, true);
+    File1.setPattern("*.doc;*.txt");
+    ui::linkFileChooser(Drive1, Dir1, File1, Text1, true);
     placeChooser(*this, Drive1, Dir1, File1, Label1, Text1, Command1, Command2);
     Command1.onClick = [this] { Command1_Click(); };
     Command2.onClick = [this] { unload(); };
@@ -152,7 +132,8 @@ wenjiansave::wenjiansave()
         Text1.setFontSize(12);
     } catch (const std::exception&) {
     }
-    wireChooser(Drive1, Dir1, File1, Text1, false);
+    File1.setPattern("*.doc;*.txt");
+    ui::linkFileChooser(Drive1, Dir1, File1, Text1, false);
     placeChooser(*this, Drive1, Dir1, File1, Label1, Text1, Command1, Command2);
     Command1.onClick = [this] { Command1_Click(); };
     Command2.onClick = [this] { unload(); };

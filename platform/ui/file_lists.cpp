@@ -1,5 +1,7 @@
 #include "platform/ui/file_lists.h"
 
+#include "platform/ui/text_box.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -310,6 +312,24 @@ void FileListBox::setListIndex(int index) {
 std::string FileListBox::fileName() const {
     const int i = listIndex();
     return i < 0 ? std::string() : fromQString(list()->item(i)->text());
+}
+
+void linkFileChooser(DriveListBox& drive, DirListBox& dir, FileListBox& files, TextBox& name,
+                     bool doubleClickToo) {
+    drive.onChange = [&drive, &dir] {
+        try {
+            dir.setPath(drive.drive());
+        } catch (const std::exception&) {
+        }
+    };
+    dir.onChange = [&dir, &files] {
+        try {
+            files.setPath(dir.path());
+        } catch (const std::exception&) {
+        }
+    };
+    files.onClick = [&files, &name] { name.setText(files.fileName()); };
+    if (doubleClickToo) files.onDblClick = files.onClick;
 }
 
 }  // namespace molva::ui

@@ -101,4 +101,12 @@ private:
     std::string pattern_ = "*.*";
 };
 
+class TextBox;
+
+// Wires a file chooser as every chooser window does: a drive that cannot be read is passed over
+// (the folder list stays), a folder change shows that folder's files, a file click (and a double
+// click when asked) copies the bare name into the name box. The controls must outlive the wiring.
+void linkFileChooser(DriveListBox& drive, DirListBox& dir, FileListBox& files, TextBox& name,
+                     bool doubleClickToo);
+
 }  // namespace molva::ui

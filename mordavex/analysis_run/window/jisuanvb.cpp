@@ -78,22 +78,7 @@ jisuanvb::jisuanvb()
     Command1.move(6480, 4800, 855, 375);
     Command2.move(7560, 4800, 855, 375);
 
-    Drive1.onChange = [this] {
-        // A drive that cannot be read leaves the folder list where it was.
-        try {
-            Dir1.setPath(Drive1.drive());
-        } catch (const std::exception&) {
-        }
-    };
-    Dir1.onChange = [this] {
-        try {
-            File1.setPath(Dir1.path());
-            File1.refresh();
-        } catch (const std::exception&) {
-        }
-    };
-    File1.onClick = [this] { Text1.setText(File1.fileName()); };
-    File1.onDblClick = [this] { Text1.setText(File1.fileName()); };
+    ui::linkFileChooser(Drive1, Dir1, File1, Text1, true);
     Command1.onClick = [this] { RunStagedAnalysis(); };
     Command2.onClick = [this] { unload(); };
 }
