@@ -2,12 +2,13 @@
 // calculation and the result diagrams along each pile type.
 #include <QApplication>
 
+#include "platform/ui/classic_look.h"
 #include "borlund/main_window/borlund_window.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/qt_desktop.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    molva::ui::Application app(argc, argv);
     molva::ui::QtDesktop desktop;
     molva::ui::installDesktop(&desktop);
     molva::borlund::borlund mainWindow;

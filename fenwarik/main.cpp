@@ -2,12 +2,13 @@
 // of a cable carrying point loads.
 #include <QApplication>
 
+#include "platform/ui/classic_look.h"
 #include "fenwarik/windows/dravimo.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/qt_desktop.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    molva::ui::Application app(argc, argv);
     molva::ui::QtDesktop desktop;
     molva::ui::installDesktop(&desktop);
     molva::fenwarik::dravimo mainWindow;

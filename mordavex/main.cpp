@@ -1,6 +1,7 @@
 // mordavex: planar frame, truss and cable structures analysed in construction stages.
 #include <QApplication>
 
+#include "platform/ui/classic_look.h"
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/deformation_plot/deformation_plot.h"
 #include "mordavex/distribution_diagrams/distribution_windows.h"
@@ -10,7 +11,7 @@
 #include "mordavex/stress_plot/stress_plot.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    molva::ui::Application app(argc, argv);
     // Windows of the program reached from the main window's menu; an item whose window is not
     // listed here stays present and does nothing.
     molva::mordavex::mordavex::Windows windows;

@@ -2,12 +2,13 @@
 // segments.
 #include <QApplication>
 
+#include "platform/ui/classic_look.h"
 #include "platform/ui/qt_desktop.h"
 #include "quenit/calculation_window/yunsuan.h"
 #include "quenit/tendon_table/quenit_window.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    molva::ui::Application app(argc, argv);
     molva::ui::QtDesktop desktop;
     molva::ui::installDesktop(&desktop);
 

@@ -11,8 +11,7 @@ void setUpWindow(ui::Form& form, std::string_view caption, double width, double 
     form.setBorderStyle(ui::BorderStyle::FixedSingle);
     form.setMinButton(false);
     form.setMaxButton(false);
-    form.setWidth(width);
-    form.setHeight(height);
+    form.setClientSize(width, height);
 }
 
 void placeLabel(ui::Label& label, double left, double top, double width, double height, bool query) {

@@ -66,8 +66,7 @@ modifyfile::modifyfile()
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(8460);
-    setHeight(5010);
+    setClientSize(8460, 5010);
     Text1.setText("功能测试trussNew.doc");
     File1.setPattern("*.doc;*.txt");
     ui::linkFileChooser(Drive1, Dir1, File1, Text1, true);
@@ -124,8 +123,7 @@ wenjiansave::wenjiansave()
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(7515);
-    setHeight(4620);
+    setClientSize(7515, 4620);
     Text1.setText("windows.txt");
     Text1.setToolTip("后缀名为.txt");
     try {

@@ -49,8 +49,7 @@ mordavex::mordavex(Windows windows)
       windows_(std::move(windows)) {
     setCaption("结构计算(Norvik企业版)");
     setBorderStyle(ui::BorderStyle::Sizable);
-    setWidth(8880);
-    setHeight(6900);
+    setClientSize(8880, 6900);
     // The whole transcript is kept: a box limit would drop the lines the wizard appends last.
     Text1.setMaxLength(0);
     Text1.move(60, 0, scaleWidth() - 100, scaleHeight() - 40);

@@ -28,8 +28,7 @@ StepWindowBase::StepWindowBase(StepWindow kind, WizardSession& session, int widt
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(width);
-    setHeight(height);
+    setClientSize(width, height);
 }
 
 void StepWindowBase::refuse() {

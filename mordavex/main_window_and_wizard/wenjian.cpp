@@ -75,8 +75,7 @@ wenjian::wenjian(Transcript& transcript)
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(7860);
-    setHeight(6075);
+    setClientSize(7860, 6075);
 
     Text1.setText("testfile.txt");
     Text1.setToolTip("不大于60个字符，不能为空。后缀名为.txt或.doc，否则自动增加后缀名为.txt。");

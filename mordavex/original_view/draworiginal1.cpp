@@ -38,8 +38,7 @@ draworiginal1::draworiginal1(View view)
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(8460);
-    setHeight(4815);
+    setClientSize(8460, 4815);
 
     Drive1.move(60, 120, 2955, 300);
     Dir1.move(60, 480, 2955, 4290);

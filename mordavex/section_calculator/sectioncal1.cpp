@@ -41,8 +41,7 @@ sectioncal1::sectioncal1(std::function<void(int)> openCalculator)
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(11835);
-    setHeight(7860);
+    setClientSize(11835, 7860);
 
     Frame1.move(120, 60, 11505, 3120);
     Picture1.move(120, 300, 3000, 2700);

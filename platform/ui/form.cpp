@@ -8,9 +8,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindowStateChangeEvent>
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/errors.h"
@@ -69,6 +72,15 @@ protected:
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (form_ && e->type() == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+            if ((change->oldState() & Qt::WindowMaximized) && !(windowState() & ~Qt::WindowActive)) {
+                // After the window manager's own restore, which knows only the size the window was
+                // given to lay out against before it showed maximised.
+                QPointer<FormWindow> self(this);
+                QTimer::singleShot(0, this, [self] {
+                    if (self && self->form_) self->form_->applyRestoredFrame();
+                });
+            }
             Form* f = form_;
             runFromWindowSystem([f] { f->reportResize(); });
         }
@@ -317,6 +329,7 @@ void Form::setWindowState(WindowState state) {
     switch (state) {
     case WindowState::Normal:
         window_->setWindowState(Qt::WindowNoState);
+        applyRestoredFrame();
         break;
     case WindowState::Minimized:
         window_->setWindowState(Qt::WindowMinimized);
@@ -326,6 +339,12 @@ void Form::setWindowState(WindowState state) {
         if (fixed) {
             window_->setMinimumSize(0, 0);
             window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        if (!window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized)) {
+            // The place and size the window was given stay its restored frame.
+            const QMargins m = frameMargins();
+            restoredFrame_ = QRect(window_->x(), window_->y(), window_->width() + m.left() + m.right(),
+                                   window_->height() + m.top() + m.bottom());
         }
         window_->setWindowState(Qt::WindowMaximized);
         if (!window_->isVisible()) {
@@ -337,6 +356,23 @@ void Form::setWindowState(WindowState state) {
     }
     layoutChildren();
     reportResize();
+}
+
+void Form::applyRestoredFrame() {
+    if (!restoredFrame_ || (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return;
+    const QRect frame = *restoredFrame_;
+    restoredFrame_.reset();
+    // The frame the window manager really drew once the window is on screen, else the nominal one.
+    QMargins m = frameMargins();
+    if (window_->isVisible()) {
+        const QRect outer = window_->frameGeometry();
+        const QRect inner = window_->geometry();
+        if (outer != inner)
+            m = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    window_->move(frame.topLeft());
+    resizeClientPixels(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom() - menuBarHeight());
 }
 
 Rgb Form::backColor() const { return fromQColor(client_->palette().color(QPalette::Window)); }

@@ -8,10 +8,12 @@
 // unload() runs onQueryUnload and onUnload (either may cancel), then hides the form, which keeps
 // existing until its owner (a FormSlot, or the code that made it) destroys it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <QMargins>
+#include <QRect>
 
 #include "platform/ui/colors.h"
 
@@ -121,12 +123,14 @@ private:
     void reportResize();
     void markActive();
     void endModal();
+    void applyRestoredFrame();
 
     std::string name_;
     detail::FormWindow* window_ = nullptr;
     QWidget* client_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     int menuHeight_ = 0;  // pixels of the menu bar the window is sized for
+    std::optional<QRect> restoredFrame_;  // outer pixels to take when a maximised window is restored
     BorderStyle border_ = BorderStyle::Sizable;
     bool minButton_ = true;
     bool maxButton_ = true;

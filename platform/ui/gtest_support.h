@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/scripted_desktop.h"
@@ -19,7 +20,7 @@ inline QApplication& ensureApplication() {
     static int argc = 1;
     static char name[] = "molva-test";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = new Application(argc, argv);
     return *app;
 }
 

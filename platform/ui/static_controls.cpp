@@ -117,6 +117,7 @@ Label::Label(Parent parent, std::string_view caption) : Control(new detail::Labe
     w->setAlignment(labelAlign(align_));
     w->setAutoFillBackground(true);
     w->setText(toQString(caption));
+    applyWrap();
 }
 
 Label::~Label() {
@@ -145,8 +146,13 @@ void Label::fit() {
 
 void Label::setAutoSize(bool on) {
     autoSize_ = on;
+    applyWrap();
     fit();
 }
+
+// A label of fixed size breaks its caption onto further lines; WordWrap decides only how an
+// auto-sized label grows.
+void Label::applyWrap() { label()->setWordWrap(wordWrap_ || !autoSize_); }
 
 void Label::setTransparent(bool on) {
     transparent_ = on;
@@ -168,7 +174,7 @@ void Label::setAlignment(Align align) {
 
 void Label::setWordWrap(bool on) {
     wordWrap_ = on;
-    label()->setWordWrap(on);
+    applyWrap();
     fit();
 }
 

@@ -53,6 +53,7 @@ protected:
 private:
     friend class detail::LabelWidget;
     void fit();
+    void applyWrap();
     bool autoSize_ = false;
     bool transparent_ = false;
     bool border_ = false;

@@ -105,8 +105,7 @@ quenit::quenit()
     setCaption("预应力损失及伸长量计算(纵横向索)( vozozevaMolva 之组件)");
     setBorderStyle(ui::BorderStyle::Sizable);
     passOver([&] {
-        setWidth(11055);
-        setHeight(7500);
+        setClientSize(11055, 7500);
     });
     QFont font = window()->font();
     font.setPointSizeF(9);

@@ -45,8 +45,7 @@ jisuanvb::jisuanvb()
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);
-    setWidth(8460);
-    setHeight(5220);
+    setClientSize(8460, 5220);
 
     Drive1.move(60, 120, 3555, 300);
     Dir1.move(60, 480, 3555, 2610);

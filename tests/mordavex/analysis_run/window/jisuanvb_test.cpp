@@ -67,8 +67,8 @@ TEST_F(RunWindowTest, OpensWithItsDesign) {
     jisuanvb w;
     w.show();
     EXPECT_EQ(w.caption(), "运行计算程序");
-    EXPECT_EQ(w.width(), quantised(8460));
-    EXPECT_EQ(w.height(), quantised(5220));
+    EXPECT_EQ(w.scaleWidth(), quantised(8460));
+    EXPECT_EQ(w.scaleHeight(), quantised(5220));
     EXPECT_EQ(w.borderStyle(), ui::BorderStyle::FixedSingle);
     EXPECT_EQ(w.Text1.text(), kSampleName);
     EXPECT_EQ(w.Text2.text(), "Tresult.doc");

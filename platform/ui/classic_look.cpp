@@ -1,0 +1,157 @@
+#include "platform/ui/classic_look.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <QTranslator>
+
+namespace molva::ui {
+
+namespace {
+
+// Classic control margins in pixels.
+constexpr int kButtonTextInset = 3;  // border and focus line of a command button
+constexpr int kComboArrowWidth = 16;
+constexpr int kComboFrame = 1;
+constexpr int kIndicator = 13;       // check box and option button squares
+constexpr int kIndicatorSpacing = 4;
+
+class ClassicStyle : public QProxyStyle {
+public:
+    ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {
+        setObjectName(QStringLiteral("classic"));
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight: return kIndicator;
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return kIndicatorSpacing;
+        case PM_ButtonMargin: return 2 * kButtonTextInset;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        switch (element) {
+        case SE_PushButtonContents:
+            // A caption may use the whole face but the border and the focus line.
+            return option->rect.adjusted(kButtonTextInset, kButtonTextInset, -kButtonTextInset, -kButtonTextInset);
+        case SE_CheckBoxContents:
+        case SE_RadioButtonContents: {
+            const int x = kIndicator + kIndicatorSpacing;
+            QRect r = option->rect;
+            r.setLeft(r.left() + x);
+            return visualRect(option->direction, option->rect, r);
+        }
+        default: return QProxyStyle::subElementRect(element, option, widget);
+        }
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox) {
+            const QRect r = option->rect;
+            const int arrow = std::min(kComboArrowWidth, std::max(0, r.width() - 2 * kComboFrame));
+            switch (sub) {
+            case SC_ComboBoxArrow:
+                return visualRect(option->direction, r,
+                                  QRect(r.right() - kComboFrame - arrow + 1, r.top() + kComboFrame, arrow,
+                                        r.height() - 2 * kComboFrame));
+            case SC_ComboBoxEditField:
+                return visualRect(option->direction, r,
+                                  QRect(r.left() + kComboFrame + 1, r.top() + kComboFrame,
+                                        std::max(0, r.width() - 2 * kComboFrame - arrow - 1),
+                                        r.height() - 2 * kComboFrame));
+            case SC_ComboBoxListBoxPopup: return r;
+            default: break;
+            }
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        switch (element) {
+        case CE_PushButtonLabel:
+            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option); b && b->icon.isNull()) {
+                // Captions wrap onto further lines, centred, as the layouts expect of a button.
+                QRect r = b->rect;
+                if (b->state & (State_On | State_Sunken)) r.translate(1, 1);
+                drawItemText(painter, r, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, b->palette,
+                             b->state & State_Enabled, b->text, QPalette::ButtonText);
+                return;
+            }
+            break;
+        case CE_CheckBoxLabel:
+        case CE_RadioButtonLabel:
+            if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option); b && b->icon.isNull()) {
+                drawItemText(painter, b->rect,
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                             b->palette, b->state & State_Enabled, b->text, QPalette::WindowText);
+                return;
+            }
+            break;
+        case CE_ComboBoxLabel:
+            if (const auto* c = qstyleoption_cast<const QStyleOptionComboBox*>(option); c && !c->editable) {
+                const QRect r = subControlRect(CC_ComboBox, c, SC_ComboBoxEditField, widget);
+                painter->save();
+                painter->setClipRect(r);
+                drawItemText(painter, r, Qt::AlignLeft | Qt::AlignVCenter, c->palette, c->state & State_Enabled,
+                             c->currentText, QPalette::ButtonText);
+                painter->restore();
+                return;
+            }
+            break;
+        default: break;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+}  // namespace
+
+QStringList layoutFontFamilies() {
+    return {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")};
+}
+
+QFont layoutFont() {
+    QFont f;
+    f.setFamilies(layoutFontFamilies());
+    f.setPointSize(9);
+    return f;
+}
+
+bool layoutFontInstalled() {
+    return QFontDatabase::families().contains(layoutFontFamilies().front(), Qt::CaseInsensitive);
+}
+
+QStyle* newClassicStyle() { return new ClassicStyle; }
+
+void applyClassicLook(QApplication& app) {
+    if (app.style() && app.style()->objectName() == QLatin1String("classic")) return;
+    QApplication::setStyle(newClassicStyle());
+    QApplication::setFont(layoutFont());
+    // Qt's own texts (the standard dialogs' captions and buttons) in Chinese, like the rest.
+    static QTranslator* qtTexts = nullptr;
+    if (!qtTexts) {
+        qtTexts = new QTranslator(&app);
+        if (qtTexts->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qtTexts);
+    }
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) { applyClassicLook(*this); }
+
+}  // namespace molva::ui

@@ -1,0 +1,36 @@
+#pragma once
+// The look the window layouts were drawn for: a 9-point face whose Chinese characters are 12
+// pixels and whose Latin characters and digits are 6 pixels wide at 96 dots per inch, and the
+// narrow control margins of that platform (captions that may use nearly a button's whole width
+// and wrap onto a second line, a slim combo arrow, one-pixel text box frames). Every program and
+// every window test starts with it, so that what the tests measure is what a user sees.
+#include <QApplication>
+#include <QFont>
+#include <QStringList>
+
+class QStyle;
+
+namespace molva::ui {
+
+// Font families tried in turn for the controls; the first is the one the layouts were checked
+// with (installed by scripts/setup.sh).
+QStringList layoutFontFamilies();
+// The controls' font: the layout families at 9 points.
+QFont layoutFont();
+// True when the first layout family is installed (the layout check refuses to measure otherwise).
+bool layoutFontInstalled();
+
+// A Fusion style with the classic margins; owned by the application once installed.
+QStyle* newClassicStyle();
+
+// Style, font and Qt's own Chinese texts (standard dialogs) for the running application.
+// Idempotent.
+void applyClassicLook(QApplication& app);
+
+// The application object of every program: a QApplication with the classic look applied.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+};
+
+}  // namespace molva::ui
