@@ -1,5 +1,6 @@
 #include "platform/ui/qt_desktop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -79,9 +80,33 @@ QtDesktop::QtDesktop() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
+namespace {
+
+// A message box centred on the screen of its window and held wholly on it, whatever the place of
+// the window it belongs to.
+class CentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (!s) return;
+        const QRect area = s->availableGeometry();
+        const QSize outer = frameGeometry().size();
+        QPoint at(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
+        move(at);
+    }
+};
+
+}  // namespace
+
 Answer QtDesktop::messageBox(const MessageRequest& request) {
     refuseOffscreen("a message box");
-    QMessageBox box(dialogParent());
+    CentredMessageBox box(dialogParent());
     box.setWindowTitle(qs(request.title));
     box.setTextFormat(Qt::PlainText);
     box.setText(messageTextForDisplay(request.text));

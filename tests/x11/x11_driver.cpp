@@ -1,0 +1,132 @@
+#include "tests/x11/x11_driver.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QThread>
+#include <QWidget>
+
+namespace molva::x11test {
+
+void sleepFor(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+
+void Driver::play(const std::function<void(Driver&)>& script) {
+    std::atomic<bool> done{false};
+    std::thread player([&] {
+        script(*this);
+        // Whatever modal box or window is still up would keep the main thread in its loop.
+        for (int i = 0; i < 20; ++i) {
+            const bool closed = onMain([] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal) return false;
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                else modal->close();
+                return true;
+            });
+            if (!closed) break;
+            sleepFor(std::chrono::milliseconds(100));
+        }
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    player.join();
+}
+
+void Driver::runOnMain(const std::function<void()>& f) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), f, Qt::BlockingQueuedConnection);
+}
+
+bool Driver::waitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (onMain(pred)) return true;
+        sleepFor(std::chrono::milliseconds(50));
+    }
+    return onMain(pred);
+}
+
+namespace {
+
+// On the main thread: the message box shown now and its button with this caption.
+QMessageBox* shownMessageBox() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
+QAbstractButton* buttonOf(QMessageBox* box, const std::string& caption) {
+    if (box)
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().toStdString() == caption) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string Driver::messageText() {
+    return onMain([] {
+        QMessageBox* box = shownMessageBox();
+        return box ? box->text().toStdString() : std::string();
+    });
+}
+
+QPoint Driver::messageButton(const std::string& caption) {
+    return onMain([&] {
+        QAbstractButton* b = buttonOf(shownMessageBox(), caption);
+        return b ? centreOf(b) : QPoint();
+    });
+}
+
+std::string Driver::answerMessage(const std::string& caption) {
+    if (!waitFor([&] { return buttonOf(shownMessageBox(), caption) != nullptr; })) return {};
+    const std::string text = messageText();
+    clickAt(messageButton(caption));
+    return text;
+}
+
+QPoint Driver::centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+QPoint Driver::screenPoint(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+
+int Driver::run(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    if (pid < 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Driver::moveTo(QPoint p) {
+    run({"xdotool", "mousemove", "--sync", std::to_string(p.x()), std::to_string(p.y())});
+    sleepFor(std::chrono::milliseconds(50));
+}
+
+void Driver::clickAt(QPoint p, int button) {
+    moveTo(p);
+    run({"xdotool", "click", std::to_string(button)});
+    sleepFor(std::chrono::milliseconds(100));
+}
+
+void Driver::type(const std::string& text) {
+    run({"xdotool", "type", "--delay", "30", text});
+    sleepFor(std::chrono::milliseconds(100));
+}
+
+void Driver::key(const std::string& keys) {
+    run({"xdotool", "key", keys});
+    sleepFor(std::chrono::milliseconds(100));
+}
+
+}  // namespace molva::x11test

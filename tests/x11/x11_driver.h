@@ -1,0 +1,70 @@
+#pragma once
+// Tests on a real X server, played like a person: a script on a second thread moves the pointer,
+// clicks and types through xdotool while the program's windows run their event loops (modal ones
+// included) on the main thread. The script reads window state on the main thread through onMain.
+//
+//   molva::x11test::Driver driver;
+//   driver.play([&](molva::x11test::Driver& d) {
+//       d.clickAt(d.onMain([&] { return d.centreOf(w.Command1.widget()); }));
+//       EXPECT_TRUE(d.waitFor([&] { return w.Text3.text() == "运算结束！"; }));
+//   });
+#include <chrono>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <QPoint>
+
+class QWidget;
+
+namespace molva::x11test {
+
+class Driver {
+public:
+    // Runs the script on its own thread and the event loop here until the script has ended. Modal
+    // boxes and windows the script leaves open are closed then, so a failed script cannot hang.
+    void play(const std::function<void(Driver&)>& script);
+
+    // Runs f on the main thread (inside whatever event loop runs there) and returns its result.
+    template <class F>
+    auto onMain(F&& f) -> std::invoke_result_t<F&> {
+        using R = std::invoke_result_t<F&>;
+        if constexpr (std::is_void_v<R>) {
+            runOnMain([&] { f(); });
+        } else {
+            R result{};
+            runOnMain([&] { result = f(); });
+            return result;
+        }
+    }
+    // Polls pred on the main thread until it holds or the time is up.
+    bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+    // The message box shown now: its text, and the screen point of its button with this caption
+    // (a null point when no such box or button is shown).
+    std::string messageText();
+    QPoint messageButton(const std::string& caption);
+    // Waits for a message box and answers it with a click on the button with this caption; its text.
+    std::string answerMessage(const std::string& caption);
+
+    // Screen point of a widget's centre, or of a point of it (call on the main thread).
+    static QPoint centreOf(const QWidget* w);
+    static QPoint screenPoint(const QWidget* w, QPoint local);
+
+    // Pointer and keyboard through xdotool (an argument list, no shell).
+    void clickAt(QPoint screen, int button = 1);
+    void moveTo(QPoint screen);
+    void type(const std::string& text);
+    void key(const std::string& keys);
+    // Runs a program and waits for it; its exit code.
+    static int run(const std::vector<std::string>& argv);
+
+private:
+    void runOnMain(const std::function<void()>& f);
+};
+
+// Pauses the calling thread.
+void sleepFor(std::chrono::milliseconds d);
+
+}  // namespace molva::x11test
