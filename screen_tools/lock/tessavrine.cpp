@@ -1,12 +1,19 @@
 #include "screen_tools/lock/tessavrine.h"
 
+#include <cstddef>
 #include <exception>
+#include <string_view>
 #include <utility>
 
+#include <QByteArray>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QString>
 #include <QTime>
 #include <QWidget>
 
 #include "platform/ui/desktop.h"
+#include "screen_tools/lock/lock_password.h"
 
 namespace molva::screen_lock {
 
@@ -37,9 +44,55 @@ void swallowEnter(int& keyAscii) {
     if (keyAscii == 13) keyAscii = 0;
 }
 
+// The set password boxes start with a mark of four characters nobody types, standing for the
+// default unlock password, which is known only as a hash.
+constexpr char16_t kMarkChar = 0xE000;
+const QString& defaultMark() {
+    static const QString mark(4, QChar(kMarkChar));
+    return mark;
+}
+
+bool holdsDefault(const ui::TextBox& box) { return box.lineEdit()->text() == defaultMark(); }
+
+// A box holding the mark takes what the user types in its place.
+void dropDefaultMark(ui::TextBox& box) {
+    QLineEdit* e = box.lineEdit();
+    QString t = e->text();
+    if (t == defaultMark() || !t.contains(QChar(kMarkChar))) return;
+    const int at = e->cursorPosition();
+    int caret = at;
+    for (int i = 0; i < at && i < t.size(); ++i)
+        if (t.at(i) == QChar(kMarkChar)) --caret;
+    t.remove(QChar(kMarkChar));
+    QSignalBlocker block(e);
+    e->setText(t);
+    e->setCursorPosition(caret);
+}
+
+// The box's text as UTF-8 in a buffer of its own, zeroed when it goes.
+class BoxBytes {
+public:
+    explicit BoxBytes(const ui::TextBox& box) : bytes_(box.lineEdit()->text().toUtf8()) {}
+    ~BoxBytes() { wipeMemory(bytes_.data(), static_cast<std::size_t>(bytes_.size())); }
+    BoxBytes(const BoxBytes&) = delete;
+    BoxBytes& operator=(const BoxBytes&) = delete;
+    std::string_view view() const { return {bytes_.constData(), static_cast<std::size_t>(bytes_.size())}; }
+
+private:
+    QByteArray bytes_;
+};
+
+// Zeroes the box's own copy of its text, then empties it.
+void wipeBox(ui::TextBox& box) {
+    QString held = box.lineEdit()->text();  // shares the box's buffer: no copy is made
+    QString::DataPointer& d = held.data_ptr();
+    if (d.isMutable()) wipeMemory(d.data(), static_cast<std::size_t>(held.size()) * sizeof(char16_t));
+    box.setText("");
+}
+
 }  // namespace
 
-tessavrine::tessavrine(std::string defaultPassword)
+tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab)
     : ui::Form("tessavrine"),
       Label1(this, "屏幕锁定程序"),
       Label2(this, "设置解锁密码"),
@@ -55,7 +108,8 @@ tessavrine::tessavrine(std::string defaultPassword)
       Command3(this, "取消"),
       Shape1(this),
       timeOfDay(secondsSinceMidnight),
-      defaultPassword_(std::move(defaultPassword)) {
+      defaultPasswordHash_(std::move(defaultPasswordHash)),
+      grab_(grab ? std::move(grab) : makeScreenGrab()) {
     setCaption("锁屏幕");
     setBorderStyle(ui::BorderStyle::None);
     setShowInTaskbar(false);
@@ -87,6 +141,7 @@ tessavrine::tessavrine(std::string defaultPassword)
         t->setPasswordChar("*");
         t->setToolTip("已填入默认密码");
         t->onKeyPress = swallowEnter;
+        t->onChange = [t] { dropDefaultMark(*t); };
     }
 
     Command2.move(1320, 2520, 855, 375);
@@ -108,6 +163,8 @@ tessavrine::tessavrine(std::string defaultPassword)
     Text3.move(2040, 2280, 1575, 255);
     Text3.setPasswordChar("*");
     Text3.setBackColor(kLightGrey);
+    // A context menu would take the pointer from the lock and give it back to nobody.
+    Text3.lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     Text3.setVisible(false);
 
     Command1.move(3720, 2160, 855, 280);
@@ -124,7 +181,9 @@ tessavrine::tessavrine(std::string defaultPassword)
     Timer1.onTimer = [this] { Timer1_Timer(); };
 }
 
-tessavrine::~tessavrine() = default;
+tessavrine::~tessavrine() {
+    if (grab_) grab_->release();
+}
 
 void tessavrine::onLoad() {
     passOver([this] { centerOnScreen(); });
@@ -155,8 +214,9 @@ void tessavrine::onLoad() {
         Text3.setVisible(false);
     });
     passOver([this] {
-        Text1.setText(defaultPassword_);
-        Text2.setText(defaultPassword_);
+        const std::string mark = defaultMark().toStdString();
+        Text1.setText(mark);
+        Text2.setText(mark);
     });
     passOver([this] {
         Label1.setCaption("屏幕锁定程序");
@@ -179,6 +239,7 @@ void tessavrine::onQueryUnload(bool& cancel, ui::UnloadMode mode) {
 
 void tessavrine::onUnload(bool&) {
     Timer1.setEnabled(false);
+    grab_->release();
     // The program's only window: its end is the program's end.
     ui::endProgram();
 }
@@ -186,12 +247,35 @@ void tessavrine::onUnload(bool&) {
 void tessavrine::Command3_Click() { unload(); }
 
 void tessavrine::Command2_Click() {
-    if (Text1.text() != Text2.text()) {
+    // Compared where the boxes hold them: no copy of a password is made for it.
+    if (Text1.lineEdit()->text() != Text2.lineEdit()->text()) {
         passOver([this] { Label5.move(Command2.left() + 200, Command2.top() - 450); });
         passOver([this] { Label5.setCaption("密码不同，未锁定"); });
         passOver([this] { Text2.setFocus(); });
         return;
     }
+    // Without the keyboard and the pointer the screen is not locked, and the window says so
+    // instead of turning black.
+    switch (grab_->take()) {
+    case GrabOutcome::Unsupported:
+        ui::msgBox(kNoGrabMessage);
+        return;
+    case GrabOutcome::Refused:
+        ui::msgBox(kGrabRefusedMessage);
+        return;
+    case GrabOutcome::Held:
+        break;
+    }
+    try {
+        unlockHash_ = holdsDefault(Text1) ? defaultPasswordHash_ : hashPassword(BoxBytes(Text1).view());
+    } catch (const std::exception&) {
+        grab_->release();
+        ui::msgBox(kNoMemoryMessage);
+        return;
+    }
+    passOver([this] { wipeBox(Text1); });
+    passOver([this] { wipeBox(Text2); });
+    grabLost_ = false;
     lock();
 }
 
@@ -244,7 +328,13 @@ void tessavrine::lock() {
 }
 
 void tessavrine::Command1_Click() {
-    if (Text1.text() == Text3.text()) {
+    bool right = false;
+    try {
+        right = verifyPassword(unlockHash_, BoxBytes(Text3).view());
+    } catch (const std::exception&) {
+    }
+    if (right) {
+        passOver([this] { wipeBox(Text3); });
         unload();
         return;
     }
@@ -271,8 +361,16 @@ void tessavrine::keepOnTop() {
     });
 }
 
+void tessavrine::keepGrab() {
+    const bool held = grab_->keep();
+    if (grabLost_ == !held) return;  // as it was
+    grabLost_ = !held;
+    Label5.setCaption(held ? "状态：已锁定" : "状态：未锁定");
+}
+
 void tessavrine::Timer1_Timer() {
     passOver([this] { keepOnTop(); });
+    passOver([this] { keepGrab(); });
     double now = 0;
     try {
         now = timeOfDay();

@@ -1,10 +1,13 @@
 #pragma once
-// The screen lock's only window. It first takes the unlock password twice; on "锁定" it turns
-// into a black window over the whole screen, kept above every other window by its timer, with
-// the unlock box and a welcome banner that walks down the screen changing colour. The right
-// password and "解锁" end the program. The passwords live only in the window's boxes.
+// The screen lock's only window. It first takes the unlock password twice; on "锁定" it takes
+// the keyboard and the pointer on the display and turns into a black window over the whole
+// screen, kept above every other window by its timer, with the unlock box and a welcome banner
+// that walks down the screen changing colour. The right password and "解锁" end the program.
+// It never says it is locked without holding the keyboard and the pointer. The password is kept
+// only as a salted hash; the typed text is wiped once hashed.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/ui/buttons.h"
@@ -13,16 +16,24 @@
 #include "platform/ui/text_box.h"
 #include "platform/ui/timer.h"
 #include "screen_tools/lock/lock_banner.h"
+#include "screen_tools/lock/screen_grab.h"
 
 namespace molva::screen_lock {
 
 // The web address that follows the lock message.
 inline constexpr const char* kWebAddress = "vozozeva.test";
 
+// What "锁定" answers when it cannot lock.
+inline constexpr const char* kGrabRefusedMessage =
+    "无法锁定屏幕：其他程序正占用键盘或鼠标（例如打开着的菜单），请关闭后再试。";
+inline constexpr const char* kNoGrabMessage =
+    "无法锁定屏幕：本程序只能锁定 X11 桌面会话，当前桌面（例如 Wayland 会话）不允许独占键盘和鼠标。";
+inline constexpr const char* kNoMemoryMessage = "无法锁定屏幕：内存不足。";
+
 class tessavrine : public ui::Form {
 public:
-    // The default unlock password is the program's setting (lock_settings.h).
-    explicit tessavrine(std::string defaultPassword);
+    // The default unlock password is the program's setting, as its hash (lock_settings.h).
+    tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab);
     ~tessavrine() override;
 
     bool locked() const { return locked_; }
@@ -55,9 +66,15 @@ private:
     // The window at (0, 0), as large as the screen, whatever the window manager did with it.
     void coverScreen();
     void lock();
+    // Each tick: holds the keyboard and the pointer again, and the status line says whether
+    // the screen is locked.
+    void keepGrab();
     void bannerStep();
 
-    std::string defaultPassword_;
+    std::string defaultPasswordHash_;
+    std::string unlockHash_;
+    std::unique_ptr<ScreenGrab> grab_;
+    bool grabLost_ = false;
     bool locked_ = false;
     double lastStepTime_ = 0;
     std::int64_t colourIncrement_ = 0;

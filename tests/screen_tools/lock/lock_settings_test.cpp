@@ -1,35 +1,29 @@
-// The default unlock password setting.
+// The default unlock password setting: read, rewritten as a hash, stored whole and private.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+
 #include <QTemporaryDir>
 
 #include <fstream>
 #include <string>
 
+#include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/lock_settings.h"
+#include "tests/screen_tools/lock/lock_test_files.h"
 
 namespace molva::screen_lock {
 namespace {
 
-class SettingsTest : public ::testing::Test {
-protected:
-    std::filesystem::path write(const std::string& content) {
-        const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "Gardemolle.ini";
-        std::ofstream(file, std::ios::binary) << content;
-        return file;
-    }
-    QTemporaryDir dir;
-};
+namespace fs = std::filesystem;
+using testing::fileMode;
+using testing::readFile;
 
-TEST_F(SettingsTest, ShippedValueWhenNoneIsStored) {
-    EXPECT_EQ(readDefaultUnlockPassword(std::filesystem::path(dir.path().toStdString()) / "none.ini"), "7095");
-    EXPECT_EQ(readDefaultUnlockPassword(write("")), "7095");
-    EXPECT_EQ(readDefaultUnlockPassword(write("[unlock]\nother=1\n")), "7095");
-    EXPECT_EQ(readDefaultUnlockPassword(dir.path().toStdString()), "7095") << "a folder is no settings file";
+void writeFile(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
 }
 
-TEST_F(SettingsTest, StoredValueIsUsedAsWritten) {
+TEST(SettingsText, ValuesAreTakenAsWritten) {
     struct Case {
         const char* content;
         const char* password;
@@ -48,31 +42,149 @@ TEST_F(SettingsTest, StoredValueIsUsedAsWritten) {
         {"[unlock]\ndefaultPassword=ab\\tcd\n", "ab\\tcd"},
         {"[unlock]\ndefaultPassword=a, b\n", "a, b"},
         {"[unlock]\ndefaultPassword=@Invalid()\n", "@Invalid()"},
-        {"[unlock]\ndefaultPassword=@@x\n", "@@x"},
         {"[unlock]\ndefaultPassword=\"\"\n", ""},
         {"[unlock]\ndefaultPassword=  12  \n", "12"},
         {"[unlock]\ndefaultPassword=a\"b\"\n", "a\"b\""},
+        {"[unlock]\ndefaultPassword=no line end", "no line end"},
     };
-    for (const Case& c : cases) EXPECT_EQ(readDefaultUnlockPassword(write(c.content)), c.password) << c.content;
+    for (const Case& c : cases) EXPECT_EQ(parseUnlockSetting(c.content, kClearTextKey), c.password) << c.content;
 }
 
-TEST_F(SettingsTest, OnlyTheUnlockSectionCounts) {
+TEST(SettingsText, OnlyTheUnlockSectionCounts) {
     struct Case {
         const char* content;
-        const char* password;
+        std::optional<std::string> password;
     } cases[] = {
-        {"[other]\ndefaultPassword=1\n", "7095"},
+        {"", std::nullopt},
+        {"[unlock]\nother=1\n", std::nullopt},
+        {"[other]\ndefaultPassword=1\n", std::nullopt},
         {"[other]\ndefaultPassword=1\n[unlock]\ndefaultPassword=2\n[more]\ndefaultPassword=3\n", "2"},
         {"\xEF\xBB\xBF[unlock]\ndefaultPassword=bom\n", "bom"},
         {" [unlock] \n; defaultPassword=comment\n# defaultPassword=comment\n  defaultPassword = x \n", "x"},
         {"[unlock]\ndefaultPassword=first\ndefaultPassword=last\n", "last"},
-        {"[unlock]\ndefaultpassword=case\n", "7095"},
+        {"[unlock]\ndefaultpassword=case\n", std::nullopt},
+        {"[unlock]\ndefaultPasswordHash=$argon2id$x\n", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(readDefaultUnlockPassword(write(c.content)), c.password) << c.content;
+    for (const Case& c : cases) EXPECT_EQ(parseUnlockSetting(c.content, kClearTextKey), c.password) << c.content;
+    EXPECT_EQ(parseUnlockSetting("[unlock]\ndefaultPassword=1\ndefaultPasswordHash=$argon2id$x\n", kHashKey),
+              "$argon2id$x");
+}
+
+TEST(SettingsText, TheHashReplacesEveryDefaultPasswordKeyAndKeepsTheRest) {
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"", "[unlock]\ndefaultPasswordHash=H\n"},
+        {"[unlock]\r\ndefaultPassword=7095\r\n", "[unlock]\r\ndefaultPasswordHash=H\r\n"},
+        {"; note\n[other]\na=1\n[unlock]\ndefaultPassword = x \nkeep=1\ndefaultPassword=y\n[more]\nb=2",
+         "; note\n[other]\na=1\n[unlock]\ndefaultPasswordHash=H\nkeep=1\n[more]\nb=2"},
+        {"[unlock]\nother=1\n", "[unlock]\ndefaultPasswordHash=H\nother=1\n"},
+        {"[unlock]", "[unlock]\ndefaultPasswordHash=H\n"},
+        {"[other]\r\na=1", "[other]\r\na=1\r\n[unlock]\r\ndefaultPasswordHash=H\r\n"},
+        {"[unlock]\ndefaultPasswordHash=OLD\n;defaultPassword=7095\n",
+         "[unlock]\ndefaultPasswordHash=H\n;defaultPassword=7095\n"},
+        {"[other]\ndefaultPassword=keep\n", "[other]\ndefaultPassword=keep\n[unlock]\ndefaultPasswordHash=H\n"},
+        {"\xEF\xBB\xBF[unlock]\ndefaultPassword=1\n", "\xEF\xBB\xBF[unlock]\ndefaultPasswordHash=H\n"},
+        {"[unlock]\ndefaultPassword=1", "[unlock]\ndefaultPasswordHash=H\n"},
+        {"[unlock]\na=1\n[unlock]\ndefaultPassword=2\n", "[unlock]\na=1\n[unlock]\ndefaultPasswordHash=H\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(withDefaultPasswordHash(c.before, "H"), c.after) << c.before;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    fs::path root() const { return fs::path(dir.path().toStdString()); }
+    fs::path file() const { return root() / "Molva" / "Gardemolle.ini"; }
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsFileTest, StoringCreatesAPrivateFolderAndFileWithNothingElseLeft) {
+    storeDefaultPasswordHash(file(), "$argon2id$H");
+    EXPECT_EQ(readFile(file()), "[unlock]\ndefaultPasswordHash=$argon2id$H\n");
+    EXPECT_EQ(fileMode(file()), 0600u);
+    EXPECT_EQ(fileMode(file().parent_path()), 0700u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1)
+        << "no temporary file is left beside it";
+}
+
+TEST_F(SettingsFileTest, StoringKeepsTheFilesOtherLinesAndMakesItPrivate) {
+    writeFile(file(), "[window]\r\nx=1\r\n[unlock]\r\ndefaultPassword=7095\r\n");
+    fs::permissions(file(), fs::perms(0644));
+    storeDefaultPasswordHash(file(), "$argon2id$H");
+    EXPECT_EQ(readFile(file()), "[window]\r\nx=1\r\n[unlock]\r\ndefaultPasswordHash=$argon2id$H\r\n");
+    EXPECT_EQ(fileMode(file()), 0600u);
+}
+
+TEST_F(SettingsFileTest, AFailedStoreThrowsAndChangesNothing) {
+    // The settings path is a folder: it cannot be read as the old file, so nothing is written.
+    fs::create_directories(file());
+    EXPECT_THROW(storeDefaultPasswordHash(file(), "$argon2id$H"), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(file()));
+    // A file where the folder should be.
+    writeFile(root() / "plain", "x");
+    EXPECT_THROW(storeDefaultPasswordHash(root() / "plain" / "Gardemolle.ini", "$argon2id$H"), std::runtime_error);
+    EXPECT_EQ(readFile(root() / "plain"), "x");
+}
+
+TEST_F(SettingsFileTest, WithoutASettingTheShippedDefaultApplies) {
+    const DefaultPassword d = loadDefaultPassword(file());
+    EXPECT_TRUE(verifyPassword(d.hash, "7095"));
+    EXPECT_TRUE(d.problem.empty());
+    EXPECT_FALSE(fs::exists(file())) << "nothing is written";
+
+    writeFile(file(), "[unlock]\nother=1\n");
+    EXPECT_TRUE(verifyPassword(loadDefaultPassword(file()).hash, "7095"));
+    EXPECT_EQ(readFile(file()), "[unlock]\nother=1\n");
+}
+
+TEST_F(SettingsFileTest, AStoredHashIsUsedAsItIs) {
+    const std::string hash = hashPassword("Qx9#");
+    writeFile(file(), "[unlock]\ndefaultPasswordHash=" + hash + "\n");
+    const DefaultPassword d = loadDefaultPassword(file());
+    EXPECT_EQ(d.hash, hash);
+    EXPECT_TRUE(d.problem.empty());
+}
+
+TEST_F(SettingsFileTest, AClearTextKeyIsHashedOnTheFirstStartAndRemoved) {
+    writeFile(file(), "; mine\r\n[unlock]\r\ndefaultPassword=\" Old;pw \"\r\n");
+    const DefaultPassword d = loadDefaultPassword(file());
+    EXPECT_TRUE(d.problem.empty()) << d.problem;
+    EXPECT_TRUE(verifyPassword(d.hash, " Old;pw "));
+    EXPECT_FALSE(verifyPassword(d.hash, "7095"));
+    EXPECT_EQ(readFile(file()), "; mine\r\n[unlock]\r\ndefaultPasswordHash=" + d.hash + "\r\n");
+    EXPECT_EQ(fileMode(file()), 0600u);
+
+    // The next start finds the hash and leaves the file alone.
+    const DefaultPassword next = loadDefaultPassword(file());
+    EXPECT_EQ(next.hash, d.hash);
+    EXPECT_EQ(readFile(file()), "; mine\r\n[unlock]\r\ndefaultPasswordHash=" + d.hash + "\r\n");
+}
+
+TEST_F(SettingsFileTest, AClearTextKeyWinsOverAnOlderHash) {
+    // The program writes no clear text: one in the file was put there by hand, after the hash.
+    writeFile(file(), "[unlock]\ndefaultPasswordHash=" + hashPassword("older") + "\ndefaultPassword=newer\n");
+    const DefaultPassword d = loadDefaultPassword(file());
+    EXPECT_TRUE(verifyPassword(d.hash, "newer"));
+    EXPECT_EQ(readFile(file()), "[unlock]\ndefaultPasswordHash=" + d.hash + "\n");
+}
+
+TEST_F(SettingsFileTest, AStoredValueThatIsNoHashFallsBackToTheShippedDefaultAndSaysSo) {
+    writeFile(file(), "[unlock]\ndefaultPasswordHash=7095\n");
+    const DefaultPassword d = loadDefaultPassword(file());
+    EXPECT_TRUE(verifyPassword(d.hash, "7095"));
+    EXPECT_NE(d.problem.find("defaultPasswordHash"), std::string::npos) << d.problem;
+    EXPECT_EQ(readFile(file()), "[unlock]\ndefaultPasswordHash=7095\n");
+
+    fs::remove(file());
+    fs::create_directories(file());
+    const DefaultPassword unreadable = loadDefaultPassword(file());
+    EXPECT_TRUE(verifyPassword(unreadable.hash, "7095"));
+    EXPECT_FALSE(unreadable.problem.empty());
 }
 
 TEST(SettingsFile, LivesInTheUsersConfigurationFolder) {
-    const std::filesystem::path file = defaultSettingsFile();
+    const fs::path file = defaultSettingsFile();
     EXPECT_EQ(file.filename(), "Gardemolle.ini");
     EXPECT_EQ(file.parent_path().filename(), "Molva");
     EXPECT_TRUE(file.is_absolute());

@@ -1,10 +1,12 @@
-// The lock window: setting the password, refusing a mismatch, locking, staying on top, the
-// walking banner, refusing a wrong password and ending on the right one.
+// The lock window: setting the password, refusing a mismatch, locking only while holding the
+// keyboard and the pointer, staying on top, the walking banner, refusing a wrong password and
+// ending on the right one.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <cmath>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "platform/ui/gtest_support.h"
+#include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/tessavrine.h"
 
 namespace molva::screen_lock {
@@ -23,6 +26,42 @@ bool focused(const ui::Control& c) { return c.widget()->window()->focusWidget() 
 bool coversScreen(const ui::Form& f) {
     return f.left() == 0 && f.top() == 0 && f.width() == 15360 && f.height() == 11520 &&
            f.scaleWidth() == 15360 && f.scaleHeight() == 11520;
+}
+
+// The display's keyboard and pointer, as the test scripts them.
+struct GrabScript {
+    GrabOutcome outcome = GrabOutcome::Held;
+    bool keeps = true;  // what a tick's attempt to hold them again finds
+    bool held = false;
+    int takes = 0;
+    int releases = 0;
+};
+
+class ScriptedGrab : public ScreenGrab {
+public:
+    explicit ScriptedGrab(GrabScript& script) : s_(script) {}
+    GrabOutcome take() override {
+        ++s_.takes;
+        s_.held = s_.outcome == GrabOutcome::Held;
+        return s_.outcome;
+    }
+    bool keep() override {
+        s_.held = s_.keeps;
+        return s_.held;
+    }
+    void release() override {
+        ++s_.releases;
+        s_.held = false;
+    }
+
+private:
+    GrabScript& s_;
+};
+
+// One hash for the tests' usual default password (each hash takes a while).
+const std::string& hashOf7095() {
+    static const std::string hash = hashPassword("7095");
+    return hash;
 }
 
 // Records every topmost refresh of the timer.
@@ -40,8 +79,9 @@ protected:
 
 class LockTest : public ::testing::Test {
 protected:
-    void start(const std::string& password = "7095") {
-        lock = std::make_unique<RecordingLock>(password);
+    void start(const std::string& defaultPassword = "7095") {
+        lock = std::make_unique<RecordingLock>(defaultPassword == "7095" ? hashOf7095() : hashPassword(defaultPassword),
+                                               std::make_unique<ScriptedGrab>(grab));
         lock->timeOfDay = [this] { return now; };
         lock->show();
     }
@@ -64,19 +104,22 @@ protected:
     }
 
     ui::testing::ScopedDesktop desk;  // a 15360 x 11520 twip screen
+    GrabScript grab;
     double now = 36000.25;
     std::unique_ptr<RecordingLock> lock;
 };
 
-TEST_F(LockTest, OpensCentredWithTheDefaultPasswordMaskedInBothBoxes) {
+TEST_F(LockTest, OpensCentredWithTheDefaultPasswordStandingMaskedInBothBoxes) {
     start("Qx9#");
     EXPECT_EQ(lock->caption(), "锁屏幕");
     EXPECT_EQ(lock->scaleWidth(), 4680);
     EXPECT_EQ(lock->scaleHeight(), 3150);
     EXPECT_LE(std::abs(lock->left() - (15360 - 4680) / 2), 7);
     EXPECT_LE(std::abs(lock->top() - (11520 - 3150) / 2), 7);
-    EXPECT_EQ(lock->Text1.text(), "Qx9#");
-    EXPECT_EQ(lock->Text2.text(), "Qx9#");
+    // The default is known only as a hash: the boxes hold four masked characters for it.
+    EXPECT_EQ(lock->Text1.textLength(), 4);
+    EXPECT_EQ(lock->Text2.text(), lock->Text1.text());
+    EXPECT_EQ(lock->Text1.text().find("Qx9#"), std::string::npos);
     for (ui::TextBox* t : {&lock->Text1, &lock->Text2, &lock->Text3}) {
         EXPECT_EQ(t->passwordChar(), "*");
         EXPECT_EQ(t->lineEdit()->echoMode(), QLineEdit::Password);
@@ -118,6 +161,7 @@ TEST_F(LockTest, MismatchedPasswordsDoNotLock) {
         EXPECT_FALSE(lock->Timer1.enabled());
         EXPECT_EQ(lock->width(), 4680) << "the window stays as it was";
         EXPECT_EQ(lock->Text1.text(), c.set) << "the boxes keep what was typed";
+        EXPECT_EQ(grab.takes, 0) << "the keyboard is not taken";
         lock.reset();
         ui::reapUnloadedForms();
     }
@@ -127,6 +171,8 @@ TEST_F(LockTest, LockingTurnsTheWindowIntoABlackTopmostFullScreenLock) {
     start();
     lock->Command2.press();
     ASSERT_TRUE(lock->locked());
+    EXPECT_EQ(grab.takes, 1);
+    EXPECT_TRUE(grab.held);
     EXPECT_TRUE(lock->topmost());
     EXPECT_TRUE(lock->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(coversScreen(*lock));
@@ -161,6 +207,8 @@ TEST_F(LockTest, LockingTurnsTheWindowIntoABlackTopmostFullScreenLock) {
     EXPECT_LE(std::abs(lock->Command1.left() - (lock->Text3.left() + lock->Text3.width() + 100)), 7);
     for (ui::Label* l : {&lock->Label1, &lock->Label4, &lock->Label5, &lock->Label7})
         EXPECT_EQ(l->backColor(), ui::rgb(0, 0, 0));
+    // A context menu of the unlock box would take the pointer from the lock.
+    EXPECT_EQ(lock->Text3.lineEdit()->contextMenuPolicy(), Qt::NoContextMenu);
 
     // The banner: centred, low on the screen, in a size that follows the screen width.
     EXPECT_TRUE(lock->Label7.visible());
@@ -260,19 +308,22 @@ TEST_F(LockTest, WrongPasswordIsRefusedAndTheRightOneEndsTheProgram) {
         EXPECT_TRUE(focused(lock->Text3));
     }
     EXPECT_FALSE(desk->ended());
+    EXPECT_TRUE(grab.held) << "held until the right password";
     typeUnlock("7095");
     EXPECT_TRUE(pressEnds(lock->Command1));
     EXPECT_TRUE(desk->ended());
     EXPECT_FALSE(lock->Timer1.enabled());
+    EXPECT_FALSE(grab.held) << "let go before the program ends";
+    EXPECT_TRUE(lock->Text3.text().empty());
     EXPECT_TRUE(desk->messages().empty());
 }
 
 TEST_F(LockTest, LetterCaseCountsWhenUnlocking) {
     start();
-    lockWith("Secret");
-    typeUnlock("secret");
+    lockWith("Secret 锁");
+    typeUnlock("secret 锁");
     EXPECT_FALSE(pressEnds(lock->Command1));
-    typeUnlock("Secret");
+    typeUnlock("Secret 锁");
     EXPECT_TRUE(pressEnds(lock->Command1));
 }
 
@@ -330,6 +381,98 @@ TEST_F(LockTest, CancelOrCloseBeforeLockingEndsTheProgram) {
     }
     EXPECT_TRUE(own->ended());
     lock.reset();
+}
+
+TEST_F(LockTest, WithoutTheKeyboardAndThePointerTheScreenIsNotLocked) {
+    struct Case {
+        GrabOutcome outcome;
+        const char* message;
+    } cases[] = {{GrabOutcome::Refused, kGrabRefusedMessage}, {GrabOutcome::Unsupported, kNoGrabMessage}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        grab = GrabScript{};
+        grab.outcome = c.outcome;
+        start();
+        lock->Text1.setText("Qx9");
+        lock->Text2.setText("Qx9");
+        desk->expectMessage(c.message);
+        lock->Command2.press();
+        EXPECT_EQ(grab.takes, 1);
+        EXPECT_FALSE(grab.held);
+        EXPECT_FALSE(lock->locked());
+        EXPECT_NE(lock->Label5.caption(), "状态：已锁定");
+        EXPECT_FALSE(lock->Timer1.enabled());
+        EXPECT_FALSE(lock->topmost());
+        EXPECT_EQ(lock->width(), 4680) << "the window stays as it was";
+        EXPECT_NE(lock->backColor(), ui::rgb(0, 0, 0));
+        EXPECT_TRUE(lock->Text1.visible());
+        EXPECT_TRUE(lock->Command2.visible());
+        EXPECT_FALSE(lock->Text3.visible());
+        EXPECT_EQ(lock->Text1.text(), "Qx9") << "kept for another try";
+        // Once the other program has let go, the same click locks.
+        grab.outcome = GrabOutcome::Held;
+        lock->Command2.press();
+        EXPECT_TRUE(lock->locked());
+        EXPECT_TRUE(grab.held);
+        lock.reset();
+        ui::reapUnloadedForms();
+        EXPECT_FALSE(grab.held) << "a lock that goes lets go";
+    }
+}
+
+TEST_F(LockTest, WithoutAnXServerLockingRefusesAndSaysWhy) {
+    // The offscreen platform has no grabs, as a Wayland session has none for this program.
+    lock = std::make_unique<RecordingLock>(hashOf7095(), makeScreenGrab());
+    lock->show();
+    desk->expectMessage(kNoGrabMessage);
+    lock->Command2.press();
+    EXPECT_FALSE(lock->locked());
+    EXPECT_TRUE(lock->Text1.visible());
+}
+
+TEST_F(LockTest, TypingIntoABoxReplacesTheDefaultAndTheTypedPasswordIsWipedOnLocking) {
+    start();
+    QTest::keyClicks(lock->Text1.lineEdit(), "ab1");
+    EXPECT_EQ(lock->Text1.text(), "ab1");
+    // Deleting from the end of the default empties the box.
+    lock->Text2.lineEdit()->setCursorPosition(4);
+    QTest::keyClick(lock->Text2.lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(lock->Text2.text(), "");
+    QTest::keyClicks(lock->Text2.lineEdit(), "ab1");
+    EXPECT_EQ(lock->Text2.text(), "ab1");
+
+    const QString held = lock->Text1.lineEdit()->text();  // shares the box's own buffer
+    lock->Command2.press();
+    ASSERT_TRUE(lock->locked());
+    EXPECT_TRUE(lock->Text1.text().empty());
+    EXPECT_TRUE(lock->Text2.text().empty());
+    EXPECT_EQ(held, QString(3, QChar(0))) << "the box's copy of the password is zeroed";
+
+    typeUnlock("7095");
+    EXPECT_FALSE(pressEnds(lock->Command1)) << "the typed password replaced the default";
+    typeUnlock("ab1");
+    EXPECT_TRUE(pressEnds(lock->Command1));
+}
+
+TEST_F(LockTest, EveryTickHoldsTheKeyboardAgainAndTheStatusSaysWhenItCannot) {
+    start();
+    lock->Command2.press();
+    ASSERT_EQ(lock->Label5.caption(), "状态：已锁定");
+    grab.keeps = false;  // another program got hold of the keyboard
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->Label5.caption(), "状态：未锁定");
+    EXPECT_TRUE(lock->locked()) << "the lock stays up and keeps trying";
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->Label5.caption(), "状态：未锁定");
+    grab.keeps = true;
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->Label5.caption(), "状态：已锁定");
+
+    // While nothing changes, the status line keeps its answer to a wrong password.
+    typeUnlock("0000");
+    EXPECT_FALSE(pressEnds(lock->Command1));
+    lock->Timer1.fire();
+    EXPECT_EQ(lock->Label5.caption(), "请输入正确密码");
 }
 
 }  // namespace
