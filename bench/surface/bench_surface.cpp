@@ -1,5 +1,5 @@
 // What users wait for on a picture: saving a tenfold zoomed structure as a bitmap, and
-// repainting a large structure at zoom 1. Each prints its time beside a reference measured in
+// repainting a large structure at zoom 1, on an ordinary screen and on one of twice the density. Each prints its time beside a reference measured in
 // the same run (the raw write of the same number of bytes; Qt drawing the same figures
 // straight into an image) and the peak memory of the process.
 #include <QApplication>
@@ -179,9 +179,14 @@ void BM_RedrawStructure(benchmark::State& state) {
         drawStructure(pic, s);
         pic.repaint();
     }
-    if (pic.grab().toImage().pixel(kFrameWidth / 2, kFrameHeight / 2) != pic.renderImage().pixel(kFrameWidth / 2, kFrameHeight / 2))
+    // Run with QT_SCALE_FACTOR=2 for a screen of twice the density.
+    const double ratio = pic.devicePixelRatioF();
+    const QImage shown = pic.grab().toImage(), expected = pic.renderImageAt(ratio);
+    if (shown.size() != expected.size() ||
+        shown.pixel(shown.width() / 2, shown.height() / 2) != expected.pixel(expected.width() / 2, expected.height() / 2))
         state.SkipWithError("the screen does not show the picture");
     state.counters["records"] = static_cast<double>(pic.displayList().size());
+    state.counters["device_pixel_ratio"] = ratio;
 }
 BENCHMARK(BM_RedrawStructure)->Unit(benchmark::kMillisecond);
 
@@ -195,6 +200,17 @@ void BM_RepaintFromList(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(pic.renderImage());
 }
 BENCHMARK(BM_RepaintFromList)->Unit(benchmark::kMillisecond);
+
+// The same on a screen of twice the density (QT_SCALE_FACTOR=2): four times the pixels, every
+// figure and text drawn at that resolution.
+void BM_RepaintFromListAtRatio2(benchmark::State& state) {
+    PictureBox pic;
+    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
+    pic.setBackColor(0xFFFFFF);
+    drawStructure(pic, makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0));
+    for (auto _ : state) benchmark::DoNotOptimize(pic.renderImageAt(2));
+}
+BENCHMARK(BM_RepaintFromListAtRatio2)->Unit(benchmark::kMillisecond);
 
 // Reference: Qt's own raster engine drawing the same lines and texts into an image.
 void BM_ReferenceQtPainter(benchmark::State& state) {

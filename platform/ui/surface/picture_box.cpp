@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,14 @@ int vbShift(Qt::KeyboardModifiers m) {
 }
 
 std::uint32_t checkedRgb(OleColour c) { return draw::toRgb(c); }
+
+// A shift that puts an aliased Qt pen of `width` pixels, on a screen of `ratio` device pixels
+// per pixel, on the device pixels under the pixels it covers at ratio 1: Qt centres a pen of
+// odd device width on the pixel right of and below a point, one of even width on the point.
+double penShift(int width, double ratio) {
+    const long deviceWidth = std::lround(width * ratio);
+    return (width % 2 != 0 ? 0.5 : 0.0) - (deviceWidth % 2 != 0 ? 0.5 / ratio : 0.0);
+}
 
 QImage wrap(std::uint32_t* pixels, const draw::PixelRect& area) {
     return QImage(reinterpret_cast<uchar*>(pixels), static_cast<int>(area.width()), static_cast<int>(area.height()),
@@ -144,7 +153,8 @@ void PictureBox::resizeTo(double width, double height) {
 void PictureBox::setBorderStyle(BorderStyle style) {
     if (style == border_) return;
     border_ = style;
-    cacheValid_ = false;
+    screen_.valid = false;
+    point_.valid = false;
     update();
 }
 
@@ -153,6 +163,7 @@ int PictureBox::clientWidthPx() const { return std::max(0, width() - 2 * clientO
 int PictureBox::clientHeightPx() const { return std::max(0, height() - 2 * clientOffset()); }
 
 draw::PixelRect PictureBox::clientArea() const { return {0, 0, clientWidthPx(), clientHeightPx()}; }
+draw::PixelRect PictureBox::deviceArea(double ratio) const { return draw::scaledRect(clientArea(), ratio); }
 
 // --- Scale ----------------------------------------------------------------------------------
 
@@ -293,10 +304,11 @@ void PictureBox::append(draw::Primitive&& p) {
 void PictureBox::clearImage() {
     list_.clear();
     bounds_.clear();
-    if (cacheValid_) {
-        draw::Canvas c{cache_.data(), static_cast<std::ptrdiff_t>(cacheArea_.width()), cacheArea_};
+    for (RenderCache* cache : {&screen_, &point_}) {
+        if (!cache->valid) continue;
+        draw::Canvas c{cache->pixels.data(), static_cast<std::ptrdiff_t>(cache->area.width()), cache->area};
         c.fill(kOpaque | backRgb_);
-        cacheUpTo_ = 0;
+        cache->upTo = 0;
     }
     update();
 }
@@ -381,8 +393,16 @@ long PictureBox::Point(double x, double y) {
     const draw::PixelRect client = clientArea();
     if (fx < 0 || fy < 0 || fx >= static_cast<double>(client.x1) || fy >= static_cast<double>(client.y1)) return -1;
     const auto ix = static_cast<std::int64_t>(fx), iy = static_cast<std::int64_t>(fy);
-    ensureCache({ix, iy, ix + 1, iy + 1});
-    const std::uint32_t c = cache_[static_cast<std::size_t>((iy - cacheArea_.y0) * cacheArea_.width() + (ix - cacheArea_.x0))];
+    // The picture's own pixels: from the screen's cache where it holds them, else from a cache
+    // of their own, so a read never depends on the screen it is shown on.
+    RenderCache* cache = &point_;
+    if (devicePixelRatioF() == 1.0) {
+        cache = &screen_;
+        point_.drop();
+    }
+    ensureCache(*cache, {ix, iy, ix + 1, iy + 1}, 1.0);
+    const std::uint32_t c =
+        cache->pixels[static_cast<std::size_t>((iy - cache->area.y0) * cache->area.width() + (ix - cache->area.x0))];
     return static_cast<long>(draw::fromRgb(c & 0x00FFFFFFu));
 }
 
@@ -438,9 +458,9 @@ void PictureBox::Refresh() { repaint(); }
 
 // --- Rendering ------------------------------------------------------------------------------
 
-void PictureBox::renderInto(draw::Canvas& canvas) const {
+void PictureBox::renderInto(draw::Canvas& canvas, double ratio) const {
     canvas.fill(kOpaque | backRgb_);
-    draw::renderRecords(list_, bounds_, 0, list_.size(), canvas);
+    draw::renderRecords(list_, bounds_, 0, list_.size(), canvas, ratio);
 }
 
 QImage PictureBox::renderImage() const { return renderImage(QRect(0, 0, clientWidthPx(), clientHeightPx())); }
@@ -454,30 +474,51 @@ QImage PictureBox::renderImage(const QRect& pixels) const {
     return image;
 }
 
-void PictureBox::ensureCache(const draw::PixelRect& need) const {
-    if (cacheValid_ && cacheArea_.contains(need)) {
-        if (cacheUpTo_ < list_.size()) {
-            draw::Canvas c{cache_.data(), static_cast<std::ptrdiff_t>(cacheArea_.width()), cacheArea_};
-            draw::renderRecords(list_, bounds_, cacheUpTo_, list_.size(), c);
-            cacheUpTo_ = list_.size();
+QImage PictureBox::renderImageAt(double ratio) const {
+    if (!(ratio > 0) || !std::isfinite(ratio)) throw std::invalid_argument("device pixel ratio must be positive");
+    const draw::PixelRect area = deviceArea(ratio);
+    QImage image(static_cast<int>(area.width()), static_cast<int>(area.height()), QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    draw::Canvas canvas{reinterpret_cast<std::uint32_t*>(image.bits()), static_cast<std::ptrdiff_t>(image.bytesPerLine() / 4), area};
+    renderInto(canvas, ratio);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+void PictureBox::RenderCache::drop() {
+    valid = false;
+    pixels.clear();
+    pixels.shrink_to_fit();
+}
+
+void PictureBox::ensureCache(RenderCache& cache, const draw::PixelRect& need, double ratio) const {
+    if (cache.valid && cache.ratio == ratio && cache.area.contains(need)) {
+        if (cache.upTo < list_.size()) {
+            draw::Canvas c{cache.pixels.data(), static_cast<std::ptrdiff_t>(cache.area.width()), cache.area};
+            draw::renderRecords(list_, bounds_, cache.upTo, list_.size(), c, ratio);
+            cache.upTo = list_.size();
         }
         return;
     }
-    const draw::PixelRect client = clientArea();
+    // The cap counts device pixels, so a denser screen keeps the same memory bound and caches
+    // whole only pictures that are smaller on it.
+    const draw::PixelRect whole = deviceArea(ratio);
     draw::PixelRect area;
-    if (client.width() * client.height() <= kWholeCachePixels)
-        area = client;
-    else
-        area = draw::PixelRect{need.x0 - kCacheMargin, need.y0 - kCacheMargin, need.x1 + kCacheMargin, need.y1 + kCacheMargin}
-                   .intersected(client);
-    cacheValid_ = false;
-    cache_.assign(static_cast<std::size_t>(area.width() * area.height()), 0u);
-    cache_.shrink_to_fit();
-    cacheArea_ = area;
-    draw::Canvas c{cache_.data(), static_cast<std::ptrdiff_t>(area.width()), area};
-    renderInto(c);
-    cacheUpTo_ = list_.size();
-    cacheValid_ = !area.empty();
+    if (whole.width() * whole.height() <= kWholeCachePixels) {
+        area = whole;
+    } else {
+        const auto margin = static_cast<std::int64_t>(std::lround(kCacheMargin * ratio));
+        area = draw::PixelRect{need.x0 - margin, need.y0 - margin, need.x1 + margin, need.y1 + margin}.intersected(whole);
+    }
+    cache.valid = false;
+    cache.pixels.assign(static_cast<std::size_t>(area.width() * area.height()), 0u);
+    cache.pixels.shrink_to_fit();
+    cache.area = area;
+    cache.ratio = ratio;
+    draw::Canvas c{cache.pixels.data(), static_cast<std::ptrdiff_t>(area.width()), area};
+    renderInto(c, ratio);
+    cache.upTo = list_.size();
+    cache.valid = !area.empty();
 }
 
 void PictureBox::SavePicture(const std::filesystem::path& path) const {
@@ -493,13 +534,35 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const int off = clientOffset();
     const QRect client(off, off, clientWidthPx(), clientHeightPx());
     const QRect exposed = event->rect().intersected(client);
+    // The screen's device pixels come from figures drawn at its resolution, one for one.
+    const double ratio = devicePixelRatioF();
     if (!exposed.isEmpty()) {
-        QRect seen = visibleRegion().boundingRect().intersected(client);
-        seen = seen.united(exposed);
-        ensureCache({seen.x() - off, seen.y() - off, seen.x() - off + seen.width(), seen.y() - off + seen.height()});
-        const QImage image = wrap(cache_.data(), cacheArea_);
-        const QRect source = exposed.translated(-off - static_cast<int>(cacheArea_.x0), -off - static_cast<int>(cacheArea_.y0));
-        painter.drawImage(exposed.topLeft(), image, source);
+        auto device = [&](const QRect& r) {
+            const QRect inClient = r.translated(-off, -off);
+            return draw::scaledRect({inClient.x(), inClient.y(), inClient.x() + inClient.width(),
+                                     inClient.y() + inClient.height()},
+                                    ratio)
+                .intersected(deviceArea(ratio));
+        };
+        const QRect seen = visibleRegion().boundingRect().intersected(client).united(exposed);
+        ensureCache(screen_, device(seen), ratio);
+        const QImage image = wrap(screen_.pixels.data(), screen_.area);
+        const draw::PixelRect shown = device(exposed).intersected(screen_.area);
+        const QRect source(static_cast<int>(shown.x0 - screen_.area.x0), static_cast<int>(shown.y0 - screen_.area.y0),
+                           static_cast<int>(shown.width()), static_cast<int>(shown.height()));
+        if (shown.empty()) {
+            // No device pixel of the image under a sliver of a fractional ratio's rounding.
+            painter.fillRect(exposed, QColor::fromRgb(backRgb_));
+        } else if (ratio == 1.0) {
+            painter.drawImage(exposed.topLeft(), image, source);
+        } else {
+            const auto deviceOff = static_cast<std::int64_t>(std::lround(off * ratio));
+            painter.save();
+            painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+            painter.drawImage(QPoint(static_cast<int>(deviceOff + shown.x0), static_cast<int>(deviceOff + shown.y0)), image,
+                              source);
+            painter.restore();
+        }
     }
     // Line controls lie over the image but are no part of it.
     painter.setClipRect(client);
@@ -509,11 +572,13 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         QPen pen(QColor::fromRgb(draw::toRgb(line->borderColor())), line->borderWidth());
         pen.setCapStyle(line->borderWidth() > 1 ? Qt::RoundCap : Qt::SquareCap);
         painter.setPen(pen);
-        painter.drawLine(QPointF(off + toPixelX(line->x1()), off + toPixelY(line->y1())),
-                         QPointF(off + toPixelX(line->x2()), off + toPixelY(line->y2())));
+        const double shift = penShift(line->borderWidth(), ratio);
+        painter.drawLine(QPointF(off + toPixelX(line->x1()) + shift, off + toPixelY(line->y1()) + shift),
+                         QPointF(off + toPixelX(line->x2()) + shift, off + toPixelY(line->y2()) + shift));
     }
     if (border_ == BorderStyle::FixedSingle) {
         painter.setClipping(false);
+        painter.translate(penShift(1, ratio), penShift(1, ratio));
         const QRect r = rect();
         painter.setPen(QColor::fromRgb(draw::toRgb(draw::sys::ButtonShadow)));
         painter.drawLine(r.topLeft(), r.topRight());
@@ -533,9 +598,8 @@ void PictureBox::paintEvent(QPaintEvent* event) {
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The figures keep their pixels; only the rendered part has to follow the new size.
-    cacheValid_ = false;
-    cache_.clear();
-    cache_.shrink_to_fit();
+    screen_.drop();
+    point_.drop();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {

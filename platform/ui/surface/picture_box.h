@@ -142,6 +142,10 @@ public:
     // drawing-area pixels.
     QImage renderImage() const;
     QImage renderImage(const QRect& pixels) const;
+    // The whole image as a screen with `ratio` device pixels per pixel shows it (the figures
+    // drawn at that resolution, not enlarged), with that device pixel ratio set. A ratio that
+    // is not positive throws std::invalid_argument.
+    QImage renderImageAt(double ratio) const;
 
     // --- Events: button (1 left, 2 right, 4 middle; for a move the buttons held), shift
     //     (1 Shift, 2 Ctrl, 4 Alt), position in picture units ---
@@ -169,9 +173,21 @@ private:
     draw::Fill fill() const;
     void append(draw::Primitive&& p);
     void clearImage();
+    // Rendered pixels of part of the image (the visible part, or all of a small picture) at
+    // `ratio` device pixels per pixel, brought up to date lazily from the display list.
+    struct RenderCache {
+        std::vector<std::uint32_t> pixels;
+        draw::PixelRect area;  // device pixels
+        double ratio = 1.0;
+        std::size_t upTo = 0;
+        bool valid = false;
+        void drop();
+    };
+
     draw::PixelRect clientArea() const;
-    void ensureCache(const draw::PixelRect& need) const;
-    void renderInto(draw::Canvas& canvas) const;
+    draw::PixelRect deviceArea(double ratio) const;
+    void ensureCache(RenderCache& cache, const draw::PixelRect& need, double ratio) const;
+    void renderInto(draw::Canvas& canvas, double ratio = 1.0) const;
     double pixelsPerUnitX() const;
     double pixelsPerUnitY() const;
     UserScale effectiveScale() const;
@@ -193,12 +209,8 @@ private:
     draw::FontSpec font_;
     QFont qfont_;
 
-    // Rendered pixels of part of the image (the visible part, or all of a small picture),
-    // brought up to date lazily from the display list.
-    mutable std::vector<std::uint32_t> cache_;
-    mutable draw::PixelRect cacheArea_;
-    mutable std::size_t cacheUpTo_ = 0;
-    mutable bool cacheValid_ = false;
+    mutable RenderCache screen_;  // at the screen's device pixel ratio
+    mutable RenderCache point_;   // the picture's own pixels for Point, on a denser screen
 
     bool suppressClick_ = false;  // the release that ends a double click is no click
 };

@@ -126,6 +126,7 @@ TextMetrics textMetrics(const FontSpec& spec, const QFont& font, std::string_vie
     key += std::to_string(spec.size);
     key += spec.bold ? 'b' : '-';
     key += spec.italic ? 'i' : '-';
+    key += std::to_string(font.pixelSize());  // the same face scaled for a denser screen
     key += '\0';
     key += utf8;
     if (auto it = known.find(key); it != known.end()) return it->second;
@@ -151,6 +152,10 @@ QFont resolveFont(const FontSpec& spec) {
     f.setBold(spec.bold);
     f.setItalic(spec.italic);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoSubpixelAntialias));
+    // Fixed, not the desktop's: Qt drops hinting in a process whose screen is scaled, which
+    // would move glyphs and advances, so a picture's text (and the bitmap saved from it) would
+    // depend on the screen the program was started on.
+    f.setHintingPreference(QFont::PreferVerticalHinting);
     return f;
 }
 
@@ -175,49 +180,138 @@ PixelRect recordBounds(const Primitive& p) {
         p);
 }
 
-void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, std::size_t from,
-                   std::size_t to, Canvas& canvas) {
-    TextPainter text(canvas);
-    for (std::size_t i = from; i < to && i < list.size(); ++i) {
-        const PixelRect& b = bounds[i];
-        if (!b.intersects(canvas.area)) continue;
-        std::visit(Overloaded{
-                       [&](const LineRec& r) {
-                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
-                               drawLine(c, r.from, r.to, r.pen.width, kOpaque | r.pen.rgb);
-                           });
-                       },
-                       [&](const BoxRec& r) {
-                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
-                               if (r.filled) {
-                                   fillRect(c, boxOuter(r.from, r.to, r.pen.width), kOpaque | r.pen.rgb);
-                                   return;
-                               }
-                               if (r.fill.style == FillStyle::Solid) {
-                                   const PixelRect inside{std::min(r.from.x, r.to.x), std::min(r.from.y, r.to.y),
-                                                          std::max(r.from.x, r.to.x) + 1,
-                                                          std::max(r.from.y, r.to.y) + 1};
-                                   fillRect(c, inside, kOpaque | r.fill.rgb);
-                               }
-                               drawBox(c, r.from, r.to, r.pen.width, kOpaque | r.pen.rgb);
-                           });
-                       },
-                       [&](const CircleRec& r) {
-                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
-                               if (r.fill.style == FillStyle::Solid && r.shape.closed())
-                                   fillEllipse(c, r.shape, kOpaque | r.fill.rgb);
-                               drawEllipse(c, r.shape, r.pen.width, kOpaque | r.pen.rgb);
-                           });
-                       },
-                       [&](const PSetRec& r) {
-                           paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
-                               drawLine(c, r.at, r.at, r.pen.width, kOpaque | r.pen.rgb);
-                           });
-                       },
-                       [&](const TextRec& r) { text.draw(r); },
-                       [&](const PictureRec& r) { drawPicture(canvas, r); },
+namespace {
+
+// The device point for a figure's picture pixel `p` drawn with a pen of `width` pixels, when the
+// device pen is `deviceWidth` wide: the rasteriser takes an even width half a pixel up and
+// left of its point, so the centre line is mapped through the pixels' edges and back.
+PixelPoint scaledPoint(PixelPoint p, int width, int deviceWidth, double ratio) {
+    auto axis = [&](std::int64_t v) {
+        const double edge = static_cast<double>(v) + (width % 2 == 0 ? 0.0 : 0.5);
+        const double centre = edge * ratio - 0.5;
+        return static_cast<std::int64_t>(std::floor(centre + (deviceWidth % 2 == 0 ? 1.0 : 0.5)));
+    };
+    return {axis(p.x), axis(p.y)};
+}
+
+std::int64_t scaledEdge(std::int64_t v, double ratio) {
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(v) * ratio + 0.5));
+}
+
+Pen scaledPen(const Pen& pen, double ratio) {
+    Pen out = pen;
+    out.width = std::max(1, static_cast<int>(std::lround(std::max(pen.width, 1) * ratio)));
+    return out;
+}
+
+// A line or a box: a pen and two end points.
+template <class Rec>
+Rec scaledEnds(Rec r, double ratio) {
+    const int width = r.pen.width;
+    r.pen = scaledPen(r.pen, ratio);
+    r.from = scaledPoint(r.from, width, r.pen.width, ratio);
+    r.to = scaledPoint(r.to, width, r.pen.width, ratio);
+    return r;
+}
+
+void drawRecord(const Primitive& record, const PixelRect& b, Canvas& canvas, TextPainter& text) {
+    std::visit(Overloaded{
+                   [&](const LineRec& r) {
+                       paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                           drawLine(c, r.from, r.to, r.pen.width, kOpaque | r.pen.rgb);
+                       });
                    },
-                   list[i]);
+                   [&](const BoxRec& r) {
+                       paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                           if (r.filled) {
+                               fillRect(c, boxOuter(r.from, r.to, r.pen.width), kOpaque | r.pen.rgb);
+                               return;
+                           }
+                           if (r.fill.style == FillStyle::Solid) {
+                               const PixelRect inside{std::min(r.from.x, r.to.x), std::min(r.from.y, r.to.y),
+                                                      std::max(r.from.x, r.to.x) + 1,
+                                                      std::max(r.from.y, r.to.y) + 1};
+                               fillRect(c, inside, kOpaque | r.fill.rgb);
+                           }
+                           drawBox(c, r.from, r.to, r.pen.width, kOpaque | r.pen.rgb);
+                       });
+                   },
+                   [&](const CircleRec& r) {
+                       paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                           if (r.fill.style == FillStyle::Solid && r.shape.closed())
+                               fillEllipse(c, r.shape, kOpaque | r.fill.rgb);
+                           drawEllipse(c, r.shape, r.pen.width, kOpaque | r.pen.rgb);
+                       });
+                   },
+                   [&](const PSetRec& r) {
+                       paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
+                           drawLine(c, r.at, r.at, r.pen.width, kOpaque | r.pen.rgb);
+                       });
+                   },
+                   [&](const TextRec& r) { text.draw(r); },
+                   [&](const PictureRec& r) { drawPicture(canvas, r); },
+               },
+               record);
+}
+
+}  // namespace
+
+PixelRect scaledRect(const PixelRect& r, double ratio) {
+    return {scaledEdge(r.x0, ratio), scaledEdge(r.y0, ratio), scaledEdge(r.x1, ratio), scaledEdge(r.y1, ratio)};
+}
+
+Primitive scaledRecord(const Primitive& p, double ratio) {
+    return std::visit(
+        Overloaded{
+            [&](const LineRec& r) -> Primitive { return scaledEnds(r, ratio); },
+            [&](const BoxRec& r) -> Primitive { return scaledEnds(r, ratio); },
+            [&](const CircleRec& r) -> Primitive {
+                CircleRec out = r;
+                out.pen = scaledPen(r.pen, ratio);
+                out.shape.centre = scaledPoint(r.shape.centre, r.pen.width, out.pen.width, ratio);
+                out.shape.rx = r.shape.rx * ratio;
+                out.shape.ry = r.shape.ry * ratio;
+                return out;
+            },
+            [&](const PSetRec& r) -> Primitive {
+                PSetRec out = r;
+                out.pen = scaledPen(r.pen, ratio);
+                out.at = scaledPoint(r.at, r.pen.width, out.pen.width, ratio);
+                return out;
+            },
+            [&](const TextRec& r) -> Primitive {
+                TextRec out = r;
+                out.at = {scaledEdge(r.at.x, ratio), scaledEdge(r.at.y, ratio)};
+                out.qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(r.qfont.pixelSize() * ratio))));
+                out.layout = textMetrics(out.font, out.qfont, out.text).layout;
+                return out;
+            },
+            [&](const PictureRec& r) -> Primitive {
+                PictureRec out = r;
+                out.dest = scaledRect(r.dest, ratio);
+                return out;
+            },
+        },
+        p);
+}
+
+void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, std::size_t from,
+                   std::size_t to, Canvas& canvas, double ratio) {
+    TextPainter text(canvas);
+    if (ratio == 1.0) {
+        for (std::size_t i = from; i < to && i < list.size(); ++i)
+            if (bounds[i].intersects(canvas.area)) drawRecord(list[i], bounds[i], canvas, text);
+        return;
+    }
+    // The picture bounds, scaled and widened, rule out most records before they are scaled.
+    const auto margin = static_cast<std::int64_t>(std::ceil(ratio)) + 1;
+    for (std::size_t i = from; i < to && i < list.size(); ++i) {
+        PixelRect near = scaledRect(bounds[i], ratio);
+        near = {near.x0 - margin, near.y0 - margin, near.x1 + margin, near.y1 + margin};
+        if (!near.intersects(canvas.area)) continue;
+        const Primitive scaled = scaledRecord(list[i], ratio);
+        const PixelRect b = recordBounds(scaled);
+        if (b.intersects(canvas.area)) drawRecord(scaled, b, canvas, text);
     }
 }
 

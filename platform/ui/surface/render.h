@@ -16,9 +16,18 @@ namespace molva::ui::draw {
 // Pixels a record can touch (conservative), used to skip records outside a band of rows.
 PixelRect recordBounds(const Primitive& p);
 
-// Draws records [from, to) over the canvas in order; bounds[i] belongs to list[i].
+// Draws records [from, to) over the canvas in order; bounds[i] belongs to list[i]. The canvas
+// has `ratio` device pixels per picture pixel each way (a high-density screen); at 1 it holds
+// the records' own pixels.
 void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, std::size_t from,
-                   std::size_t to, Canvas& canvas);
+                   std::size_t to, Canvas& canvas, double ratio = 1.0);
+
+// A record as it is drawn at `ratio` device pixels per picture pixel: the device pixels that
+// cover its picture pixels, pen widths and font pixel size times the ratio, so that figures
+// are drawn sharp at the device's resolution instead of enlarged.
+Primitive scaledRecord(const Primitive& p, double ratio);
+// Device pixels over the picture pixels of `r` (edges times the ratio, rounded).
+PixelRect scaledRect(const PixelRect& r, double ratio);
 
 // Glyph layout and extents of one line of text in a font (pixels). Layouts are kept and shared:
 // the plot windows print the same few numbers thousands of times.

@@ -67,6 +67,14 @@ TEST(Bitmap, TinyPictureMatchesTheGoldenFileByteForByte) {
     EXPECT_EQ(readAll(dir / "tiny.bmp"), readAll(MOLVA_TEST_DATA_DIR "/tiny_3x2.bmp"));
 }
 
+TEST(Bitmap, EveryKindOfFigureMatchesTheGoldenFileByteForByte) {
+    const fs::path dir = freshFolder("figures");
+    auto pic = makePicture(160, 120);
+    test::drawFigureSampler(*pic);
+    pic->SavePicture(dir / "figures.bmp");
+    EXPECT_EQ(readAll(dir / "figures.bmp"), readAll(MOLVA_TEST_DATA_DIR "/figures_160x120.bmp"));
+}
+
 TEST(Bitmap, SavedPictureReadsBackWithTheSameSizeAndPixels) {
     const fs::path dir = freshFolder("full");
     QWidget frame;

@@ -44,4 +44,47 @@ inline bool samePixels(const QImage& a, const QImage& b) {
     return true;
 }
 
+
+// Every kind of figure but text (whose glyphs follow the installed fonts), on 160 x 120 pixels:
+// lines of widths 1 to 4 in all directions, boxes, filled boxes, circles, an ellipse, arcs, a
+// filled pie, dots, XOR figures over them and a stretched image.
+inline void drawFigureSampler(PictureBox& p) {
+    p.setBackColor(0xF0F0F0);
+    for (int w = 1; w <= 4; ++w) {
+        p.setDrawWidth(w);
+        const double d = (w - 1) * 300.0;
+        p.Line(150 + d, 150, 1650 + d, 1200, 0x0000C0);
+        p.Line(150 + d, 1300, 450 + d, 150, 0x008000);
+        p.Line(150, 150 + d / 2, 1650, 150 + d / 2, 0xC00000);
+        p.PSet(1650 + d / 2, 1300, 0x000000);
+        p.Box(d * 1.5 + 150, 1400, d * 1.5 + 450, 1650 + d / 6, 0x808000);
+    }
+    p.setDrawWidth(1);
+    p.BoxFilled(1050, 1050, 1200, 1275, 0x00C0C0);
+    p.setFillStyle(draw::FillStyle::Solid);
+    p.setFillColor(0xFFC0C0);
+    p.Box(300, 900, 600, 1125, 0x400040);
+    p.Circle(1350, 600, 300, {.colour = 0xC000C0});
+    p.setDrawWidth(2);
+    p.Circle(1350, 600, 180, {.colour = 0x004080, .start = -0.4, .end = -2.2});
+    p.setFillStyle(draw::FillStyle::Transparent);
+    p.Circle(1350, 600, 405, {.colour = 0x208020, .start = 2.5, .end = 0.3});
+    p.setDrawWidth(1);
+    p.Circle(600, 600, 450, {.colour = 0x000000, .aspect = 0.4});
+    p.Circle(600, 600, 7, {.colour = 0x0000FF});
+    p.setDrawMode(draw::DrawMode::Xor);
+    p.setDrawWidth(3);
+    p.Line(0, 1200, 1795, 0, 0x3F7F1F);
+    p.Box(750, 300, 1650, 975, 0x7F1F3F);
+    p.setDrawMode(draw::DrawMode::Copy);
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.setPixel(0, 0, 0xFF0000);
+    image.setPixel(1, 0, 0x00FF00);
+    image.setPixel(2, 0, 0x0000FF);
+    image.setPixel(0, 1, 0xFFFF00);
+    image.setPixel(1, 1, 0x00FFFF);
+    image.setPixel(2, 1, 0xFF00FF);
+    p.PaintPicture(image, 1950, 1350, 270, 180);
+}
+
 }  // namespace molva::ui::test
