@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
       libbenchmark-dev liblapack-dev libeigen3-dev fonts-wqy-microhei xvfb xauth
       libxkbcommon-x11-0 libxcb-cursor0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1
-      libxcb-render-util0 libxcb-xinerama0 libxcb-randr0 libxcb-shape0 x11-apps imagemagick python3 ccache)
+      libxcb-render-util0 libxcb-xinerama0 libxcb-randr0 libxcb-shape0 x11-apps imagemagick python3 ccache
+      poppler-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
