@@ -1,0 +1,276 @@
+#!/usr/bin/env bash
+# Developer tool, not part of the build: retakes the window pictures of the manual
+# (docs/manual/images/*.png) from the built programs on a virtual X server.
+#
+#   docs/manual/take_pictures.sh [BUILD_DIR [PROGRAM...]]
+#
+# BUILD_DIR defaults to build; PROGRAM is mordavex, quenit, borlund, fenwarik, vantorill or
+# Gardemolle (default: all of them).
+#
+# Needs a complete build (it puts the samples beside the programs), xvfb-run, xdotool and
+# ImageMagick's import and convert. The programs run from a copy of the program folder in a
+# scratch folder, so their result files stay out of the build. Each picture is one window, named
+# after the program and the window; the clicks go to the control places of the windows' designs
+# (twips / 15 = pixels), so a redesigned window may need its step below adjusted. Look at every
+# picture before committing it.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../../build}" && pwd)
+shift || true
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || programs=(mordavex quenit borlund fenwarik vantorill Gardemolle)
+out=$here/images
+
+if [ -z "${MOLVA_PICTURES_DISPLAY:-}" ]; then
+  for tool in xvfb-run xdotool import convert; do
+    command -v "$tool" >/dev/null || { echo "take_pictures: $tool is missing" >&2; exit 1; }
+  done
+  exec env MOLVA_PICTURES_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build" "${programs[@]}"
+fi
+
+scratch=$(mktemp -d)
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+work=$scratch/bin  # the folder lists in the pictures end in "bin", like the real program folder
+mkdir "$work"
+cp -a "$build/bin/." "$work/"
+rm -f "$work"/TResult* "$work"/Yresult.doc "$work"/Presult*
+cd "$work"
+export LC_ALL=C.UTF-8
+
+# --- helpers --------------------------------------------------------------------------------
+
+# The newest visible window whose title is exactly $1.
+window() {
+  local id="" pattern
+  pattern=$(printf '%s' "$1" | sed 's/[][().*^$+?{}|\\]/\\&/g')
+  for _ in $(seq 1 100); do
+    id=$(xdotool search --onlyvisible --name "^$pattern\$" 2>/dev/null | tail -1 || true)
+    [ -n "$id" ] && { sleep 1; echo "$id"; return; }
+    sleep 0.2
+  done
+  import -window root "${TMPDIR:-/tmp}/take_pictures_failure.png"
+  echo "take_pictures: no window \"$1\" (screen in ${TMPDIR:-/tmp}/take_pictures_failure.png)" >&2
+  exit 1
+}
+
+# Clicks the middle of a control placed at left, top, width, height twips in the client area
+# of window $1; $6 (optional) is the height in pixels above the client area (a menu bar).
+click_control() {
+  local x=$(( ($2 + $4 / 2) / 15 )) y=$(( ($3 + $5 / 2) / 15 + ${6:-0} ))
+  xdotool mousemove --window "$1" "$x" "$y" click 1
+  sleep 0.4
+}
+
+# Makes window $1 at least $2 x $3 twips, so that controls placed near its design edge can be
+# reached even where the window came up smaller than its design.
+at_least() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  w=$(( $2 / 15 > WIDTH ? $2 / 15 : WIDTH ))
+  h=$(( $3 / 15 > HEIGHT ? $3 / 15 : HEIGHT ))
+  xdotool windowsize --sync "$1" "$w" "$h" 2>/dev/null || xdotool windowsize "$1" "$w" "$h"
+  sleep 0.5
+}
+
+# Opens the menu whose title stands at pixel x $2 of window $1's menu bar (measured on the
+# pictures: 文件 21, 编辑 59, then 97, 136, 185, 241 for the third to sixth title of mordavex)
+# and runs its item $3 (1 for the first).
+menu() {
+  xdotool mousemove --window "$1" "$2" 10 click 1
+  sleep 0.5
+  for _ in $(seq 1 "$3"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.8
+}
+
+# Answers the next message box titled "提示" with its default button.
+answer() {
+  local id
+  id=$(window "提示")
+  xdotool windowfocus --sync "$id"
+  xdotool key Return
+  sleep 0.5
+}
+
+# Answers the next file dialog titled $1 with the name it proposes.
+take_proposed_file() {
+  local id
+  id=$(window "$1")
+  xdotool windowfocus --sync "$id"
+  xdotool key Return
+  sleep 1
+}
+
+# Starts program $1 from the program folder copy.
+start_program() {
+  (trap - EXIT; exec "./$1") &
+  program_pid=$!
+}
+
+# Ends the program started last, whatever windows it has open.
+end_program() {
+  kill "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+}
+
+# Saves window $1 as images/$2.png.
+shoot() {
+  sleep 1
+  import -window "$1" "$out/$2.png"
+  echo "take_pictures: $2.png"
+}
+
+# --- mordavex ---------------------------------------------------------------------------------
+
+mordavex_pictures() {
+  start_program mordavex
+  main=$(window "结构计算(Norvik企业版)")
+  shoot "$main" mordavex_main
+
+  # 绘图 - 绘原结构图: the chooser proposes 功能测试trussNew.doc in the program folder.
+  menu "$main" 97 1
+  chooser=$(window "输入文件名")
+  at_least "$chooser" 8535 4935
+  click_control "$chooser" 6600 4400 855 375   # 确认
+  answer                                        # 数据文件路径为...
+  view=$(window "绘原结构图形")
+  shoot "$view" mordavex_original
+  xdotool windowclose "$view" 2>/dev/null || true
+
+  # 运算 - 运算: run the sample.
+  menu "$main" 136 1
+  run=$(window "运行计算程序")
+  at_least "$run" 8535 5295
+  click_control "$run" 6480 4800 855 375       # 运行
+  answer                                        # 数据文件路径为...
+  for _ in $(seq 1 100); do
+    [ -s TResultc.txt ] && grep -q TEND TResult.doc 2>/dev/null && break
+    sleep 0.3
+  done
+  shoot "$run" mordavex_run
+  click_control "$run" 7560 4800 855 375       # 退出
+
+  # 结果分析 - 结构变形图: four stages in per-stage mode.
+  menu "$main" 185 1
+  move=$(window "结构变形图")
+  for _ in 1 2 3 4; do click_control "$move" 60 1740 1035 495; done
+  shoot "$move" mordavex_deformation
+  xdotool windowclose "$move" 2>/dev/null || true
+
+  # 结果分析 - 构件应力图: all seven stages.
+  menu "$main" 185 2
+  stress=$(window "应力图")
+  for _ in 1 2 3 4 5 6 7; do click_control "$stress" 60 5520 1575 375; done
+  shoot "$stress" mordavex_stress
+  xdotool windowclose "$stress" 2>/dev/null || true
+
+  # 分布图 - 内力分布图: element 19, the girder beside the tower.
+  menu "$main" 241 2
+  forces=$(window "内力分布图")
+  click_control "$forces" 1080 120 1455 300
+  xdotool type --delay 200 "19"
+  shoot "$forces" mordavex_forces
+  xdotool windowclose "$forces" 2>/dev/null || true
+
+  # 编辑 - 建立文件: the wizard's first window.
+  menu "$main" 59 1
+  shoot "$(window "建立文件_步骤1_节点信息")" mordavex_wizard
+
+  end_program
+}
+
+# --- quenit -----------------------------------------------------------------------------------
+
+quenit_pictures() {
+  start_program quenit
+  quenit=$(window "预应力损失及伸长量计算(纵横向索)( vozozevaMolva 之组件)")
+  xdotool windowmove --sync "$quenit" 0 0
+  click_control "$quenit" 3120 120 975 300     # 打开文件: proposes 功能测试quen.doc
+  take_proposed_file "Open"
+  click_control "$quenit" 60 4920 975 300      # 绘制图形
+  shoot "$quenit" quenit_main
+
+  click_control "$quenit" 10260 4920 735 300   # 运算
+  calc=$(window "运算")
+  at_least "$calc" 11220 7400
+  click_control "$calc" 8640 6500 855 350      # 运算, tendon 1 stressed from both ends
+  shoot "$calc" quenit_calculation
+  click_control "$calc" 10800 6500 375 775     # 退出
+  end_program
+}
+
+# --- borlund ----------------------------------------------------------------------------------
+
+# Presses 继续 (left, top, width, height twips) in the window titled $1, which has a client area
+# of $2 x $3 twips; with $8, saves a picture of it under that name first.
+continue_in() {
+  local id
+  id=$(window "$1")
+  at_least "$id" "$2" "$3"
+  [ -n "${8:-}" ] && shoot "$id" "$8"
+  click_control "$id" "$4" "$5" "$6" "$7"
+}
+
+borlund_pictures() {
+  start_program borlund
+  borlund=$(window "桩基础计算程序(Norvik企业版)")
+  menu "$borlund" 97 1                         # 运算 - 运算: proposes 功能测试pile.doc
+  calc=$(window "输入数据文件名")
+  at_least "$calc" 7680 5835
+  click_control "$calc" 3720 5430 855 300      # 运算
+  continue_in "复核数据文件" 9450 4995 5760 4560 1215 375 borlund_review
+  continue_in "复核数据文件_第1类桩信息" 7410 2715 5400 2280 975 300
+  continue_in "复核数据文件_第2类桩信息" 7410 2715 5400 2280 975 300
+  continue_in "复核地震计算信息" 7530 5520 3480 5040 1095 375
+  continue_in "复核数据文件_第1质点信息" 5460 1695 4320 360 975 375
+  continue_in "复核数据文件_第2质点信息" 5460 1695 4320 360 975 375
+  continue_in "输出地震计算结果" 6705 3090 3600 2640 2175 375
+  continue_in "输出第1类桩单位变形产生的力或弯矩" 5835 3090 1560 2640 1095 375
+  continue_in "输出第2类桩单位变形产生的力或弯矩" 5835 3090 1560 2640 1095 375
+  continue_in "输出承台位移" 7335 3555 2040 3120 1215 375 borlund_cap
+  shoot "$borlund" borlund_main
+  end_program
+}
+
+# --- fenwarik ---------------------------------------------------------------------------------
+
+fenwarik_pictures() {
+  start_program fenwarik
+  cable=$(window "斜拉索长度计算( vozozevaMolva 之组件)")
+  at_least "$cable" 11580 6930
+  click_control "$cable" 8520 100 240 255       # 计算各点矢度
+  click_control "$cable" 9295 6210 700 300      # 运算, default cable
+  answer                                        # where the vertex search found the lowest point
+  sleep 3
+  shoot "$cable" fenwarik_main
+  click_control "$cable" 8520 6570 3010 300     # 有集中力作用索的矢度计算
+  loads=$(window "有集中力作用索的计算")
+  at_least "$loads" 11355 6570
+  click_control "$loads" 10740 300 540 300      # 增加
+  click_control "$loads" 10740 300 540 300      # 增加
+  click_control "$loads" 8400 6210 735 300      # 运算
+  shoot "$loads" fenwarik_point_loads
+  end_program
+}
+
+# --- vantorill and Gardemolle -------------------------------------------------------------------
+
+vantorill_pictures() {
+  start_program vantorill
+  shoot "$(window "Vonli")" vantorill_palette
+  end_program
+}
+
+Gardemolle_pictures() {
+  start_program Gardemolle
+  shoot "$(window "锁屏幕")" gardemolle_lock
+  end_program
+}
+
+for program in "${programs[@]}"; do "${program}_pictures"; done

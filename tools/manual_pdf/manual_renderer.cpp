@@ -1,0 +1,465 @@
+#include "tools/manual_pdf/manual_renderer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <vector>
+
+namespace molva::tools {
+
+namespace {
+
+constexpr const char* kBodyFamily = "WenQuanYi Micro Hei";
+constexpr const char* kCodeFamily = "WenQuanYi Micro Hei Mono";
+constexpr int kResolution = 300;  // dots per inch of the layout and of the PDF
+constexpr double kCssDpi = 96.0;  // the unit of picture sizes in a text document
+
+// Marks of the generated table of contents inside the Markdown, taken out again after parsing.
+const QChar kTocTitleMark(0xE000);
+const QChar kTocChapterMark(0xE001);
+const QChar kTocSectionMark(0xE002);
+const QChar kTocTabMark(0xE010);
+const QString kTocPagePlaceholder = QStringLiteral("000");
+
+// Device pixels of the PDF (page geometry, painting).
+double mm(double millimetres) { return millimetres / 25.4 * kResolution; }
+// The units of text formats (margins, padding, tab stops, picture sizes): 96 to the inch,
+// scaled to the device by the layout.
+double css(double millimetres) { return millimetres / 25.4 * kCssDpi; }
+
+struct Heading {
+    int level;
+    QString text;
+};
+
+QString readChapter(const QString& path, QStringList& errors) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors << QStringLiteral("cannot read %1").arg(path);
+        return {};
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+std::vector<Heading> headingsOf(const QString& markdown) {
+    QTextDocument doc;
+    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+    std::vector<Heading> out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int level = b.blockFormat().headingLevel();
+        if (level == 1 || level == 2) out.push_back({level, b.text()});
+    }
+    return out;
+}
+
+// One paragraph per entry; the page numbers are filled in once the layout is known.
+QString tableOfContents(const std::vector<Heading>& headings) {
+    QString md = QStringLiteral("\n\n") + kTocTitleMark + QStringLiteral("目录\n\n");
+    for (const Heading& h : headings) {
+        const QChar mark = h.level == 1 ? kTocChapterMark : kTocSectionMark;
+        QString text = h.text;
+        text.replace(QLatin1Char('*'), QStringLiteral("\\*")).replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        md += mark + text + kTocTabMark + kTocPagePlaceholder + QStringLiteral("\n\n");
+    }
+    return md;
+}
+
+void mergeCharFormat(QTextDocument& doc, int from, int to, const QTextCharFormat& format) {
+    QTextCursor c(&doc);
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(format);
+}
+
+void setWholeBlock(QTextBlock block, const QTextBlockFormat& blockFormat, const QTextCharFormat& charFormat) {
+    QTextCursor c(block);
+    c.setBlockFormat(blockFormat);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(charFormat);
+}
+
+bool holdsPicture(const QTextBlock& block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat()) return true;
+    return false;
+}
+
+bool isCode(const QTextBlock& block) {
+    return block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
+           block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ||
+           block.charFormat().fontFixedPitch();
+}
+
+// Pictures come from the manual's folder; each must load, and is scaled to fit the text area.
+void resolvePictures(QTextDocument& doc, const QString& folder, double textWidthCss, double maxHeightCss,
+                     QStringList& errors) {
+    struct Picture {
+        int position;
+        QTextImageFormat format;
+    };
+    std::vector<Picture> pictures;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().isImageFormat()) pictures.push_back({f.position(), f.charFormat().toImageFormat()});
+        }
+    for (Picture& p : pictures) {
+        const QString name = p.format.name();
+        const QString path = QDir(folder).filePath(QUrl(name).path());
+        QImage image;
+        if (!QFileInfo(path).isFile() || !image.load(path) || image.isNull()) {
+            errors << QStringLiteral("missing or unreadable picture %1").arg(path);
+            continue;
+        }
+        doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        // Screen pictures of 96 dpi shown at three quarters of their size, never wider than the
+        // text nor taller than most of a page.
+        double w = image.width() * 0.75;
+        double h = image.height() * 0.75;
+        const double shrink = std::min({1.0, textWidthCss / w, maxHeightCss / h});
+        p.format.setWidth(w * shrink);
+        p.format.setHeight(h * shrink);
+        QTextCursor c(&doc);
+        c.setPosition(p.position);
+        c.setPosition(p.position + 1, QTextCursor::KeepAnchor);
+        c.setCharFormat(p.format);
+    }
+}
+
+void styleTables(QTextFrame* frame) {
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child)) {
+            QTextTableFormat f = table->format();
+            f.setBorder(1.5);
+            f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+            f.setBorderBrush(QColor(0x80, 0x80, 0x80));
+            f.setBorderCollapse(true);
+            f.setCellPadding(css(1.2));
+            f.setCellSpacing(0);
+            f.setTopMargin(css(1.5));
+            f.setBottomMargin(css(2.5));
+            table->setFormat(f);
+            for (int col = 0; col < table->columns(); ++col) {
+                QTextTableCell cell = table->cellAt(0, col);
+                QTextCharFormat head = cell.format();
+                head.setBackground(QColor(0xE8, 0xE8, 0xE8));
+                cell.setFormat(head);
+                QTextCursor c = cell.firstCursorPosition();
+                c.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                QTextCharFormat bold;
+                bold.setFontWeight(QFont::Bold);
+                c.mergeCharFormat(bold);
+            }
+        }
+        styleTables(child);
+    }
+}
+
+void styleDocument(QTextDocument& doc, double textWidth) {
+    QTextCharFormat code;
+    code.setFontFamilies({QString::fromLatin1(kCodeFamily)});
+    code.setFontPointSize(8.5);
+    code.setFontFixedPitch(true);
+
+    // Inline code spans keep their pitch but take the CJK monospaced face.
+    struct Range {
+        int from, to;
+    };
+    std::vector<Range> inlineCode;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.charFormat().fontFixedPitch() && !f.charFormat().isImageFormat())
+                inlineCode.push_back({f.position(), f.position() + f.length()});
+        }
+    QTextCharFormat inlineFormat;
+    inlineFormat.setFontFamilies({QString::fromLatin1(kCodeFamily)});
+    inlineFormat.setFontPointSize(9.5);
+    for (const Range& r : inlineCode) mergeCharFormat(doc, r.from, r.to, inlineFormat);
+
+    bool beforeFirstHeading = true;
+    bool firstCoverBlock = true;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf = b.blockFormat();
+        const int level = bf.headingLevel();
+        const QString text = b.text();
+        QTextCharFormat cf;
+        if (!text.isEmpty() && (text[0] == kTocTitleMark || text[0] == kTocChapterMark || text[0] == kTocSectionMark))
+            continue;  // the table of contents is styled on its own
+        if (level > 0) beforeFirstHeading = false;
+        if (beforeFirstHeading) {
+            bf.setAlignment(Qt::AlignHCenter);
+            if (firstCoverBlock) {
+                bf.setBottomMargin(css(12));
+                cf.setFontPointSize(26);
+                cf.setFontWeight(QFont::Bold);
+                firstCoverBlock = false;
+            } else {
+                bf.setBottomMargin(css(5));
+                cf.setFontPointSize(13);
+            }
+            setWholeBlock(b, bf, cf);
+            continue;
+        }
+        if (level == 1) {
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            bf.setTopMargin(css(4));
+            bf.setBottomMargin(css(6));
+            cf.setFontPointSize(20);
+            cf.setFontWeight(QFont::Bold);
+            setWholeBlock(b, bf, cf);
+        } else if (level == 2) {
+            bf.setTopMargin(css(6));
+            bf.setBottomMargin(css(2.5));
+            cf.setFontPointSize(14.5);
+            cf.setFontWeight(QFont::Bold);
+            setWholeBlock(b, bf, cf);
+        } else if (level >= 3) {
+            bf.setTopMargin(css(4));
+            bf.setBottomMargin(css(1.5));
+            cf.setFontPointSize(11.5);
+            cf.setFontWeight(QFont::Bold);
+            setWholeBlock(b, bf, cf);
+        } else if (isCode(b)) {
+            // A code block is a run of blocks: space above its first line and below its last.
+            bf.setBackground(QColor(0xF3, 0xF3, 0xF3));
+            bf.setLeftMargin(css(2));
+            bf.setTopMargin(b.previous().isValid() && isCode(b.previous()) ? 0 : css(1.5));
+            bf.setBottomMargin(b.next().isValid() && isCode(b.next()) ? 0 : css(2.5));
+            bf.setNonBreakableLines(true);
+            setWholeBlock(b, bf, code);
+        } else if (holdsPicture(b) || (b.previous().isValid() && holdsPicture(b.previous()))) {
+            // A picture and the caption under it, centred; no extra leading under the picture.
+            bf.setAlignment(Qt::AlignHCenter);
+            bf.setTopMargin(css(holdsPicture(b) ? 2 : 0));
+            bf.setBottomMargin(css(holdsPicture(b) ? 1 : 3));
+            QTextCursor c(b);
+            c.setBlockFormat(bf);
+        } else if (!QTextCursor(b).currentTable()) {
+            bf.setLineHeight(135, QTextBlockFormat::ProportionalHeight);
+            bf.setBottomMargin(css(1.8));
+            QTextCursor c(b);
+            c.setBlockFormat(bf);
+        }
+    }
+
+    // The table of contents: a title, then one line per chapter and section with its page at
+    // the right edge of the text.
+    QTextCharFormat plain;
+    plain.setFontPointSize(11);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QString text = b.text();
+        if (text.isEmpty()) continue;
+        const QChar mark = text[0];
+        if (mark != kTocTitleMark && mark != kTocChapterMark && mark != kTocSectionMark) continue;
+        QTextCursor c(b);
+        c.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        const int tab = text.indexOf(kTocTabMark) - 1;
+        if (tab >= 0) {
+            QTextCursor t(b);
+            t.setPosition(b.position() + tab);
+            t.setPosition(b.position() + tab + 1, QTextCursor::KeepAnchor);
+            t.insertText(QStringLiteral("\t"));
+        }
+        QTextBlockFormat bf;
+        QTextCharFormat cf = plain;
+        if (mark == kTocTitleMark) {
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            bf.setBottomMargin(css(8));
+            bf.setTopMargin(css(4));
+            cf.setFontPointSize(20);
+            cf.setFontWeight(QFont::Bold);
+        } else {
+            // Just inside the right edge: a stop on the edge itself wraps the number.
+            if (mark == kTocChapterMark) {
+                bf.setTopMargin(css(2.5));
+                cf.setFontWeight(QFont::Bold);
+            } else {
+                bf.setLeftMargin(css(7));
+                bf.setTopMargin(css(0.6));
+            }
+            const double stop = textWidth / (kResolution / kCssDpi) - bf.leftMargin() - css(1);
+            bf.setTabPositions({QTextOption::Tab(stop, QTextOption::RightTab)});
+        }
+        setWholeBlock(b, bf, cf);
+    }
+
+    styleTables(doc.rootFrame());
+
+    // The cover's title stands a third down the page. A frame's first block loses its top
+    // margin, so an empty block above the title carries the space.
+    QTextCursor top(&doc);
+    top.movePosition(QTextCursor::Start);
+    top.insertBlock();
+    QTextBlockFormat spacer;
+    spacer.setBottomMargin(css(70));
+    QTextCursor(doc.begin()).setBlockFormat(spacer);
+}
+
+// A picture that would run over a page's end starts the next page instead.
+void keepPicturesWhole(QTextDocument& doc, double pageHeight) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        if (!holdsPicture(b)) continue;
+        const QRectF r = layout->blockBoundingRect(b);
+        const int first = static_cast<int>((r.top() + 2) / pageHeight);
+        const int last = static_cast<int>((r.bottom() - 2) / pageHeight);
+        if (first == last) continue;
+        QTextBlockFormat f = b.blockFormat();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(f);  // the layout of what follows moves with it
+    }
+}
+
+// Page (1-based) of every chapter and section heading, in document order.
+std::vector<int> headingPages(QTextDocument& doc, double pageHeight) {
+    std::vector<int> pages;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const int level = b.blockFormat().headingLevel();
+        if (level != 1 && level != 2) continue;
+        const double top = layout->blockBoundingRect(b).top();
+        pages.push_back(static_cast<int>(top / pageHeight) + 1);
+    }
+    return pages;
+}
+
+void fillTocPages(QTextDocument& doc, const std::vector<int>& pages) {
+    std::size_t next = 0;
+    for (QTextBlock b = doc.begin(); b.isValid() && next < pages.size(); b = b.next()) {
+        if (b.blockFormat().tabPositions().isEmpty()) continue;
+        const QString text = b.text();
+        const int at = text.lastIndexOf(QLatin1Char('\t'));
+        if (at < 0 || text.mid(at + 1) != kTocPagePlaceholder) continue;
+        QTextCursor c(b);
+        c.setPosition(b.position() + at + 1);
+        c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        c.insertText(QString::number(pages[next++]));
+    }
+}
+
+}  // namespace
+
+ManualSource manualSourceIn(const QString& folder) {
+    ManualSource source;
+    source.folder = folder;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name))
+        source.chapters << dir.filePath(name);
+    return source;
+}
+
+RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
+    RenderResult result;
+    if (source.chapters.isEmpty()) {
+        result.errors << QStringLiteral("no chapters in %1").arg(source.folder);
+        return result;
+    }
+    for (const char* family : {kBodyFamily, kCodeFamily})
+        if (!QFontDatabase::families().contains(QString::fromLatin1(family)))
+            result.errors << QStringLiteral("font \"%1\" is not installed (scripts/setup.sh installs it)").arg(family);
+
+    // The first chapter file is the cover; the contents follow it.
+    QString cover = readChapter(source.chapters.front(), result.errors);
+    QString body;
+    for (qsizetype i = 1; i < source.chapters.size(); ++i)
+        body += readChapter(source.chapters[i], result.errors) + QStringLiteral("\n\n");
+    if (!result.errors.isEmpty()) return result;
+
+    const QString tmpPath = pdfPath + QStringLiteral(".tmp");
+    QFile::remove(tmpPath);
+    {
+        QPdfWriter writer(tmpPath);
+        writer.setResolution(kResolution);
+        writer.setTitle(QStringLiteral("Molva 软件使用说明"));
+        writer.setCreator(QStringLiteral("Molva manual_pdf"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(20, 16, 20, 14), QPageLayout::Millimeter));
+        const QRect paint = writer.pageLayout().paintRectPixels(kResolution);
+        const double footer = mm(10);
+        const QSizeF page(paint.width(), paint.height() - footer);
+
+        QTextDocument doc;
+        doc.documentLayout()->setPaintDevice(&writer);
+        QFont font(QString::fromLatin1(kBodyFamily));
+        font.setPointSizeF(10.5);
+        doc.setDefaultFont(font);
+        doc.setDocumentMargin(0);
+        doc.setPageSize(page);
+        doc.setMarkdown(cover + tableOfContents(headingsOf(body)) + body, QTextDocument::MarkdownDialectGitHub);
+
+        const double css = kResolution / kCssDpi;
+        resolvePictures(doc, source.folder, page.width() / css, page.height() * 0.62 / css, result.errors);
+        if (!result.errors.isEmpty()) return result;  // nothing painted, nothing written
+        styleDocument(doc, page.width());
+        keepPicturesWhole(doc, page.height());
+        fillTocPages(doc, headingPages(doc, page.height()));
+
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            result.errors << QStringLiteral("cannot write %1").arg(tmpPath);
+            return result;
+        }
+        const int pages = doc.pageCount();
+        QFont footerFont(QString::fromLatin1(kBodyFamily));
+        footerFont.setPointSizeF(9);
+        for (int p = 0; p < pages; ++p) {
+            if (p > 0 && !writer.newPage()) {
+                result.errors << QStringLiteral("cannot add page %1 to %2").arg(p + 1).arg(tmpPath);
+                painter.end();
+                QFile::remove(tmpPath);
+                return result;
+            }
+            painter.save();
+            painter.translate(0, -p * page.height());
+            QAbstractTextDocumentLayout::PaintContext context;
+            // The page's last row of pixels belongs to the next page: what starts exactly at a
+            // page's top would otherwise leave its first row under the page before.
+            context.clip = QRectF(0, p * page.height(), page.width(), page.height() - 1);
+            painter.setClipRect(context.clip);
+            doc.documentLayout()->draw(&painter, context);
+            painter.restore();
+            painter.setFont(footerFont);
+            painter.setPen(QColor(0x40, 0x40, 0x40));
+            painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignHCenter | Qt::AlignBottom,
+                             QStringLiteral("第 %1 页  共 %2 页").arg(p + 1).arg(pages));
+        }
+        if (!painter.end()) {
+            result.errors << QStringLiteral("cannot finish %1").arg(tmpPath);
+            QFile::remove(tmpPath);
+            return result;
+        }
+        result.pages = pages;
+    }
+    if (QFileInfo(tmpPath).size() == 0) {
+        result.errors << QStringLiteral("nothing written to %1").arg(tmpPath);
+        QFile::remove(tmpPath);
+        return result;
+    }
+    QFile::remove(pdfPath);
+    if (!QFile::rename(tmpPath, pdfPath)) {
+        result.errors << QStringLiteral("cannot move %1 to %2").arg(tmpPath, pdfPath);
+        QFile::remove(tmpPath);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace molva::tools
