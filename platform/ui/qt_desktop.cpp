@@ -215,6 +215,11 @@ void QtDesktop::relaunchAndEnd() {
     QtDesktop::endProgram();
 }
 
+bool QtDesktop::tryRelaunchAndEnd() {
+    if (!startDetached(ownExecutable(), {})) return false;
+    QtDesktop::endProgram();
+}
+
 void QtDesktop::endProgram() {
     runProgramEndActions();
     std::fflush(nullptr);

@@ -12,6 +12,7 @@
 
 #include "mordavex/deformation_plot/deformation_plot.h"
 #include "platform/text/text_file.h"
+#include "platform/ui/saving.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "tests/mordavex/load_symbols/figures.h"
@@ -609,9 +610,12 @@ TEST_F(DrawMove, SavingOverAnExistingFileAsksFirst) {
 
     desk->expectSaveFile(std::nullopt);  // cancelled
     w.Command6.press();
-    desk->expectSaveFile((folder.path() / "no_such_folder" / "x.bmp").string());
-    w.Command6.press();  // a failed save says nothing
-    EXPECT_EQ(desk->messages().size(), 2u);
+    // A failed save says so, once.
+    const fs::path unwritable = folder.path() / "no_such_folder" / "x.bmp";
+    desk->expectSaveFile(unwritable.string());
+    desk->expectMessage(ui::saveFailedText(unwritable, "文件夹不存在。"));
+    w.Command6.press();
+    EXPECT_EQ(desk->messages().size(), 3u);
     EXPECT_EQ(ui::currentFolder(), folder.path());
 }
 

@@ -14,6 +14,7 @@
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/text_file.h"
+#include "platform/ui/saving.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/surface/picture_box.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"
@@ -341,7 +342,7 @@ TEST_F(WizardTest, RefusedFirstWindowWritesNothing) {
 }
 
 TEST_F(WizardTest, DataFileThatCannotBeCreatedKeepsTheWindowOpen) {
-    desk->expectMessage("数据格式错误");
+    desk->expectMessage(ui::saveFailedText("no_such_folder/f.txt", "文件夹不存在。"));
     wenjian& w = firstWindow("no_such_folder/f", "p", "2");
     w.Command1.press();
     EXPECT_TRUE(w.visible());
