@@ -13,9 +13,10 @@
 #include "mordavex/main_window_and_wizard/hand_over_files.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/structure_file/structure_file.h"
+#include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
-#include "platform/ui/saving.h"
 #include "platform/ui/gtest_support.h"
+#include "platform/ui/saving.h"
 #include "platform/ui/surface/picture_box.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"
 #include "tests/mordavex/main_window_and_wizard/wizard_script.h"
@@ -205,6 +206,25 @@ TEST_F(WizardTest, QuitOnTheThirdNodeWindowKeepsTwoRecordsAndEndsTheProgram) {
               "项目名称\r\np\r\n节点总数\r\n5\r\n节点号 X坐标      Y坐标\r\n1,     .000,      .000\r\n"
               "2,     3.000,     .000\r\n");
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
+}
+
+// Until the wizard ends the earlier file of that name is untouched; when what was written so far
+// cannot take its name, the user is told and that file stays as it was.
+TEST_F(WizardTest, QuitWhoseFileCannotBeWrittenSaysSoAndKeepsTheEarlierFile) {
+    std::ofstream("kept.txt", std::ios::binary) << "earlier";
+    desk->expectMessage("文件已经存在，是否覆盖？", ui::Answer::Yes);
+    desk->expectModal<wenjianxy>([](wenjianxy& w) {
+        EXPECT_EQ(molva::text::readFileUtf8("kept.txt"), "earlier");
+        molva::text::testing::failSaveWrite(1);
+        w.Command2.press();
+    });
+    desk->expectMessage(ui::saveFailedText("kept.txt", "磁盘空间不足。"));
+    firstWindow("kept", "p", "2");
+    EXPECT_THROW(main.wenjianWindow->Command1.press(), ui::ProgramEnded);
+    molva::text::testing::clearSaveFaults();
+    EXPECT_EQ(molva::text::readFileUtf8("kept.txt"), "earlier");
+    EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 TEST_F(WizardTest, QuitInAStageCountWindowLeavesNoHandOverFile) {
