@@ -124,12 +124,12 @@ void ModelBuilder::write(const fs::path& file, bool withEnd) const {
     out.close();
 }
 
-ModelBuilder exampleModel() {
+ModelBuilder exampleModel(double modulus) {
     ModelBuilder b("示例");
     b.node(0, 0).node(10.5, 0);
     b.element(1, 2, 1);
     b.support(1, 1).support(1, 2).support(2, 2);
-    b.cables(0).material(210, 78.5, 0.0000118).section(1, 1, 100, 100, 1).flags(2, 2);
+    b.cables(0).material(modulus, 78.5, 0.0000118).section(1, 1, 100, 100, 1).flags(2, 2);
     b.stage().nodal(2, 0, 100, 0);
     return b;
 }

@@ -55,7 +55,8 @@ private:
 };
 
 // Models of the tests.
-ModelBuilder exampleModel();  // the wizard's example: a 10.5 m beam, one stage, 100 kN at node 2
+// The wizard's example: a 10.5 m beam, one stage, 100 kN at node 2; E in GPa.
+ModelBuilder exampleModel(double modulus = 210);
 // Two 4 m elements over nodes 1-2-3 with `supports`; no weight; E 210 GPa, A 100 cm2,
 // I 2 cm2.m2, WT = WB = 10 cm2.m.
 ModelBuilder twoSpanBeam();
