@@ -82,7 +82,8 @@ std::vector<std::string> reportStage(const std::vector<std::string>& report, int
 // The support rows of a stage's totals in the report: support number -> printed reaction.
 std::map<int, double> supportTotals(const std::vector<std::string>& report, int stage);
 
-// The golden files of a test: compared byte for byte, or written when MOLVA_UPDATE_GOLDEN is set.
+// The golden files of a test, compared byte for byte; with MOLVA_UPDATE_GOLDEN set the produced
+// bytes go into the build tree and the test fails (tests/support/golden_file.h).
 void expectGolden(const std::filesystem::path& produced, const std::string& goldenName);
 
 }  // namespace molva::mordavex::testing
