@@ -168,7 +168,7 @@ TEST(Run, SampleFileWithSeismicPassEndToEnd) {
     ASSERT_TRUE(out.completed()) << out.message;
     expectGolden(folder.dir / kReportFileName, "sample_Presult.doc");
     expectGolden(folder.dir / kPlotFileName, "sample_Presultd.txt");
-    EXPECT_FALSE(fs::exists(folder.dir / "Presult.doc.tmp"));
+    for (const auto& e : fs::directory_iterator(folder.dir)) EXPECT_NE(e.path().extension(), ".part") << e.path();
 
     // The seismic window first, then each pile type, then the cap.
     ASSERT_EQ(shown.size(), 4u);
