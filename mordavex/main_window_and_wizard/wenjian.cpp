@@ -169,7 +169,12 @@ void wenjian::Command1_Click() {
     try {
         startDataFile(session, finalName, input);
     } catch (const std::exception& e) {
-        stop(session, finalName, e);
+        // The window stays open for another try: an earlier file of that name stays as it was.
+        session.discardDataFile();
+        if (dynamic_cast<const text::SaveError*>(&e))
+            ui::tellSaveFailed(finalName, e);
+        else
+            refuse();
         return;
     }
     // The data file stays open while the step windows write into it; an end of the program on

@@ -49,6 +49,8 @@ void WizardSession::keepDataFile() {
     file->close();
 }
 
+void WizardSession::discardDataFile() noexcept { file_.reset(); }
+
 void WizardSession::closeDataFile() noexcept {
     try {
         keepDataFile();

@@ -51,6 +51,8 @@ public:
     void keepDataFile();
     // The same, failures passed over (the program is ending).
     void closeDataFile() noexcept;
+    // Drops what was written; a file of that name stays as it was.
+    void discardDataFile() noexcept;
 
     Transcript& transcript() { return transcript_; }
 
