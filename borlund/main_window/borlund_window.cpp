@@ -11,6 +11,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::borlund {
 
@@ -432,14 +433,7 @@ void borlund::SaveDiagramPicture() {
         ui::enterProgramFolder();
         return;
     }
-    try {
-        Picture1.SavePicture(path);
-    } catch (const std::exception&) {
-        // Nothing was written and an earlier file of that name is as it was; say so rather than
-        // let the user believe the picture is saved.
-        ui::msgBox("图片未能保存到" + path.string() + "，请检查文件名和保存位置。", ui::Buttons::Ok,
-                   ui::Icon::Exclamation, "提示");
-    }
+    ui::saveOrTell(path, [&] { Picture1.SavePicture(path); });
     ui::enterProgramFolder();
 }
 

@@ -173,7 +173,7 @@ std::string massPointLine(const MassPoint& point) {
 }
 
 void writePileDataFile(const std::filesystem::path& path, const PileDataFile& data) {
-    tx::TextWriter out(path);
+    tx::TextWriter out(path, tx::TextWriter::Mode::Replace);
     for (const std::string& line : generalDataLines(data.general, static_cast<int>(data.pileTypes.size())))
         out.writeLine(line);
     for (const PileType& pile : data.pileTypes) out.writeLine(pileTypeLine(pile));

@@ -77,8 +77,8 @@ std::string pileTypeLine(const PileType& pile);
 std::vector<std::string> seismicHeadLines(const SeismicData& seismic, int massPointCount);
 std::string massPointLine(const MassPoint& point);
 
-// The whole file as the wizard would write it (seismic block only when the flag is "D").
-// Throws molva::text::TextError on a failed write.
+// The whole file as the wizard would write it (seismic block only when the flag is "D"), saved
+// as a file a user keeps: whole or not at all (molva::text::TextError, SaveError).
 void writePileDataFile(const std::filesystem::path& path, const PileDataFile& data);
 
 // The items of a pile data file, one after the other. An item starts after any blanks and ends

@@ -18,21 +18,18 @@ namespace tx = molva::text;
 
 struct Abandoned {};
 
-// The report and the plot data file of one run, under temporary names until the run commits.
+// The report and the plot data file of one run, under temporary names until the run commits
+// (TextWriter::Mode::Replace).
 class ResultFiles {
 public:
     explicit ResultFiles(const fs::path& folder)
-        : reportFinal_(folder / kReportFileName),
-          plotFinal_(folder / kPlotFileName),
-          reportTemp_(folder / (std::string(kReportFileName) + ".tmp")),
-          plotTemp_(folder / (std::string(kPlotFileName) + ".tmp")) {}
+        : reportFinal_(folder / kReportFileName), plotFinal_(folder / kPlotFileName) {}
     ResultFiles(const ResultFiles&) = delete;
     ResultFiles& operator=(const ResultFiles&) = delete;
-    ~ResultFiles() { discard(); }
 
     void create() {
-        report_ = open(reportTemp_, kReportFileName);
-        plot_ = open(plotTemp_, kPlotFileName);
+        report_ = open(reportFinal_, kReportFileName);
+        plot_ = open(plotFinal_, kPlotFileName);
     }
 
     void report(const std::string& line) { write(*report_, line, kReportFileName); }
@@ -44,31 +41,18 @@ public:
         for (const std::string& line : lines) plot(line);
     }
 
-    // Closes both files (the report first) and gives them their names.
+    // Gives both files their names, the report first. Until then nothing under those names
+    // has changed; a run that does not get here leaves them as they were.
     void commit() {
         close(*report_, kReportFileName);
-        close(*plot_, kPlotFileName);
-        report_.reset();
-        plot_.reset();
-        rename(reportTemp_, reportFinal_, kReportFileName);
         try {
-            rename(plotTemp_, plotFinal_, kPlotFileName);
+            close(*plot_, kPlotFileName);
         } catch (...) {
             // A new report beside an old plot data file would draw another run's results.
             std::error_code ec;
             fs::remove(plotFinal_, ec);
             throw;
         }
-        committed_ = true;
-    }
-
-    void discard() noexcept {
-        if (committed_) return;
-        report_.reset();
-        plot_.reset();
-        std::error_code ec;
-        fs::remove(reportTemp_, ec);
-        fs::remove(plotTemp_, ec);
     }
 
     const fs::path& reportPath() const { return reportFinal_; }
@@ -77,7 +61,7 @@ public:
 private:
     static tx::TextWriter open(const fs::path& path, const char* name) {
         try {
-            return tx::TextWriter(path);
+            return tx::TextWriter(path, tx::TextWriter::Mode::Replace);
         } catch (const tx::TextError&) {
             throw CalculationError(std::string("无法创建结果文件") + name + "！");
         }
@@ -96,18 +80,12 @@ private:
         try {
             out.close();
         } catch (const tx::TextError&) {
-            throw CalculationError(std::string("写入结果文件") + name + "失败！");
+            throw CalculationError(std::string("无法保存结果文件") + name + "！");
         }
     }
-    static void rename(const fs::path& from, const fs::path& to, const char* name) {
-        std::error_code ec;
-        fs::rename(from, to, ec);
-        if (ec) throw CalculationError(std::string("无法保存结果文件") + name + "！");
-    }
 
-    fs::path reportFinal_, plotFinal_, reportTemp_, plotTemp_;
+    fs::path reportFinal_, plotFinal_;
     std::optional<tx::TextWriter> report_, plot_;
-    bool committed_ = false;
 };
 
 std::string pileTypePrefix(int i) { return "第 " + std::to_string(i) + " 类桩的"; }

@@ -1,27 +1,20 @@
 #include "borlund/windows/wizard_session.h"
 
-#include <system_error>
-
-#include "platform/text/text_file.h"
+#include "platform/text/save_file.h"
 
 namespace molva::borlund {
 
 namespace fs = std::filesystem;
 
-WizardSession::WizardSession(fs::path target) : target_(std::move(target)) {
-    working_ = target_;
-    working_ += ".borlund-new";
-}
-
-WizardSession::~WizardSession() { discard(); }
+WizardSession::WizardSession(fs::path target) : target_(std::move(target)) {}
 
 void WizardSession::begin(const GeneralData& general, int pileTypeCount) {
+    (void)generalDataLines(general, pileTypeCount);  // a value that cannot be written fails now
+    // The temporary file goes again at once: only whether the name can be saved is asked.
+    text::ReplacingFile probe(target_);
     data_ = PileDataFile{};
     data_.general = general;
     pileTypeCount_ = pileTypeCount;
-    text::TextWriter out(working_);
-    for (const std::string& line : generalDataLines(general, pileTypeCount)) out.writeLine(line);
-    out.close();
 }
 
 void WizardSession::addPileType(const PileType& pile) { data_.pileTypes.push_back(pile); }
@@ -41,21 +34,6 @@ bool WizardSession::complete() const {
     return seismicHead_ && massPointsWritten() == massPointCount_;
 }
 
-void WizardSession::finish() {
-    try {
-        writePileDataFile(working_, data_);
-        fs::rename(working_, target_);
-    } catch (...) {
-        discard();
-        throw;
-    }
-    finished_ = true;
-}
-
-void WizardSession::discard() noexcept {
-    if (finished_) return;
-    std::error_code ec;
-    fs::remove(working_, ec);
-}
+void WizardSession::finish() { writePileDataFile(target_, data_); }
 
 }  // namespace molva::borlund

@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include "borlund/windows/value_rules.h"
+#include "platform/text/save_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form_slot.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::borlund {
 
@@ -214,12 +216,14 @@ void wenjian::Command1_Click() {
     WizardSession session{fs::absolute(fs::path(name))};
     try {
         session.begin(g, count);
+    } catch (const text::SaveError& e) {
+        ui::tellSaveFailed(name, e);
+        return;
     } catch (const std::exception&) {
         refuse();
         return;
     }
     // "退出" in a later window ends the program; what was entered so far is not kept.
-    ui::AtProgramEnd discardOnEnd([&session] { session.discard(); });
     const MainWindowLink main = main_;
     unload();
 
@@ -234,16 +238,10 @@ void wenjian::Command1_Click() {
     }
     if (!session.complete()) {
         // A window was closed without its values: a file without them could not be read back.
-        session.discard();
         ui::msgBox(kWizardIncomplete, ui::Buttons::Ok, ui::Icon::None, "提示");
         return;
     }
-    try {
-        session.finish();
-    } catch (const std::exception&) {
-        refuse();
-        return;
-    }
+    if (!ui::saveOrTell(name, [&] { session.finish(); })) return;
     ui::msgBox(kWizardDone, ui::Buttons::Ok, ui::Icon::None, "提示");
 }
 

@@ -1,15 +1,10 @@
 #include "fenwarik/windows/cable_reports.h"
 
-#include <unistd.h>
-
 #include <cmath>
-#include <system_error>
 
 #include "fenwarik/cable/cable_common.h"
 #include "platform/text/cp936.h"
-#include "platform/text/errors.h"
 #include "platform/text/numbers.h"
-#include "platform/text/text_file.h"
 
 namespace molva::fenwarik {
 
@@ -95,44 +90,6 @@ std::string pointLoadReportText(const PointLoadReportBoxes& b) {
     line(out, "集中力参数");
     line(out, b.resultList);
     return out;
-}
-
-void saveReportFile(const fs::path& path, std::string_view utf8) {
-    // A text CP936 cannot hold is refused before anything is touched.
-    text::utf8ToCp936(utf8);
-
-    // Through a link the report goes into the file it names, and the link stays a link.
-    fs::path target = path;
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        const fs::path resolved = fs::weakly_canonical(path, ec);
-        if (!ec) target = resolved;
-    }
-    ec.clear();
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    const std::string stem = "~" + target.filename().string() + "." + std::to_string(::getpid());
-    fs::path scratch;
-    for (int k = 0;; ++k) {
-        scratch = folder / (stem + "." + std::to_string(k) + ".tmp");
-        if (!fs::exists(fs::symlink_status(scratch, ec))) break;
-        if (k == 1000) throw text::FileError("no scratch name is free beside the report", path.string());
-    }
-    try {
-        text::writeFileCp936(scratch, utf8);
-        // A replaced file keeps who may read it.
-        const fs::file_status old = fs::status(target, ec);
-        if (!ec && fs::is_regular_file(old)) fs::permissions(scratch, old.permissions(), ec);
-        ec.clear();
-    } catch (...) {
-        fs::remove(scratch, ec);
-        throw;
-    }
-    fs::rename(scratch, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(scratch, ignored);
-        throw text::FileError("the report cannot replace the file: " + ec.message(), path.string());
-    }
 }
 
 }  // namespace molva::fenwarik

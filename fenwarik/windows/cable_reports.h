@@ -2,7 +2,7 @@
 // The two reports of fenwarik, made of the texts the windows' boxes hold when 保存 is pressed:
 // nothing is recalculated except the ratio line of the cable report. No Qt here.
 //
-// Texts are UTF-8 with a CR LF after every line; saveReportFile writes them as CP936.
+// Texts are UTF-8 with a CR LF after every line; the windows save them as CP936.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -35,12 +35,5 @@ struct PointLoadReportBoxes {
     std::string resultList;          // Text16
 };
 std::string pointLoadReportText(const PointLoadReportBoxes& boxes);
-
-// Writes the whole text as CP936 under exactly this name, or nothing: the text goes to a
-// scratch file beside the target first and replaces the target only once it is complete, so a
-// failure (a character CP936 cannot hold, a folder that cannot be written, a full disk) leaves
-// an existing file as it was. A replaced file keeps its permissions, and a name that is a link
-// writes the file the link names. Throws text::FileError or text::EncodingError.
-void saveReportFile(const std::filesystem::path& path, std::string_view utf8);
 
 }  // namespace molva::fenwarik

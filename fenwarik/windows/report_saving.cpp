@@ -5,9 +5,10 @@
 #include <exception>
 #include <system_error>
 
-#include "fenwarik/windows/cable_reports.h"
+#include "platform/text/save_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::fenwarik {
 
@@ -45,10 +46,6 @@ void makeWritable(const fs::path& path) {
 
 }  // namespace
 
-std::string reportNotSavedText(const fs::path& path) {
-    return "文件 " + path.string() + " 无法写入，报告没有保存！";
-}
-
 void saveReport(ui::CommonDialog& dialog, const std::function<std::string()>& compose) {
     dialog.dialogTitle.clear();
     dialog.filter = kReportFilter;
@@ -73,12 +70,7 @@ void saveReport(ui::CommonDialog& dialog, const std::function<std::string()>& co
         if (ui::msgBox(question, ui::Buttons::YesNo) != ui::Answer::Yes) return;
     }
 
-    try {
-        saveReportFile(path, compose());
-    } catch (const std::exception&) {
-        ui::msgBox(reportNotSavedText(path));
-        return;
-    }
+    if (!ui::saveOrTell(path, [&] { text::saveFileCp936(path, compose()); })) return;
     openReport(path);
 }
 

@@ -11,13 +11,11 @@ namespace molva::fenwarik {
 
 inline constexpr const char* kReportFilter = "TXT Files(*.txt)|*.txt|DOC Files(*.doc)|*.doc";
 
-// The message when a report could not be written (the file stays as it was).
-std::string reportNotSavedText(const std::filesystem::path& path);
-
 // The save dialog (DOC entry preselected, no name proposed; Cancel ends it all), the chosen
 // file made writable, the program folder made current, "文件 <path> 已经存在，是否覆盖?" for an
-// existing file, then the text from `compose` written under the chosen name exactly, and the
-// file opened with openReport. A failed write is said and nothing is opened.
+// existing file, then the text from `compose` saved under the chosen name exactly
+// (ui::saveOrTell), and the file opened with openReport. A failed save is told and nothing is
+// opened.
 void saveReport(ui::CommonDialog& dialog, const std::function<std::string()>& compose);
 
 // Opens a report for reading after a pause of 100 passes: in "WORDPAD.EXE" of the program

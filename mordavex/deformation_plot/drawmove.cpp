@@ -11,6 +11,7 @@
 #include "platform/text/numbers.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex::deformation {
 
@@ -633,7 +634,7 @@ void drawmove::SavePicture() {
             const std::string name = CommonDialog1.fileName;
             if (!ui::fileExists(name) ||
                 ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo) == ui::Answer::Yes) {
-                passOver([&] { Picture1.SavePicture(name); });
+                ui::saveOrTell(name, [&] { Picture1.SavePicture(name); });
             }
         }
     } catch (const std::exception&) {

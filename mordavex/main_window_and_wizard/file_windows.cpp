@@ -5,10 +5,12 @@
 #include "common/document_opener/document_opener.h"
 #include "mordavex/main_window_and_wizard/wizard_input.h"
 #include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form_slot.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex {
 
@@ -32,21 +34,6 @@ void placeChooser(ui::Form& form, ui::DriveListBox& drive, ui::DirListBox& dir, 
     name.move(240 + half, height - 1260, half, 420);
     ok.move(240 + half, height - 600, 1200, 450);
     cancel.move(width - 120 - 1200, height - 600, 1200, 450);
-}
-
-// The transcript's bytes reach the target file whole or not at all: written beside it, then
-// renamed over it.
-void writeTranscriptFile(const fs::path& target, const std::string& text) {
-    fs::path temporary = target;
-    temporary += ".molva-save";
-    try {
-        text::writeFileCp936(temporary, text + "\r\n");
-        fs::rename(temporary, target);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temporary, ec);
-        throw;
-    }
 }
 
 }  // namespace
@@ -202,14 +189,15 @@ void saveTranscript(const std::string& transcript) {
         ui::FormSlot<wenjiansave> window;
         window.showModal();
     }
+    std::string path;
     try {
         // The whole first line is the path: a comma in it is part of the name.
         const std::string data = text::readFileUtf8(handOver);
-        const std::string path = data.substr(0, data.find_first_of("\r\n"));
-        if (!path.empty()) writeTranscriptFile(fs::path(path), transcript);
+        path = data.substr(0, data.find_first_of("\r\n"));
     } catch (const std::exception&) {
         ui::msgBox(kRefusal, ui::Buttons::Ok, ui::Icon::Question, "提示");
     }
+    if (!path.empty()) ui::saveOrTell(path, [&] { text::saveFileCp936(path, transcript + "\r\n"); });
     try {
         ui::deleteFileIfPresent(handOver);
     } catch (const std::exception&) {

@@ -9,6 +9,7 @@
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex {
 
@@ -36,15 +37,20 @@ void StepWindowBase::refuse() {
 }
 
 void StepWindowBase::failed() {
+    // A data file that cannot be written stops the wizard, which tells it once, naming the file.
+    if (session_.failed()) {
+        unload();
+        return;
+    }
     refuse();
-    if (session_.failed()) unload();
 }
 
 void StepWindowBase::quitWizard(const std::vector<std::string_view>& ownFiles) {
     for (auto file : ownFiles) handover::remove(file);
     handover::removeAll();
-    session_.closeDataFile();
     session_.markAbandoned();
+    if (!session_.failed()) ui::saveOrTell(session_.dataFilePath(), [this] { session_.keepDataFile(); });
+    session_.closeDataFile();
     ui::endProgram();
 }
 

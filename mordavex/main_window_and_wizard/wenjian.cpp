@@ -5,8 +5,10 @@
 #include "mordavex/main_window_and_wizard/stage_step_windows.h"
 #include "mordavex/main_window_and_wizard/step_pictures.h"
 #include "mordavex/main_window_and_wizard/wizard_input.h"
+#include "platform/text/save_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form_slot.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex {
 
@@ -165,9 +167,13 @@ void wenjian::Command1_Click() {
     WizardSession session(transcript_);
     try {
         startDataFile(session, finalName, input);
-    } catch (const std::exception&) {
-        session.closeDataFile();
-        refuse();
+    } catch (const std::exception& e) {
+        // The window stays open for another try: an earlier file of that name stays as it was.
+        session.discardDataFile();
+        if (dynamic_cast<const text::SaveError*>(&e))
+            ui::tellSaveFailed(finalName, e);
+        else
+            refuse();
         return;
     }
     // The data file stays open while the step windows write into it; an end of the program on
@@ -181,11 +187,27 @@ void wenjian::Command1_Click() {
     WizardWindows windows(session);
     try {
         runWizardSteps(session, windows, input.nodeCount);
-    } catch (const std::exception&) {
-        session.closeDataFile();
+    } catch (const std::exception& e) {
         handover::removeAll();
-        refuse();
+        stop(session, finalName, e);
     }
+}
+
+void wenjian::stop(WizardSession& session, const std::string& dataFile, const std::exception& e) {
+    // The data file keeps what was written so far. One message: a data file that cannot be
+    // written is named, with the reason; every other stop is the wizard's refusal.
+    if (dynamic_cast<const text::SaveError*>(&e)) {
+        session.closeDataFile();
+        ui::tellSaveFailed(dataFile, e);
+        return;
+    }
+    try {
+        session.keepDataFile();
+    } catch (const std::exception& kept) {
+        ui::tellSaveFailed(dataFile, kept);
+        return;
+    }
+    refuse();
 }
 
 void wenjian::Command2_Click() { unload(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The input wizard's first window: data file name, project name and node count. Its "下一步"
 // creates the data file and runs the driver, which shows every later step window modally.
+#include <exception>
 #include <memory>
+#include <string>
 
 #include "mordavex/main_window_and_wizard/wizard_driver.h"
 #include "platform/ui/buttons.h"
@@ -52,6 +54,7 @@ private:
     void Command2_Click();
     // The message of this window.
     static void refuse();
+    static void stop(WizardSession& session, const std::string& dataFile, const std::exception& e);
 
     void drawSketch();
 

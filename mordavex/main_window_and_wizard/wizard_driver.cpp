@@ -1,5 +1,6 @@
 #include "mordavex/main_window_and_wizard/wizard_driver.h"
 
+#include <exception>
 #include <optional>
 #include <system_error>
 #include <vector>
@@ -78,7 +79,7 @@ private:
     void show(StepWindow window) {
         host_.showStep(window);
         if (session_.abandoned()) throw Abandoned{};
-        if (session_.failed()) throw WizardStopped("the structure data file could not be written");
+        if (session_.failed()) std::rethrow_exception(session_.failure());
     }
 
     // A record window shown once per record; it must leave exactly one record behind.

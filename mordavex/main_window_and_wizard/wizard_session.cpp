@@ -12,8 +12,9 @@ WizardSession::~WizardSession() { closeDataFile(); }
 void WizardSession::createDataFile(const std::filesystem::path& path) {
     closeDataFile();
     failed_ = false;
-    file_ = std::make_unique<text::TextWriter>(path, text::TextWriter::Mode::Truncate);
+    failure_ = nullptr;
     path_ = path;
+    file_ = std::make_unique<text::TextWriter>(path, text::TextWriter::Mode::Replace);
 }
 
 bool WizardSession::dataFileOpen() const { return file_ && file_->isOpen(); }
@@ -25,6 +26,7 @@ void WizardSession::writeLine(std::string_view line) {
         file_->writeLine(line);
     } catch (...) {
         failed_ = true;
+        failure_ = std::current_exception();
         throw;
     }
 }
@@ -32,16 +34,28 @@ void WizardSession::writeLine(std::string_view line) {
 void WizardSession::finishDataFile() {
     if (!file_) return;
     auto file = std::move(file_);
-    file->close();
-}
-
-void WizardSession::closeDataFile() noexcept {
-    if (!file_) return;
-    auto file = std::move(file_);
     try {
         file->close();
     } catch (...) {
-        // Abandoned or stopped: the file keeps what reached the disk; nothing more to report.
+        failed_ = true;
+        failure_ = std::current_exception();
+        throw;
+    }
+}
+
+void WizardSession::keepDataFile() {
+    if (!file_) return;
+    auto file = std::move(file_);
+    file->close();
+}
+
+void WizardSession::discardDataFile() noexcept { file_.reset(); }
+
+void WizardSession::closeDataFile() noexcept {
+    try {
+        keepDataFile();
+    } catch (...) {
+        // The earlier file of that name stays as it was.
     }
 }
 

@@ -2,6 +2,7 @@
 // One run of the input wizard, UI-free: the structure data file held open while the step
 // windows write into it, the main window's transcript they append to, and whether the user
 // abandoned the wizard. The driver and every step window share one session.
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,8 +31,10 @@ public:
     WizardSession(const WizardSession&) = delete;
     WizardSession& operator=(const WizardSession&) = delete;
 
-    // Creates the data file (replacing one of that name); a relative name is taken in the
-    // current folder. Text kit errors on failure.
+    // Starts the data file; a relative name is taken in the current folder. The lines go to a
+    // temporary file beside it (TextWriter::Mode::Replace), which takes the name when the file
+    // is closed, complete or abandoned as far as it got; after a failed write it never does,
+    // and a file of that name stays as it was. SaveError when the folder takes no new file.
     void createDataFile(const std::filesystem::path& path);
     bool dataFileOpen() const;
     const std::filesystem::path& dataFilePath() const { return path_; }
@@ -39,10 +42,17 @@ public:
     // session failed: the line may be half on the disk, so nothing more may follow it.
     void writeLine(std::string_view line);
     bool failed() const { return failed_; }
-    // Closes after "END"; a failed close throws.
+    // The failure that marked the session failed (a SaveError), to be told once.
+    std::exception_ptr failure() const { return failure_; }
+    // Closes after "END"; a failed close throws (SaveError) and marks the session failed.
     void finishDataFile();
-    // Closes on every other path, keeping what was written; never throws.
+    // Closes on every other path, keeping what was written so far under the name; a failure
+    // (SaveError) leaves the earlier file of that name as it was.
+    void keepDataFile();
+    // The same, failures passed over (the program is ending).
     void closeDataFile() noexcept;
+    // Drops what was written; a file of that name stays as it was.
+    void discardDataFile() noexcept;
 
     Transcript& transcript() { return transcript_; }
 
@@ -66,6 +76,7 @@ private:
     bool flagsWritten_ = false;
     bool abandoned_ = false;
     bool failed_ = false;
+    std::exception_ptr failure_;
 };
 
 }  // namespace molva::mordavex

@@ -12,6 +12,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex {
 
@@ -38,7 +39,6 @@ constexpr const char* kElementMessage = "数据文件错误，请运行*编辑�
 constexpr const char* kNodeQueryMessage = "格式不符或出现非预期数据。";
 constexpr const char* kZoomMessage = "格式不符或放大比例超出预期或出现非预期数据。";
 constexpr const char* kOverwriteQuestion = "文件已经存在，是否覆盖？";
-constexpr const char* kSaveFailedMessage = "图片未能保存，请检查文件名及其所在文件夹。";
 
 // One statement of a handler that passes failures over.
 template <class Fn>
@@ -885,12 +885,7 @@ void draworiginal::SavePictureFile() {
         if (ui::fileExists(name))
             save = ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo, ui::Icon::None, "提示") == ui::Answer::Yes;
         if (save) {
-            try {
-                Picture1.SavePicture(name);
-            } catch (const std::exception&) {
-                // A bitmap that was not written is said so: the user would take it as saved.
-                ui::msgBox(kSaveFailedMessage, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
-            }
+            ui::saveOrTell(name, [&] { Picture1.SavePicture(name); });
         }
     }
     ui::enterProgramFolder();

@@ -6,6 +6,7 @@
 #include "mordavex/section_calculator/trapezoid_list_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex::section {
 
@@ -315,12 +316,7 @@ void section12::Command5_Click() {
         if (ui::fileExists(path) &&
             ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo, ui::Icon::None, "提示") != ui::Answer::Yes)
             continue;
-        try {
-            writeTrapezoidListFile(path, list);
-        } catch (const std::exception&) {
-            ui::msgBox(kSaveFailed, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
-            return;
-        }
+        if (!ui::saveOrTell(path, [&] { writeTrapezoidListFile(path, list); })) return;
         ui::enterProgramFolder();
         return;
     }

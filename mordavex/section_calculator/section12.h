@@ -21,8 +21,7 @@ namespace molva::mordavex::section {
 inline constexpr std::string_view kListFilter = "TXT Files(*.TXT)|*.txt|All Files(*.*)|*.*";
 inline constexpr std::string_view kOverwriteQuestion = "文件已经存在,要覆盖该文件吗?";
 inline constexpr std::string_view kChooseAgainQuestion = "文件不存在,要重新选择文件吗?";
-// A list that cannot be written or read is said, and nothing is lost.
-inline constexpr std::string_view kSaveFailed = "数据保存失败，文件未改变。";
+// A list that cannot be read is said, and nothing is lost.
 inline constexpr std::string_view kImportFailed = "文件不能读取，数据未导入。";
 
 class section12 final : public ui::Form {

@@ -7,10 +7,8 @@
 
 namespace molva::mordavex::section {
 
-// Writes the list and CR LF. The text is encoded before anything is touched and written to a
-// new file beside the target that then replaces it, so a failure (a character code page 936
-// cannot hold, a full disk) leaves an existing file as it was. Throws text::FileError or
-// text::EncodingError.
+// Saves the list and CR LF as a file a user keeps (text::saveFileCp936): a failure leaves an
+// existing file as it was. Throws text::SaveError or text::EncodingError.
 void writeTrapezoidListFile(const std::filesystem::path& path, std::string_view list);
 
 // The list a file gives back: its lines (ended by CR LF, CR or LF; the last one may lack its

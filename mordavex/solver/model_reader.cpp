@@ -37,6 +37,12 @@ void check(const ModelPart& p) {
     if (p.cableCount > materials)
         throw RunDataError("缆索总数" + num(p.cableCount) + "大于材料总数" + num(materials) + "（每根缆索需对应材料记录）");
 
+    // Every stiffness grows with E and the cable correction divides by it: without it only the
+    // assembly's penalty guard would hold the structure, and the run would pass for finished.
+    for (long long i = 1; i <= materials; ++i)
+        if (!(p.materials[i - 1].modulus > 0))
+            throw RunDataError("材料表第" + num(i) + "条记录：弹性模量" +
+                               molva::text::plainNumberText(p.materials[i - 1].modulus) + "应大于0");
     for (long long e = 1; e <= elements; ++e) {
         const ElementRecord& r = p.elements[e - 1];
         const std::string at = "单元表第" + num(e) + "条记录：";

@@ -13,6 +13,7 @@
 #include "platform/text/numbers.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex::stress {
 
@@ -679,10 +680,10 @@ void drawstress::savePicture() {
             if (ui::fileExists(name))
                 write = ui::msgBox(kOverwriteQuestion, ui::Buttons::YesNo, ui::Icon::None, "提示", 0) ==
                         ui::Answer::Yes;
-            if (write) Picture1.SavePicture(name);
+            if (write) ui::saveOrTell(name, [&] { Picture1.SavePicture(name); });
         }
     } catch (const std::exception&) {
-        // Cancel, a name that cannot be looked up or a bitmap that cannot be written: no message.
+        // A dialog that cannot be shown or a name that cannot be looked up: as a cancel.
     }
     ui::enterProgramFolder();
 }

@@ -1,7 +1,6 @@
 #include "mordavex/structure_file/structure_file.h"
 
 #include <cmath>
-#include <system_error>
 
 #include "mordavex/structure_file/structure_lines.h"
 #include "platform/text/errors.h"
@@ -163,18 +162,9 @@ std::vector<std::string> structureFileLines(const StructureModel& file) {
 
 void writeStructureFile(const StructureModel& model, const std::filesystem::path& path) {
     const std::vector<std::string> lines = structureFileLines(model);
-    std::filesystem::path partial = path;
-    partial += ".partial";
-    try {
-        molva::text::TextWriter out(partial);
-        for (const std::string& line : lines) out.writeLine(line);
-        out.close();
-        std::filesystem::rename(partial, path);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        throw;
-    }
+    molva::text::TextWriter out(path, molva::text::TextWriter::Mode::Replace);
+    for (const std::string& line : lines) out.writeLine(line);
+    out.close();
 }
 
 // ---------------------------------------------------------------- reader

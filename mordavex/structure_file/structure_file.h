@@ -173,8 +173,8 @@ public:
 // model's tables disagree, e.g. fewer element stage records than elements, or when the project
 // name or a stage header holds a comma or a line end, or a stage header begins with "END").
 std::vector<std::string> structureFileLines(const StructureModel& model);
-// Writes the file (CP936, CR LF). The file appears complete or not at all: it is written
-// beside its final name and renamed once closed. Throws the text kit's errors.
+// Writes the file (CP936, CR LF) as a file a user keeps: complete or not at all
+// (TextWriter::Mode::Replace). Throws the text kit's errors.
 void writeStructureFile(const StructureModel& model, const std::filesystem::path& path);
 
 // ---- reader ----

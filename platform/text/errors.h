@@ -10,10 +10,13 @@ struct TextError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A file that cannot be opened, written, flushed or closed.
+// A file that cannot be opened, written, flushed or closed; error is the system's error
+// number where one is known.
 struct FileError : TextError {
-    FileError(const std::string& what, std::string path_) : TextError(what), path(std::move(path_)) {}
+    FileError(const std::string& what, std::string path_, int error_ = 0)
+        : TextError(what), path(std::move(path_)), error(error_) {}
     std::string path;
+    int error;
 };
 
 // A character that code page 936 cannot hold, or bytes that are not CP936.

@@ -3,7 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
+#include <exception>
+#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -11,14 +12,16 @@
 #include "platform/text/cp936_append.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
+#include "platform/text/save_file.h"
 
 namespace molva::text {
 namespace {
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
-std::string describe(const char* action, const std::filesystem::path& path, int err) {
-    return std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(err);
+[[noreturn]] void throwFileError(const char* action, const std::filesystem::path& path, int err) {
+    throw FileError(std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(err),
+                    path.string(), err);
 }
 
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
@@ -26,7 +29,7 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path)
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileError(describe("write", path, errno), path.string());
+            throwFileError("write", path, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -38,14 +41,14 @@ int openForWriting(const std::filesystem::path& path, bool append) {
     do {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw FileError(describe("open", path, errno), path.string());
+    if (fd < 0) throwFileError("open", path, errno);
     return fd;
 }
 
 // close() may report a delayed write failure; it must not be retried on EINTR (Linux
 // releases the descriptor either way).
 void closeChecked(int fd, const std::filesystem::path& path) {
-    if (::close(fd) != 0 && errno != EINTR) throw FileError(describe("close", path, errno), path.string());
+    if (::close(fd) != 0 && errno != EINTR) throwFileError("close", path, errno);
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -56,21 +59,32 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // ---------------------------------------------------------------- TextWriter
 
 struct TextWriter::Impl {
-    int fd = -1;
-    bool failed = false;  // a write failed: the file's content is unknown, refuse to go on
+    int fd = -1;                               // Truncate and Append
+    std::unique_ptr<ReplacingFile> replacing;  // Replace
+    // The write that failed: the file's content is unknown, every later call throws it again.
+    std::exception_ptr failure;
     std::string buffer;
+
+    bool open() const { return fd >= 0 || replacing; }
+    void put(std::string_view bytes, const std::filesystem::path& path) {
+        if (replacing)
+            replacing->write(bytes);
+        else
+            writeAll(fd, bytes, path);
+    }
 };
 
 namespace {
 
-// What was written so far goes to the file (an interrupted run leaves its files as far as
-// they got, without their end line); failures here cannot be reported.
+// Truncate and Append: what was written so far goes to the file (an interrupted run leaves its
+// files as far as they got, without their end line); failures here cannot be reported.
+// Replace: the target stays as it was.
 template <typename Impl>
 void closeQuietly(Impl* impl, const std::filesystem::path& path) {
     if (!impl) return;
     if (impl->fd >= 0) {
         try {
-            if (!impl->failed) writeAll(impl->fd, impl->buffer, path);
+            if (!impl->failure) writeAll(impl->fd, impl->buffer, path);
         } catch (...) {
         }
         ::close(impl->fd);
@@ -81,10 +95,13 @@ void closeQuietly(Impl* impl, const std::filesystem::path& path) {
 }  // namespace
 
 TextWriter::TextWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
-    const int fd = openForWriting(path, mode == Mode::Append);
-    impl_ = new Impl;
-    impl_->fd = fd;
-    impl_->buffer.reserve(kFlushAt + 4096);
+    auto impl = std::make_unique<Impl>();
+    if (mode == Mode::Replace)
+        impl->replacing = std::make_unique<ReplacingFile>(path);
+    else
+        impl->fd = openForWriting(path, mode == Mode::Append);
+    impl->buffer.reserve(kFlushAt + 4096);
+    impl_ = impl.release();
 }
 
 TextWriter::TextWriter(TextWriter&& other) noexcept
@@ -102,11 +119,15 @@ TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
 
 TextWriter::~TextWriter() { closeQuietly(impl_, path_); }
 
-bool TextWriter::isOpen() const { return impl_ && impl_->fd >= 0; }
+bool TextWriter::isOpen() const { return impl_ && impl_->open(); }
+
+void TextWriter::checkWritable() const {
+    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
+    if (impl_->failure) std::rethrow_exception(impl_->failure);
+}
 
 void TextWriter::write(std::string_view utf8) {
-    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
-    if (impl_->failed) throw FileError("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    checkWritable();
     if (detail::isAscii(utf8))
         impl_->buffer += utf8;
     else
@@ -115,8 +136,7 @@ void TextWriter::write(std::string_view utf8) {
 }
 
 void TextWriter::writeLine(std::string_view utf8) {
-    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
-    if (impl_->failed) throw FileError("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    checkWritable();
     if (detail::isAscii(utf8))
         impl_->buffer += utf8;
     else
@@ -126,12 +146,11 @@ void TextWriter::writeLine(std::string_view utf8) {
 }
 
 void TextWriter::flush() {
-    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
-    if (impl_->failed) throw FileError("an earlier write to \"" + path_.string() + "\" failed", path_.string());
+    checkWritable();
     try {
-        writeAll(impl_->fd, impl_->buffer, path_);
+        impl_->put(impl_->buffer, path_);
     } catch (...) {
-        impl_->failed = true;
+        impl_->failure = std::current_exception();
         throw;
     }
     impl_->buffer.clear();
@@ -139,24 +158,33 @@ void TextWriter::flush() {
 
 void TextWriter::close() {
     if (!isOpen()) return;
-    const int fd = std::exchange(impl_->fd, -1);
-    std::optional<FileError> error;
-    if (impl_->failed) {
-        error.emplace("an earlier write to \"" + path_.string() + "\" failed", path_.string());
-    } else {
+    std::exception_ptr error = impl_->failure;
+    if (!error) {
         try {
-            writeAll(fd, impl_->buffer, path_);
-        } catch (const FileError& e) {
-            error = e;
+            impl_->put(impl_->buffer, path_);
+        } catch (...) {
+            error = std::current_exception();
         }
     }
     impl_->buffer.clear();
-    try {
-        closeChecked(fd, path_);
-    } catch (const FileError& e) {
-        if (!error) error = e;
+    if (auto replacing = std::move(impl_->replacing)) {
+        // Only a complete file takes the target's name.
+        if (!error) {
+            try {
+                replacing->commit();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        }
+    } else {
+        const int fd = std::exchange(impl_->fd, -1);
+        try {
+            closeChecked(fd, path_);
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
     }
-    if (error) throw *error;
+    if (error) std::rethrow_exception(error);
 }
 
 // ---------------------------------------------------------------- whole files
@@ -166,7 +194,7 @@ std::string readFileUtf8(const std::filesystem::path& path) {
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw FileError(describe("open", path, errno), path.string());
+    if (fd < 0) throwFileError("open", path, errno);
     std::string bytes;
     char buf[1 << 16];
     for (;;) {
@@ -175,7 +203,7 @@ std::string readFileUtf8(const std::filesystem::path& path) {
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            throw FileError(describe("read", path, err), path.string());
+            throwFileError("read", path, err);
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));

@@ -14,9 +14,13 @@ namespace molva::text {
 
 // Writes UTF-8 lines into a CP936 file, each ended by CR LF. Every failure (open, encode,
 // write, close) throws FileError or EncodingError; the destructor closes without throwing.
+// Truncate and Append write into the file itself, so what was written stays on every path
+// (the run's result files). Replace is for a file a user keeps: the lines go to a temporary
+// file beside it (save_file.h) that replaces it at close(); without a successful close() the
+// file stays as it was and failures are SaveErrors.
 class TextWriter {
 public:
-    enum class Mode { Truncate, Append };
+    enum class Mode { Truncate, Append, Replace };
     explicit TextWriter(const std::filesystem::path& path, Mode mode = Mode::Truncate);
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -33,6 +37,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    void checkWritable() const;
     std::filesystem::path path_;
     struct Impl;
     Impl* impl_ = nullptr;
@@ -40,7 +45,8 @@ private:
 
 // Whole file as UTF-8 (FileError, EncodingError).
 std::string readFileUtf8(const std::filesystem::path& path);
-// Writes text (UTF-8) as CP936 in one piece; no line end is added.
+// Writes text (UTF-8) as CP936 in one piece into the file itself; no line end is added. A
+// file a user keeps goes through saveFileCp936 (save_file.h) instead.
 void writeFileCp936(const std::filesystem::path& path, std::string_view utf8);
 
 // Reads items the way the data files are read back: items are separated by commas and line

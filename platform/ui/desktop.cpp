@@ -74,6 +74,7 @@ void relaunchAndEnd() {
     desktop().relaunchAndEnd();
     std::abort();  // not reached: the desktop does not return
 }
+bool tryRelaunchAndEnd() { return desktop().tryRelaunchAndEnd(); }
 void endProgram() {
     desktop().endProgram();
     std::abort();

@@ -77,6 +77,8 @@ public:
     virtual OpenResult openDocument(const std::filesystem::path& document) = 0;
     // Starts a fresh copy of the own executable (by its full path) and ends this one.
     [[noreturn]] virtual void relaunchAndEnd() = 0;
+    // The same, except that when the copy cannot be started this one is not ended: false.
+    virtual bool tryRelaunchAndEnd() = 0;
     // Ends the program at once: no closing handler runs; the end actions run, files are closed.
     [[noreturn]] virtual void endProgram() = 0;
 
@@ -119,6 +121,7 @@ int screenHeight();  // twips
 bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 OpenResult openWithDesktop(const std::filesystem::path& document);
 [[noreturn]] void relaunchAndEnd();
+bool tryRelaunchAndEnd();
 [[noreturn]] void endProgram();
 
 }  // namespace molva::ui

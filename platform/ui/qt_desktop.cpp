@@ -240,6 +240,11 @@ void QtDesktop::relaunchAndEnd() {
     QtDesktop::endProgram();
 }
 
+bool QtDesktop::tryRelaunchAndEnd() {
+    if (!startDetached(ownExecutable(), {})) return false;
+    QtDesktop::endProgram();
+}
+
 void QtDesktop::endProgram() {
     runProgramEndActions();
     std::fflush(nullptr);

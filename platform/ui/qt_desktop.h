@@ -16,6 +16,7 @@ public:
     bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
     OpenResult openDocument(const std::filesystem::path& document) override;
     [[noreturn]] void relaunchAndEnd() override;
+    bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;
     void beep() override;
     void pause(int passes) override;

@@ -220,6 +220,15 @@ void ScriptedDesktop::relaunchAndEnd() {
     throw ProgramEnded{true};
 }
 
+bool ScriptedDesktop::tryRelaunchAndEnd() {
+    if (failRelaunch_) {
+        checkNotEnded("relaunch");
+        failRelaunch_ = false;
+        return false;
+    }
+    ScriptedDesktop::relaunchAndEnd();
+}
+
 void ScriptedDesktop::endProgram() {
     checkNotEnded("end");
     ended_ = true;

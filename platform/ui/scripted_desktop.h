@@ -63,6 +63,8 @@ public:
     void setStartHandler(std::function<bool(const std::filesystem::path&, const std::vector<std::string>&)> h);
     // Desktop opener: by default Opened for an existing file and NotFound for a missing one.
     void setOpenDocumentResult(std::optional<OpenResult> result);
+    // The next tryRelaunchAndEnd finds that the copy cannot be started.
+    void failNextRelaunch() { failRelaunch_ = true; }
     void setScreenSize(ScreenSize size) { screen_ = size; }
     void setScreenImage(QImage image) { screenImage_ = std::move(image); }
     void setFailureHandler(std::function<void(const std::string&)> handler);
@@ -92,6 +94,7 @@ public:
     bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
     OpenResult openDocument(const std::filesystem::path& document) override;
     [[noreturn]] void relaunchAndEnd() override;
+    bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;
     void beep() override;
     void pause(int passes) override;
@@ -137,6 +140,7 @@ private:
     std::vector<std::string> failures_;
     int beeps_ = 0;
     int relaunches_ = 0;
+    bool failRelaunch_ = false;
     bool ended_ = false;
     bool verified_ = false;
 };

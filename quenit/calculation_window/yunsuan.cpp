@@ -11,9 +11,10 @@
 #include "common/document_opener/document_opener.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
-#include "platform/text/text_file.h"
+#include "platform/text/save_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 #include "quenit/calculation_window/result_plot.h"
 #include "quenit/profile_plot/profile_check.h"
 
@@ -454,14 +455,7 @@ void yunsuan::saveResult() {
     bool write = true;
     if (ui::fileExists(path))
         write = ui::msgBox("文件 " + path.string() + " 已经存在，是否覆盖?", ui::Buttons::YesNo) == ui::Answer::Yes;
-    if (write) {
-        try {
-            text::writeFileCp936(path, Text7.text() + "\r\n");
-        } catch (const std::exception&) {
-            ui::msgBox("文件 " + path.string() + " 保存失败!");
-            return;
-        }
-    }
+    if (write && !ui::saveOrTell(path, [&] { text::saveFileCp936(path, Text7.text() + "\r\n"); })) return;
     ui::doEvents(100);
     try {
         common::OpenDocument(path);

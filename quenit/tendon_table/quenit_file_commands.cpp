@@ -4,9 +4,9 @@
 #include <system_error>
 
 #include "common/document_opener/document_opener.h"
-#include "platform/text/errors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 #include "quenit/tendon_table/quenit_window.h"
 
 namespace molva::quenit {
@@ -77,15 +77,7 @@ bool quenit::writeTable(const std::string& path) {
         ui::msgBox("文件 " + path + " 保存失败: " + unsafeItemPlace(*item) + "含有逗号或以引号开头!");
         return false;
     }
-    try {
-        writeTendonFile(path, texts);
-        return true;
-    } catch (const text::EncodingError&) {
-        ui::msgBox("文件 " + path + " 保存失败: 项目名称或表格中有不能保存的字符!");
-    } catch (const std::exception&) {
-        ui::msgBox("文件 " + path + " 保存失败!");
-    }
-    return false;
+    return ui::saveOrTell(path, [&] { writeTendonFile(path, texts); });
 }
 
 void quenit::newFile() {

@@ -5,6 +5,7 @@
 
 #include "platform/ui/desktop.h"
 #include "platform/ui/handler.h"
+#include "platform/ui/programs.h"
 #include "screen_tools/pen/tool_pictures.h"
 
 namespace molva::screen_pen {
@@ -144,7 +145,12 @@ void vantoril::Image_Click(int k) {
         // A fresh copy of the program, with a fresh snapshot and the default settings.
         selectTool(k);
         hide();
-        ui::relaunchAndEnd();
+        if (!ui::tryRelaunchAndEnd()) {
+            // The drawing goes either way; the user learns why nothing came back.
+            ui::msgBox(relaunchFailedText(ui::ownExecutable()), ui::Buttons::Ok, ui::Icon::Critical, "提示");
+            ui::endProgram();
+        }
+        break;
     case kCancelDrawing:
         selectTool(k);
         drawing.unload();

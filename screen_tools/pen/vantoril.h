@@ -5,6 +5,8 @@
 // discards it on "取消绘图", starts the program afresh on "清屏" and ends the program when it
 // closes.
 #include <array>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <QImage>
@@ -37,6 +39,11 @@ enum Tool : int {
 
 // The web address on the palette's bottom line.
 inline constexpr const char* kWebAddress = "vozozeva.test";
+
+// What "清屏" says before the program ends when its new copy cannot be started.
+inline std::string relaunchFailedText(const std::filesystem::path& program) {
+    return "未能启动新的程序 " + program.string() + "，清屏未完成，程序将结束。";
+}
 
 class vantoril final : public ui::Form {
 public:

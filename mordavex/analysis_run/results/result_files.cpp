@@ -1,9 +1,12 @@
 #include "mordavex/analysis_run/results/result_files.h"
 
-#include <system_error>
+#include <fstream>
+#include <string>
+#include <string_view>
 
 #include "mordavex/analysis_run/results/composer.h"
 #include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
 
 namespace molva::mordavex::results {
@@ -153,17 +156,14 @@ void writeStageCountFile(const std::filesystem::path& file, int stage) {
 }
 
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::filesystem::path part = to;
-    part += ".part";
-    std::error_code ec;
-    std::filesystem::copy_file(from, part, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(part, to, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        throw molva::text::FileError("cannot copy \"" + from.string() + "\" to \"" + to.string() + "\": " + ec.message(),
-                                     to.string());
-    }
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw molva::text::FileError("cannot read \"" + from.string() + "\"", from.string());
+    molva::text::ReplacingFile copy(to);
+    std::string chunk(std::size_t{1} << 20, '\0');
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+        copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+    if (in.bad()) throw molva::text::FileError("cannot read \"" + from.string() + "\"", from.string());
+    copy.commit();
 }
 
 }  // namespace molva::mordavex::results

@@ -56,8 +56,8 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals);
 // Replaces TResultist.txt with one line: the stage number as a bare number.
 void writeStageCountFile(const std::filesystem::path& file, int stage);
 
-// Copies a file byte for byte, replacing the target. The copy is made beside the target and
-// renamed over it, so a failed copy leaves the earlier target in place. Throws FileError.
+// Copies a file byte for byte, replacing the target through text::ReplacingFile, so a failed
+// copy leaves the earlier target in place. Throws FileError.
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace molva::mordavex::results

@@ -1,13 +1,6 @@
 #include "platform/ui/surface/bmp_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,6 +11,8 @@ namespace {
 constexpr std::int64_t kHeaderBytes = 14 + 40;
 constexpr std::int64_t kBandBytes = 16 * 1024 * 1024;
 constexpr std::uint32_t kPixelsPerMetre = 3780;  // 96 dots per inch
+constexpr std::size_t kWriteBytes = 1 << 20;
+constexpr const char* kTooLarge = "图片太大，不能存为位图。";
 
 void put16(unsigned char*& p, std::uint16_t v) {
     *p++ = static_cast<unsigned char>(v & 0xFF);
@@ -30,12 +25,11 @@ void put32(unsigned char*& p, std::uint32_t v) {
 std::int64_t rowBytes(std::int64_t width) { return (width * 3 + 3) / 4 * 4; }
 
 void checkSize(std::int64_t width, std::int64_t height, const std::filesystem::path& path) {
-    if (width <= 0 || height <= 0) throw SaveError("the picture is empty", path);
+    if (width <= 0 || height <= 0) throw SaveError(path, "图片是空的。");
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    if (width > limit || height > limit) throw SaveError("the picture is too large for a bitmap", path);
+    if (width > limit || height > limit) throw SaveError(path, kTooLarge);
     const std::int64_t imageBytes = rowBytes(width) * height;  // both below 2^33: no overflow
-    if (imageBytes + kHeaderBytes > std::numeric_limits<std::uint32_t>::max())
-        throw SaveError("the picture is too large for a bitmap", path);
+    if (imageBytes + kHeaderBytes > std::numeric_limits<std::uint32_t>::max()) throw SaveError(path, kTooLarge);
 }
 
 // The bitmap through a byte sink; the sink throws on failure.
@@ -90,19 +84,6 @@ void writeBitmap(const std::function<void(const unsigned char*, std::size_t)>& s
     }
 }
 
-std::string systemMessage(int err) { return std::strerror(err); }
-
-struct TempFile {
-    std::filesystem::path path;
-    std::FILE* file = nullptr;
-    bool keep = false;
-
-    ~TempFile() {
-        if (file) std::fclose(file);
-        if (!keep && !path.empty()) ::unlink(path.c_str());
-    }
-};
-
 }  // namespace
 
 std::int64_t stripRowsFor(std::int64_t width) {
@@ -115,64 +96,28 @@ void writeBmp(std::ostream& out, std::int64_t width, std::int64_t height, const 
     writeBitmap(
         [&](const unsigned char* data, std::size_t n) {
             out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-            if (!out) throw SaveError("the bitmap could not be written", {});
+            if (!out) throw SaveError({}, "写入时出错。");
         },
         width, height, source, stripRows, {});
 }
 
 void saveBmpFile(const std::filesystem::path& path, std::int64_t width, std::int64_t height,
                  const StripSource& source) {
-    if (path.empty() || !path.has_filename()) throw SaveError("no file name", path);
     checkSize(width, height, path);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (std::filesystem::exists(status)) {
-        if (std::filesystem::is_directory(status)) throw SaveError("the name is a folder", path);
-        // A file the user may not write stays as it is, even where its folder could take a new one.
-        if (::access(path.c_str(), W_OK) != 0) throw SaveError("the file cannot be written: " + systemMessage(errno), path);
-    }
-
-    static std::atomic<unsigned> counter{0};
-    TempFile temp;
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    for (int attempt = 0; attempt < 100 && !temp.file; ++attempt) {
-        const std::string name = "." + path.filename().string() + ".part" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++);
-        const std::filesystem::path candidate = folder / name;
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            throw SaveError("the file cannot be created: " + systemMessage(errno), path);
-        }
-        temp.path = candidate;
-        temp.file = ::fdopen(fd, "wb");
-        if (!temp.file) {
-            const int err = errno;
-            ::close(fd);
-            throw SaveError("the file cannot be created: " + systemMessage(err), path);
-        }
-    }
-    if (!temp.file) throw SaveError("the file cannot be created", path);
-    std::setvbuf(temp.file, nullptr, _IOFBF, 1 << 20);
-
+    text::ReplacingFile file(path);
+    std::string pending;
+    pending.reserve(kWriteBytes + kHeaderBytes);
     writeBitmap(
         [&](const unsigned char* data, std::size_t n) {
-            if (std::fwrite(data, 1, n, temp.file) != n)
-                throw SaveError("the bitmap could not be written: " + systemMessage(errno), path);
+            pending.append(reinterpret_cast<const char*>(data), n);
+            if (pending.size() >= kWriteBytes) {
+                file.write(pending);
+                pending.clear();
+            }
         },
         width, height, source, 0, path);
-
-    std::FILE* f = temp.file;
-    temp.file = nullptr;
-    if (std::fflush(f) != 0 || ::fsync(::fileno(f)) != 0) {
-        const int err = errno;
-        std::fclose(f);
-        throw SaveError("the bitmap could not be written: " + systemMessage(err), path);
-    }
-    if (std::fclose(f) != 0) throw SaveError("the bitmap could not be written: " + systemMessage(errno), path);
-    if (std::rename(temp.path.c_str(), path.c_str()) != 0)
-        throw SaveError("the file cannot be replaced: " + systemMessage(errno), path);
-    temp.keep = true;
+    file.write(pending);
+    file.commit();
 }
 
 }  // namespace molva::ui::draw

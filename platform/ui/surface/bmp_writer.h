@@ -5,16 +5,13 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
+
+#include "platform/text/save_file.h"
 
 namespace molva::ui::draw {
 
-struct SaveError : std::runtime_error {
-    SaveError(const std::string& what, std::filesystem::path path_)
-        : std::runtime_error(what), path(std::move(path_)) {}
-    std::filesystem::path path;
-};
+using SaveError = molva::text::SaveError;
 
 // Fills `rowCount` rows of `width` pixels, from row `firstRow` (0 = top) down, as 0x..RRGGBB.
 using StripSource = std::function<void(std::int64_t firstRow, std::int64_t rowCount, std::uint32_t* pixels)>;
@@ -27,10 +24,9 @@ std::int64_t stripRowsFor(std::int64_t width);
 void writeBmp(std::ostream& out, std::int64_t width, std::int64_t height, const StripSource& source,
               std::int64_t stripRows = 0);
 
-// Writes the bitmap under exactly this name. The bytes go to a fresh file beside it, which
-// replaces the named file only once it is complete, so a failed save (unwritable folder or
-// file, full disk, error while rendering) leaves any earlier file as it was and no partial
-// file behind. Throws SaveError.
+// Writes the bitmap under exactly this name as a file a user keeps (text::ReplacingFile): a
+// failed save (unwritable folder or file, full disk, error while rendering) leaves any earlier
+// file as it was and no partial file behind. Throws SaveError.
 void saveBmpFile(const std::filesystem::path& path, std::int64_t width, std::int64_t height,
                  const StripSource& source);
 

@@ -1,10 +1,10 @@
 #include "quenit/tendon_table/file/tendon_file.h"
 
 #include <optional>
-#include <system_error>
 
 #include "platform/text/cp936.h"
 #include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
 
 namespace molva::quenit {
@@ -134,31 +134,7 @@ std::string formatTendonFile(const TendonTableTexts& t) {
 }
 
 void writeTendonFile(const fs::path& path, const TendonTableTexts& texts) {
-    const std::string utf8 = formatTendonFile(texts);
-    (void)text::utf8ToCp936(utf8);  // a text the code page cannot hold touches nothing
-
-    std::error_code ec;
-    fs::path target = fs::weakly_canonical(path, ec);  // a link is written through
-    if (ec) target = path;
-    // The file is replaced by a rename, which a read-only mark would not stop: a file the user
-    // has marked read-only is not written.
-    if (fs::exists(target, ec) && (fs::status(target, ec).permissions() & fs::perms::owner_write) == fs::perms::none)
-        throw text::FileError("the file is read-only", path.string());
-    fs::path temporary = target;
-    temporary += ".molva-saving";
-    try {
-        text::writeFileCp936(temporary, utf8);
-        if (fs::exists(target, ec)) fs::permissions(temporary, fs::status(target, ec).permissions(), ec);
-    } catch (...) {
-        fs::remove(temporary, ec);
-        throw;
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        throw text::FileError("cannot replace the file: " + ec.message(), path.string());
-    }
+    text::saveFileCp936(path, formatTendonFile(texts));
 }
 
 TendonFileContents parseTendonFile(std::string_view utf8) {

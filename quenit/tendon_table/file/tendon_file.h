@@ -59,9 +59,8 @@ std::optional<UnsafeItem> findUnsafeItem(const TendonTableTexts& texts);
 // The file's text (UTF-8, every line ended by CR LF).
 std::string formatTendonFile(const TendonTableTexts& texts);
 
-// Writes the file in one piece: the text is encoded first (EncodingError leaves the file as it
-// was), written beside the target and then put in its place, so a failed write (FileError)
-// never leaves a cut file under the name. A read-only file is not replaced (FileError).
+// Saves the file as a file a user keeps (text::saveFileCp936): EncodingError or SaveError
+// leave an earlier file as it was; a read-only file is not replaced.
 void writeTendonFile(const std::filesystem::path& path, const TendonTableTexts& texts);
 
 TendonFileContents parseTendonFile(std::string_view utf8);

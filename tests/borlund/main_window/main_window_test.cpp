@@ -6,6 +6,7 @@
 
 #include "borlund/main_window/borlund_window.h"
 #include "platform/ui/gtest_support.h"
+#include "platform/ui/saving.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {
@@ -303,7 +304,7 @@ TEST_F(MainWindowTest, AFailedSaveIsReportedAndLeavesNoFile) {
     w.show();
     const fs::path target = folder.path() / "no_such_folder" / "diagram.bmp";
     desk->expectSaveFile(target.string());
-    desk->expectMessage("图片未能保存到" + target.string() + "，请检查文件名和保存位置。");
+    desk->expectMessage(ui::saveFailedText(target, "文件夹不存在。"));
     w.Command2.press();
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(ui::currentFolder(), folder.bin());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 #include "borlund/pile_calculation/pile_profile.h"
@@ -11,16 +10,14 @@
 #include "borlund/pile_calculation/result_files.h"
 #include "platform/text/cp936.h"
 #include "test_support.h"
+#include "tests/support/golden_file.h"
 
 namespace borlund_test {
 namespace {
 
-bool regenerate() { return std::getenv("MOLVA_REGENERATE_GOLDEN") != nullptr; }
-
 void expectGolden(const fs::path& written, const std::string& goldenName) {
-    const fs::path golden = dataDir() / goldenName;
-    if (regenerate()) fs::copy_file(written, golden, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(readBytes(written), readBytes(golden)) << "differs from " << golden;
+    SCOPED_TRACE(written.string());
+    molva::testing::expectGoldenBytes(readBytes(written), dataDir(), goldenName, "MOLVA_REGENERATE_GOLDEN");
 }
 
 std::string spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -171,7 +168,7 @@ TEST(Run, SampleFileWithSeismicPassEndToEnd) {
     ASSERT_TRUE(out.completed()) << out.message;
     expectGolden(folder.dir / kReportFileName, "sample_Presult.doc");
     expectGolden(folder.dir / kPlotFileName, "sample_Presultd.txt");
-    EXPECT_FALSE(fs::exists(folder.dir / "Presult.doc.tmp"));
+    for (const auto& e : fs::directory_iterator(folder.dir)) EXPECT_NE(e.path().extension(), ".part") << e.path();
 
     // The seismic window first, then each pile type, then the cap.
     ASSERT_EQ(shown.size(), 4u);

@@ -88,7 +88,6 @@ TEST(WizardSessionTest, TheNamedFileChangesOnlyWhenTheWizardCompletes) {
     {
         WizardSession s(target);
         s.begin(g, 2);
-        EXPECT_TRUE(fs::exists(s.workingFile()));
         s.addPileType({});
         EXPECT_FALSE(s.complete());
     }  // abandoned
@@ -109,7 +108,7 @@ TEST(WizardSessionTest, TheNamedFileChangesOnlyWhenTheWizardCompletes) {
     expected.pileTypes = {p};
     writePileDataFile(dir / "expected.txt", expected);
     EXPECT_EQ(bytesOf(target), bytesOf(dir / "expected.txt"));
-    EXPECT_FALSE(fs::exists(s.workingFile()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST(WizardSessionTest, AFolderThatCannotTakeTheFileFailsAtTheStart) {

@@ -30,9 +30,13 @@ TEST(PlotTransform, FitsTheTighterDirectionAndCentresTheOther) {
 }
 
 TEST(PlotTransform, EqualScalesCentreUpAndDown) {
-    // sx == sy takes the "otherwise" branch: x0 at the margin.
+    // sx == sy takes the "otherwise" branch: x0 at the margin, the slack of the height shared
+    // above and below: (1000 - 1000 / 1.0001 * 1) / 2 + 500, just above 500.
     const PlotTransform t = fitPlotTransform(2000, 2000, 1, 1);
+    EXPECT_DOUBLE_EQ(t.s, 1000 / 1.0001);
     EXPECT_EQ(t.x0, 500);
+    EXPECT_DOUBLE_EQ(t.y0, (1000 - 1000 / 1.0001) / 2 + 500);
+    EXPECT_GT(t.y0, 500);
 }
 
 TEST(PlotTransform, MapsDisplacedPointsWithTheDrawnFactor) {

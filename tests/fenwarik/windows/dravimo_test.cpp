@@ -9,6 +9,7 @@
 #include "fenwarik/cable/main_cable.h"
 #include "fenwarik/windows/dravimo.h"
 #include "fenwarik/windows/report_saving.h"
+#include "platform/ui/saving.h"
 #include "platform/ui/twips.h"
 #include "tests/fenwarik/windows/window_test_support.h"
 
@@ -518,7 +519,7 @@ TEST_F(DravimoReportTest, ExistingFileIsOverwrittenOnlyAfterYes) {
 TEST_F(DravimoReportTest, FileThatCannotBeWrittenIsSaidAndNotOpened) {
     const fs::path path = folder.path() / "no such folder" / "r.doc";
     desk->expectSaveFile(path.string(), 2);
-    desk->expectMessage(molva::fenwarik::reportNotSavedText(path));
+    desk->expectMessage(ui::saveFailedText(path, "文件夹不存在。"));
     w.Command4.press();
     EXPECT_FALSE(fs::exists(path));
     EXPECT_TRUE(desk->openedDocuments().empty());

@@ -1,18 +1,12 @@
-// The report texts and their writing, without windows.
-#include <filesystem>
-#include <fstream>
+// The report texts, without windows.
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "fenwarik/windows/cable_reports.h"
-#include "platform/text/errors.h"
 #include "tests/fenwarik/windows/window_test_support.h"
 
-namespace fs = std::filesystem;
 using namespace molva::fenwarik;
-using fenwarik_test::readBytes;
-using fenwarik_test::Workspace;
 
 namespace {
 
@@ -45,44 +39,6 @@ TEST(ReportText, RatioLineIsWorkedFromTheBoxTextsOrLeftOut) {
         else
             EXPECT_EQ(at, std::string::npos) << c.unstressed;
     }
-}
-
-TEST(ReportFile, FailedWritesLeaveTheTargetAsItWas) {
-    Workspace folder;
-    // A folder of that name: the finished text cannot take its place.
-    fs::create_directory(folder.path() / "taken.doc");
-    EXPECT_THROW(saveReportFile(folder.path() / "taken.doc", "x\r\n"), molva::text::FileError);
-    EXPECT_TRUE(fs::is_directory(folder.path() / "taken.doc"));
-
-    std::ofstream(folder.path() / "r.doc") << "old";
-    EXPECT_THROW(saveReportFile(folder.path() / "r.doc", "\xF0\x9F\x98\x80\r\n"), molva::text::EncodingError);
-    EXPECT_EQ(readBytes(folder.path() / "r.doc"), "old");
-
-    saveReportFile(folder.path() / "r.doc", "索\r\n");
-    EXPECT_EQ(readBytes(folder.path() / "r.doc"), "\xcb\xf7\r\n");
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(folder.path())) entries += e.path().filename() != "bin" ? 1 : 0;
-    EXPECT_EQ(entries, 2);  // taken.doc and r.doc, no scratch file left
-}
-
-TEST(ReportFile, ReplacingAFileKeepsItsLinkAndItsPermissions) {
-    Workspace folder;
-    // A report chosen through a link goes into the file the link names; the link stays.
-    fs::create_directory(folder.path() / "archive");
-    const fs::path target = folder.path() / "archive" / "cable.doc";
-    std::ofstream(target) << "old";
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
-    const fs::path link = folder.path() / "latest.doc";
-    fs::create_symlink(target, link);
-
-    saveReportFile(link, "索\r\n");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readBytes(target), "\xcb\xf7\r\n");
-    // A private report stays private.
-    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-    int entries = 0;
-    for (const auto& e : fs::directory_iterator(folder.path() / "archive")) entries += e.path() != target ? 1 : 0;
-    EXPECT_EQ(entries, 0);  // no scratch file left beside the target
 }
 
 }  // namespace

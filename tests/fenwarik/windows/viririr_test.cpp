@@ -10,6 +10,7 @@
 #include "fenwarik/windows/dravimo.h"
 #include "fenwarik/windows/report_saving.h"
 #include "fenwarik/windows/viririr.h"
+#include "platform/ui/saving.h"
 #include "platform/ui/twips.h"
 #include "tests/fenwarik/windows/window_test_support.h"
 
@@ -325,7 +326,7 @@ TEST_F(ViririrReportTest, TextTheCodePageCannotHoldLeavesTheFileAsItWas) {
     p.Text7.setText("1,100,10 \xF0\x9F\x98\x80");  // an emoji has no CP936 form
     desk->expectSaveFile(path.string(), 2);
     desk->expectMessage("文件 " + path.string() + " 已经存在，是否覆盖?", ui::Answer::Yes);
-    desk->expectMessage(molva::fenwarik::reportNotSavedText(path));
+    desk->expectMessage(ui::saveFailedText(path, "内容中有不能保存的字符。"));
     p.Command4.press();
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_TRUE(desk->openedDocuments().empty());

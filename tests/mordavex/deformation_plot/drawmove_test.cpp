@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/text/text_file.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
+#include "platform/ui/surface/bmp_writer.h"
 #include "tests/mordavex/load_symbols/figures.h"
 
 namespace molva::mordavex::deformation {
@@ -582,6 +585,19 @@ TEST_F(DrawMove, SavesTheWholeZoomedPictureAsABitmap) {
     };
     EXPECT_EQ(le32(18), 3u * 681);  // three times the frame, also the part out of view
     EXPECT_EQ(le32(22), 3u * 433);
+    // Byte for byte the bitmap of the persistent image.
+    const QImage image = w.Picture1.renderImage();
+    std::ostringstream expected;
+    ui::draw::writeBmp(expected, image.width(), image.height(),
+                       [&](std::int64_t first, std::int64_t rows, std::uint32_t* pixels) {
+                           for (std::int64_t y = 0; y < rows; ++y) {
+                               const auto* line = reinterpret_cast<const std::uint32_t*>(
+                                   image.constScanLine(static_cast<int>(first + y)));
+                               for (int x = 0; x < image.width(); ++x) pixels[y * image.width() + x] = line[x] & 0xFFFFFF;
+                           }
+                       });
+    EXPECT_TRUE(bytes == expected.str());
+    EXPECT_TRUE(desk->messages().empty());
     const auto& dialog = desk->dialogs().back();
     EXPECT_EQ(dialog.request.filter, "BMP Files(*.BMP)|*.bmp");
     EXPECT_EQ(ui::currentFolder(), folder.path());
@@ -609,9 +625,12 @@ TEST_F(DrawMove, SavingOverAnExistingFileAsksFirst) {
 
     desk->expectSaveFile(std::nullopt);  // cancelled
     w.Command6.press();
-    desk->expectSaveFile((folder.path() / "no_such_folder" / "x.bmp").string());
-    w.Command6.press();  // a failed save says nothing
-    EXPECT_EQ(desk->messages().size(), 2u);
+    // A failed save says so, once.
+    const fs::path unwritable = folder.path() / "no_such_folder" / "x.bmp";
+    desk->expectSaveFile(unwritable.string());
+    desk->expectMessage(ui::saveFailedText(unwritable, "文件夹不存在。"));
+    w.Command6.press();
+    EXPECT_EQ(desk->messages().size(), 3u);
     EXPECT_EQ(ui::currentFolder(), folder.path());
 }
 

@@ -13,8 +13,10 @@
 #include "mordavex/main_window_and_wizard/hand_over_files.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/structure_file/structure_file.h"
+#include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/gtest_support.h"
+#include "platform/ui/saving.h"
 #include "platform/ui/surface/picture_box.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"
 #include "tests/mordavex/main_window_and_wizard/wizard_script.h"
@@ -206,6 +208,25 @@ TEST_F(WizardTest, QuitOnTheThirdNodeWindowKeepsTwoRecordsAndEndsTheProgram) {
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
 }
 
+// Until the wizard ends the earlier file of that name is untouched; when what was written so far
+// cannot take its name, the user is told and that file stays as it was.
+TEST_F(WizardTest, QuitWhoseFileCannotBeWrittenSaysSoAndKeepsTheEarlierFile) {
+    std::ofstream("kept.txt", std::ios::binary) << "earlier";
+    desk->expectMessage("文件已经存在，是否覆盖？", ui::Answer::Yes);
+    desk->expectModal<wenjianxy>([](wenjianxy& w) {
+        EXPECT_EQ(molva::text::readFileUtf8("kept.txt"), "earlier");
+        molva::text::testing::failSaveWrite(1);
+        w.Command2.press();
+    });
+    desk->expectMessage(ui::saveFailedText("kept.txt", "磁盘空间不足。"));
+    firstWindow("kept", "p", "2");
+    EXPECT_THROW(main.wenjianWindow->Command1.press(), ui::ProgramEnded);
+    molva::text::testing::clearSaveFaults();
+    EXPECT_EQ(molva::text::readFileUtf8("kept.txt"), "earlier");
+    EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+}
+
 TEST_F(WizardTest, QuitInAStageCountWindowLeavesNoHandOverFile) {
     script.exampleModel();
     script.step<wenjiangongkuang>({"2"});
@@ -341,7 +362,7 @@ TEST_F(WizardTest, RefusedFirstWindowWritesNothing) {
 }
 
 TEST_F(WizardTest, DataFileThatCannotBeCreatedKeepsTheWindowOpen) {
-    desk->expectMessage("数据格式错误");
+    desk->expectMessage(ui::saveFailedText("no_such_folder/f.txt", "文件夹不存在。"));
     wenjian& w = firstWindow("no_such_folder/f", "p", "2");
     w.Command1.press();
     EXPECT_TRUE(w.visible());

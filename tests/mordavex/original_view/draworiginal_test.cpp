@@ -12,6 +12,7 @@
 #include "mordavex/original_view/draworiginal.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/ui/gtest_support.h"
+#include "platform/ui/saving.h"
 #include "tests/mordavex/original_view/view_fixture.h"
 
 namespace fs = std::filesystem;
@@ -674,7 +675,7 @@ TEST_F(SaveTest, CancelSavesNothingAndANameWithoutExtensionIsKept) {
 
 TEST_F(SaveTest, AFailedSaveIsSaid) {
     desk->expectSaveFile((folders.root() / "no such folder" / "x.bmp").string())
-        .expectMessage("图片未能保存，请检查文件名及其所在文件夹。");
+        .expectMessage(ui::saveFailedText(folders.root() / "no such folder" / "x.bmp", "文件夹不存在。"));
     w->Command2.press();
     EXPECT_FALSE(fs::exists(folders.root() / "no such folder"));
     EXPECT_EQ(ui::currentFolder(), folders.bin);

@@ -15,6 +15,7 @@
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace fs = std::filesystem;
 namespace ui = molva::ui;
@@ -299,11 +300,12 @@ TEST_F(Section12Test, AFailedSaveIsSaidAndLeavesTheFile) {
     w.Text1.setText(kTSection + "\r\n😀");
     desk->expectSaveFile(target.string());
     desk->expectMessage("文件已经存在,要覆盖该文件吗?", ui::Answer::Yes);
-    desk->expectMessage("数据保存失败，文件未改变。");
+    desk->expectMessage(ui::saveFailedText(target, "内容中有不能保存的字符。"));
     w.Command5.press();
     EXPECT_EQ(bytesOf(target), "mine\r\n");
+    w.Text1.setText(kTSection);
     desk->expectSaveFile((folder / "no folder" / "t.txt").string());
-    desk->expectMessage("数据保存失败，文件未改变。");
+    desk->expectMessage(ui::saveFailedText(folder / "no folder" / "t.txt", "文件夹不存在。"));
     w.Command5.press();
 }
 

@@ -237,9 +237,24 @@ TEST(StressBlocks, StageLoadGroupsAndTheirFailureModes) {
     EXPECT_EQ(t.loads.temperature.count, 1);
     EXPECT_EQ(t.loads.temperature.at(1, 2), 20);
     EXPECT_EQ(t.loads.temperature.at(1, 3), -5);
+    // A block that ends inside its second point load: what was read stays, the missing row
+    // and the missing groups read as nothing, and the stage counts as read.
     ItemReader endsEarly("STEP= 1\r\n 0 \r\n 1 \r\n2 0 100 0\r\n 2 \r\n6 1 0 50 0\r\n");
     StressPlotState u;
-    EXPECT_NO_THROW(readStageLoads(endsEarly, u, late));
+    Recorder shortBlock;
+    EXPECT_TRUE(readStageLoads(endsEarly, u, shortBlock));
+    EXPECT_EQ(u.stageLoadHeader, "STEP= 1");
+    EXPECT_EQ(u.loads.nodal.count, 1);
+    EXPECT_EQ(u.loads.nodal.at(1, 1), 2);
+    EXPECT_EQ(u.loads.nodal.at(1, 3), 100);
+    EXPECT_EQ(u.loads.memberPoint.count, 2);
+    EXPECT_EQ(u.loads.memberPoint.at(1, 1), 6);
+    EXPECT_EQ(u.loads.memberPoint.at(1, 4), 50);
+    for (int c = 1; c <= 5; ++c) EXPECT_EQ(u.loads.memberPoint.at(2, c), 0) << c;
+    for (LoadGroup g : {LoadGroup::Distributed, LoadGroup::ForcedDisplacement, LoadGroup::CableTension,
+                        LoadGroup::Temperature})
+        EXPECT_EQ(loadTable(u.loads, g).count, 0);
+    EXPECT_EQ(shortBlock.log, (std::vector<std::string>{"load 1 1", "load 2 1", "load 2 2"}));
 }
 
 }  // namespace

@@ -98,6 +98,53 @@ TEST(Forces, BalancePointOfTwoEndStressing) {
     EXPECT_EQ(mask3(r.forces[0].anchorageSetLoss), mask3(2641.0 * 195 * 0.012 / 10));
 }
 
+// A curved tendon worked by hand from the geometry, section and force formulas: the arc from
+// (10, 1.7) to (20, 1.7) with R = 30, cut at its apex x = 15 by calculation segments of 5 m.
+// Centre (15, 1.7 + h), h = sqrt(30^2 - 5^2) = sqrt(875); the apex lies at y = 1.7 + h - 30 =
+// 1.280. Each half subtends phi = atan(5 / sqrt(875)) = 0.167448 rad = 9.594 deg and is
+// 30 phi = 5.023 m long, 10.047 m in all. I end: P0 = 3100 x 0.975 x 0.97 = 2931.825; each
+// piece multiplies by f = exp(-(0.0025 x 5.023442 + 0.25 x 0.167448)) = 0.947034, the angle
+// taken in radians (in degrees f would be about 0.09), giving 2776.537 and 2629.474.
+// Elongations (F(i-1) + F(i)) / 2 x L / (195 x 2641) x 1000 = 27.841 and 26.366, 54.207 mm;
+// no reverse curve, so no correction. Set loss 2641 x 195 x 0.006 / 10.046885 = 307.555.
+// Effective force 2: 2931.825 - 307.555 + 0.03 x 3100 x 0.975 = 2714.945 under the anchor,
+// 2776.537 - 307.555 = 2468.982 at the apex, 2629.474 - 307.555 - 0.03 x 2468.982 = 2247.850
+// at the far end.
+TEST(Forces, CurvedTendonWorkedByHand) {
+    const CalculationResult r =
+        runCalculation(makeInput(tendonCells(10, 1.7, {{20, 1.7, 30}}), StressingMode::IEnd, "5"));
+    ASSERT_TRUE(r.completed()) << r.stopMessage;
+    ASSERT_EQ(r.lastSectionIndex(), 2);
+    const struct {
+        const char *label, *x, *y, *angle, *length, *friction, *force1, *elongation, *force2;
+    } rows[] = {
+        {"3", "10.000", "1.700", "0.000", "0.000", "168.175", "2931.825", "0.000", "2714.945"},
+        {"4", "15.000", "1.280", "9.594", "5.023", "323.463", "2776.537", "27.841", "2468.982"},
+        {"5", "20.000", "1.700", "9.594", "5.023", "470.526", "2629.474", "26.366", "2247.850"},
+    };
+    for (int i = 0; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& want = rows[i];
+        const auto& s = r.sections[static_cast<std::size_t>(i)];
+        const ForceRow& f = r.forces[static_cast<std::size_t>(i)];
+        EXPECT_EQ(s.label, want.label);
+        EXPECT_EQ(mask3(s.x), want.x);
+        EXPECT_EQ(mask3(s.y), want.y);
+        EXPECT_EQ(mask3(s.includedAngle), want.angle);
+        EXPECT_EQ(mask3(s.length), want.length);
+        EXPECT_EQ(mask3(f.stressingForce), "3100.000");
+        EXPECT_EQ(mask3(f.frictionLoss), want.friction);
+        EXPECT_EQ(mask3(f.effectiveForce1), want.force1);
+        EXPECT_EQ(mask3(f.elongation), want.elongation);
+        EXPECT_EQ(mask3(f.anchorageSetLoss), "307.555");
+        EXPECT_EQ(mask3(f.effectiveForce2), want.force2);
+    }
+    EXPECT_EQ(mask3(r.totalSectionLength), "10.047");
+    EXPECT_EQ(mask3(r.geometry.totalLength), "10.047");
+    EXPECT_EQ(mask3(r.totalElongation), "54.207");
+    EXPECT_EQ(r.theoreticalText, "54.207");
+}
+
 TEST(Forces, CorrectionOfTwoReverseCurves) {
     const CalculationResult r =
         runCalculation(makeInput(tendonCells(0, 0, {{2, 0, 10}, {4, 0, -10}, {6, 0, 10}})));

@@ -6,6 +6,7 @@
 
 #include "platform/text/cp936.h"
 
+#include "platform/ui/saving.h"
 #include "platform/ui/scripted_desktop.h"
 #include "tests/quenit/tendon_table/quenit_fixture.h"
 #include "tests/quenit/tendon_table/tendon_texts.h"
@@ -157,7 +158,7 @@ TEST_F(QuenitTest, FailedSaveIsReportedAndChangesNothing) {
     quenit& w = open();
     const fs::path path = folder() / "no folder" / "t.txt";
     desk->expectSaveFile(path.string());
-    desk->expectMessage("文件 " + path.string() + " 保存失败!");
+    desk->expectMessage(ui::saveFailedText(path, "文件夹不存在。"));
     w.Command1.press();
     EXPECT_TRUE(w.currentFileName().empty());
     EXPECT_FALSE(fs::exists(path));
@@ -168,7 +169,7 @@ TEST_F(QuenitTest, FailedSaveIsReportedAndChangesNothing) {
     w.Text15.setText("桥\xF0\x9F\x98\x80");
     desk->expectSaveFile(good.string());
     desk->expectMessage("文件 " + good.string() + " 已经存在，是否覆盖?", ui::Answer::Yes);
-    desk->expectMessage("文件 " + good.string() + " 保存失败: 项目名称或表格中有不能保存的字符!");
+    desk->expectMessage(ui::saveFailedText(good, "内容中有不能保存的字符。"));
     w.Command1.press();
     EXPECT_EQ(fileBytes(good), "old");
 
@@ -182,7 +183,7 @@ TEST_F(QuenitTest, FailedSaveIsReportedAndChangesNothing) {
     fs::permissions(good, fs::perms::owner_write, fs::perm_options::remove);
     w.Text15.setText("另一个");
     desk->expectMessage("确认覆盖文件 " + good.string() + " ?", ui::Answer::Ok);
-    desk->expectMessage("文件 " + good.string() + " 保存失败!");
+    desk->expectMessage(ui::saveFailedText(good, "文件是只读的。"));
     w.Command4.press();
     EXPECT_EQ(fileBytes(good), saved);
     EXPECT_EQ(w.currentFileName(), good.string());

@@ -9,6 +9,7 @@
 
 #include "pen_support.h"
 #include "platform/ui/errors.h"
+#include "platform/ui/programs.h"
 
 namespace molva::screen_pen::test {
 namespace {
@@ -143,6 +144,23 @@ TEST_F(PenTest, ClearStartsAFreshCopyAndEndsThisOne) {
     EXPECT_FALSE(palette->visible());
     EXPECT_EQ(palette->selectedTool(), kClear);
     EXPECT_EQ(borderlessImages(*palette), 1);
+}
+
+TEST_F(PenTest, ClearThatCannotStartItsCopySaysSoAndEnds) {
+    start();
+    desk->failNextRelaunch();
+    desk->expectMessage(relaunchFailedText(ui::ownExecutable()));
+    try {
+        chooseTool(kClear);
+        ADD_FAILURE() << "the program goes on";
+    } catch (const ui::ProgramEnded& e) {
+        EXPECT_FALSE(e.relaunched);
+    }
+    EXPECT_EQ(desk->relaunches(), 0);
+    EXPECT_TRUE(desk->ended());
+    ASSERT_EQ(desk->messages().size(), 1u);
+    EXPECT_EQ(desk->messages()[0].request.title, "提示");
+    EXPECT_NE(desk->messages()[0].request.text.find(ui::ownExecutable().string()), std::string::npos);
 }
 
 TEST_F(PenTest, ExitAndTheCloseBoxEndTheProgramWithoutARelaunch) {

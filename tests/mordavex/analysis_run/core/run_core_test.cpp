@@ -224,6 +224,42 @@ TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
     EXPECT_EQ(readBytes(copy), "earlier copy");
 }
 
+// A material without stiffness is a data error naming its record, also a cable's; no result file
+// ends as a finished run does. Restored, the same file runs as before (the golden files).
+TEST_F(RunCoreTest, AMaterialModulusNotAboveZeroEndsTheRunNamingTheMaterial) {
+    ModelBuilder cableWithoutStiffness("索");
+    cableWithoutStiffness.node(0, 0).node(80, 60).node(160, 0).element(1, 2, 1, 0, 0).element(3, 2, 2, 0, 0);
+    cableWithoutStiffness.support(1, 1).support(1, 2).support(2, 1).support(2, 2).support(3, 1).support(3, 2);
+    cableWithoutStiffness.cables(2).material(200, 0).material(0, 0).section(10, 0.0001, 1, 1, 1);
+    cableWithoutStiffness.section(10, 0.0001, 1, 1, 2).flags(1, 2).stage().tension(2, 500);
+    const struct {
+        ModelBuilder model;
+        const char* where;
+    } cases[] = {
+        {exampleModel(0), "材料表第1条记录：弹性模量0应大于0"},
+        {exampleModel(-210), "材料表第1条记录：弹性模量-210应大于0"},
+        {cableWithoutStiffness, "材料表第2条记录：弹性模量0应大于0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        try {
+            runModel(c.model);
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const RunDataError& e) {
+            EXPECT_EQ(e.where(), c.where);
+            EXPECT_NE(run::runFailureText(e).find(c.where), std::string::npos);
+        }
+        for (const char* name : kRunFiles) {
+            if (!fs::exists(file(name))) continue;
+            const auto lines = readLines(file(name));
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 0) << name;
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "TEND"), 0) << name;
+        }
+    }
+    runModel(exampleModel(210));
+    for (const char* name : kRunFiles) expectGolden(file(name), std::string("example/") + name);
+}
+
 TEST_F(RunCoreTest, AMissingDataFileChangesNoFile) {
     for (const char* name : kRunFiles) std::ofstream(out() / name, std::ios::binary) << "before " << name;
     const auto before = filesIn(out());

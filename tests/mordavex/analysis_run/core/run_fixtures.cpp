@@ -1,7 +1,6 @@
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/text_file.h"
+#include "tests/support/golden_file.h"
 
 namespace molva::mordavex::testing {
 
@@ -124,12 +124,12 @@ void ModelBuilder::write(const fs::path& file, bool withEnd) const {
     out.close();
 }
 
-ModelBuilder exampleModel() {
+ModelBuilder exampleModel(double modulus) {
     ModelBuilder b("示例");
     b.node(0, 0).node(10.5, 0);
     b.element(1, 2, 1);
     b.support(1, 1).support(1, 2).support(2, 2);
-    b.cables(0).material(210, 78.5, 0.0000118).section(1, 1, 100, 100, 1).flags(2, 2);
+    b.cables(0).material(modulus, 78.5, 0.0000118).section(1, 1, 100, 100, 1).flags(2, 2);
     b.stage().nodal(2, 0, 100, 0);
     return b;
 }
@@ -270,21 +270,8 @@ std::map<int, double> supportTotals(const std::vector<std::string>& report, int 
 }
 
 void expectGolden(const fs::path& produced, const std::string& goldenName) {
-    const fs::path golden = fs::path(MOLVA_TEST_DATA_DIR) / goldenName;
-    const std::string bytes = readBytes(produced);
-    if (std::getenv("MOLVA_UPDATE_GOLDEN")) {
-        fs::create_directories(golden.parent_path());
-        std::ofstream(golden, std::ios::binary) << bytes;
-        return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    const std::string expected = readBytes(golden);
-    if (bytes == expected) return;
-    std::size_t at = 0;
-    while (at < bytes.size() && at < expected.size() && bytes[at] == expected[at]) ++at;
-    const std::size_t line = static_cast<std::size_t>(std::count(expected.begin(), expected.begin() + at, '\n')) + 1;
-    ADD_FAILURE() << produced.filename() << " differs from " << goldenName << " at byte " << at << " (line " << line
-                  << "); sizes " << bytes.size() << " and " << expected.size();
+    SCOPED_TRACE(produced.string());
+    molva::testing::expectGoldenBytes(readBytes(produced), MOLVA_TEST_DATA_DIR, goldenName, "MOLVA_UPDATE_GOLDEN");
 }
 
 }  // namespace molva::mordavex::testing

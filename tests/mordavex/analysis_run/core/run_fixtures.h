@@ -55,7 +55,8 @@ private:
 };
 
 // Models of the tests.
-ModelBuilder exampleModel();  // the wizard's example: a 10.5 m beam, one stage, 100 kN at node 2
+// The wizard's example: a 10.5 m beam, one stage, 100 kN at node 2; E in GPa.
+ModelBuilder exampleModel(double modulus = 210);
 // Two 4 m elements over nodes 1-2-3 with `supports`; no weight; E 210 GPa, A 100 cm2,
 // I 2 cm2.m2, WT = WB = 10 cm2.m.
 ModelBuilder twoSpanBeam();
@@ -81,7 +82,8 @@ std::vector<std::string> reportStage(const std::vector<std::string>& report, int
 // The support rows of a stage's totals in the report: support number -> printed reaction.
 std::map<int, double> supportTotals(const std::vector<std::string>& report, int stage);
 
-// The golden files of a test: compared byte for byte, or written when MOLVA_UPDATE_GOLDEN is set.
+// The golden files of a test, compared byte for byte; with MOLVA_UPDATE_GOLDEN set the produced
+// bytes go into the build tree and the test fails (tests/support/golden_file.h).
 void expectGolden(const std::filesystem::path& produced, const std::string& goldenName);
 
 }  // namespace molva::mordavex::testing

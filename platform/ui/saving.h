@@ -1,0 +1,18 @@
+#pragma once
+// The one rule for a file a user keeps, as a window sees it: the save runs (through
+// molva::text::ReplacingFile, so that a file is replaced whole or not at all), and a failure is
+// told in one message titled "提示" that names the file and the reason. Nothing else is shown.
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace molva::ui {
+
+std::string saveFailedText(const std::filesystem::path& file, std::string_view reason);
+void tellSaveFailed(const std::filesystem::path& file, const std::exception& error);
+// Runs `save`, which writes `file`; a failure is told and gives false.
+bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& save);
+
+}  // namespace molva::ui
