@@ -217,7 +217,7 @@ void wenjian::Command1_Click() {
     try {
         session.begin(g, count);
     } catch (const text::SaveError& e) {
-        ui::tellSaveFailed(name, e);
+        ui::tellSaveFailed(name, e, {kWizardRefusal, ui::Icon::Question});
         return;
     } catch (const std::exception&) {
         refuse();
@@ -241,7 +241,7 @@ void wenjian::Command1_Click() {
         ui::msgBox(kWizardIncomplete, ui::Buttons::Ok, ui::Icon::None, "提示");
         return;
     }
-    if (!ui::saveOrTell(name, [&] { session.finish(); })) return;
+    if (!ui::saveOrTell(name, [&] { session.finish(); }, {kWizardRefusal, ui::Icon::Question})) return;
     ui::msgBox(kWizardDone, ui::Buttons::Ok, ui::Icon::None, "提示");
 }
 

@@ -197,7 +197,7 @@ void saveTranscript(const std::string& transcript) {
     } catch (const std::exception&) {
         ui::msgBox(kRefusal, ui::Buttons::Ok, ui::Icon::Question, "提示");
     }
-    if (!path.empty()) ui::saveOrTell(path, [&] { text::saveFileCp936(path, transcript + "\r\n"); });
+    if (!path.empty()) ui::saveOrTell(path, [&] { text::saveFileCp936(path, transcript + "\r\n"); }, {kRefusal, ui::Icon::Question});
     try {
         ui::deleteFileIfPresent(handOver);
     } catch (const std::exception&) {

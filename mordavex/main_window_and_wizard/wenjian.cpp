@@ -171,7 +171,7 @@ void wenjian::Command1_Click() {
         // The window stays open for another try: an earlier file of that name stays as it was.
         session.discardDataFile();
         if (dynamic_cast<const text::SaveError*>(&e))
-            ui::tellSaveFailed(finalName, e);
+            ui::tellSaveFailed(finalName, e, {kFirstWindowRefusal, ui::Icon::Question});
         else
             refuse();
         return;
@@ -198,13 +198,13 @@ void wenjian::stop(WizardSession& session, const std::string& dataFile, const st
     // written is named, with the reason; every other stop is the wizard's refusal.
     if (dynamic_cast<const text::SaveError*>(&e)) {
         session.closeDataFile();
-        ui::tellSaveFailed(dataFile, e);
+        ui::tellSaveFailed(dataFile, e, {kStepRefusal, ui::Icon::Question});
         return;
     }
     try {
         session.keepDataFile();
     } catch (const std::exception& kept) {
-        ui::tellSaveFailed(dataFile, kept);
+        ui::tellSaveFailed(dataFile, kept, {kStepRefusal, ui::Icon::Question});
         return;
     }
     refuse();

@@ -1,7 +1,6 @@
 #include "platform/ui/saving.h"
 
 #include "platform/text/save_file.h"
-#include "platform/ui/desktop.h"
 
 namespace molva::ui {
 
@@ -9,16 +8,18 @@ std::string saveFailedText(const std::filesystem::path& file, std::string_view r
     return "文件 " + file.string() + " 未能保存：" + std::string(reason);
 }
 
-void tellSaveFailed(const std::filesystem::path& file, const std::exception& error) {
-    msgBox(saveFailedText(file, text::saveFailureReason(error)), Buttons::Ok, Icon::Exclamation, "提示");
+void tellSaveFailed(const std::filesystem::path& file, const std::exception& error, SaveFailureWords words) {
+    std::string text = saveFailedText(file, text::saveFailureReason(error));
+    if (!words.lead.empty()) text = std::string(words.lead) + "\r\n" + text;
+    msgBox(text, Buttons::Ok, words.icon, "提示");
 }
 
-bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& save) {
+bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& save, SaveFailureWords words) {
     try {
         save();
         return true;
     } catch (const std::exception& e) {
-        tellSaveFailed(file, e);
+        tellSaveFailed(file, e, words);
         return false;
     }
 }

@@ -8,11 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/desktop.h"
+
 namespace molva::ui {
 
+// Where a window has its own words for a failure (a wizard's refusal), they lead the message, with
+// that window's icon, and the file and the reason follow on the next line.
+struct SaveFailureWords {
+    std::string_view lead;
+    Icon icon = Icon::Exclamation;
+};
+
 std::string saveFailedText(const std::filesystem::path& file, std::string_view reason);
-void tellSaveFailed(const std::filesystem::path& file, const std::exception& error);
+void tellSaveFailed(const std::filesystem::path& file, const std::exception& error, SaveFailureWords words = {});
 // Runs `save`, which writes `file`; a failure is told and gives false.
-bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& save);
+bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& save, SaveFailureWords words = {});
 
 }  // namespace molva::ui

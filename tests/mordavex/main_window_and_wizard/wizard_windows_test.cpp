@@ -362,7 +362,7 @@ TEST_F(WizardTest, RefusedFirstWindowWritesNothing) {
 }
 
 TEST_F(WizardTest, DataFileThatCannotBeCreatedKeepsTheWindowOpen) {
-    desk->expectMessage(ui::saveFailedText("no_such_folder/f.txt", "文件夹不存在。"));
+    desk->expectMessage(std::string(kFirstWindowRefusal) + "\r\n" + ui::saveFailedText("no_such_folder/f.txt", "文件夹不存在。"));
     wenjian& w = firstWindow("no_such_folder/f", "p", "2");
     w.Command1.press();
     EXPECT_TRUE(w.visible());

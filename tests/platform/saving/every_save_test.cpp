@@ -91,7 +91,16 @@ struct SaveCase {
     // Drives the window so that it saves to `target`; `existing`: the target is there, so the
     // window's overwrite question is answered Yes.
     std::function<void(Env&, const fs::path& target, bool existing)> save;
+    // A window with its own words for a failed write puts them first; a wizard whose first
+    // window already makes the file has words of its own there.
+    const char* lead = "";
+    const char* firstWindowLead = nullptr;
 };
+
+std::string failureText(const char* lead, const fs::path& target, const std::string& reason) {
+    const std::string text = ui::saveFailedText(target, reason);
+    return *lead ? std::string(lead) + "\r\n" + text : text;
+}
 
 // The messages of one save: the window's own overwrite question answered Yes when the target
 // is there, then the failure, if one is due.
@@ -165,8 +174,9 @@ const std::vector<SaveCase> kSaves = {
              w.Command1.press();
          });
          main.save.click();
-     }},
-    {"mordavex wenjian (structure data file)", ".txt", mordavexWizard},
+     },
+     "数据格式错误或出现非预期错误。"},
+    {"mordavex wenjian (structure data file)", ".txt", mordavexWizard, "数据格式错误或出现非预期错误。", "数据格式错误"},
     {"mordavex draworiginal 保存图片", ".bmp",
      [](Env& e, const fs::path& target, bool existing) {
          e.copy(kSource / "examples/示例.txt", e.home());
@@ -235,7 +245,7 @@ const std::vector<SaveCase> kSaves = {
          yesTo(e, existing, kQuestion);
          w.Command2.press();
      }},
-    {"borlund wenjian (pile data file)", ".txt", borlundWizard},
+    {"borlund wenjian (pile data file)", ".txt", borlundWizard, "数据格式错误或出现非预期的负数。"},
     {"fenwarik dravimo 保存 (cable report)", ".doc",
      [](Env& e, const fs::path& target, bool existing) {
          molva::fenwarik::dravimo w;
@@ -270,7 +280,7 @@ TEST(EverySave, AFolderThatCannotBeMadeIsToldOnceAndNothingIsWritten) {
         std::ofstream(e.out() / "plain.txt", std::ios::binary) << "a file, not a folder";
         const fs::path target = e.out() / "plain.txt" / (std::string("saved") + c.extension);
         const auto before = snapshot(e.out());
-        e.failure = ui::saveFailedText(target, "路径中有一段不是文件夹。");
+        e.failure = failureText(c.firstWindowLead ? c.firstWindowLead : c.lead, target, "路径中有一段不是文件夹。");
         c.save(e, target, false);
         EXPECT_EQ(messagesNaming(*e.desk, target), 1);
         EXPECT_EQ(snapshot(e.out()), before);
@@ -285,7 +295,7 @@ TEST(EverySave, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporaryFile) {
         std::ofstream(target, std::ios::binary) << "the old file\r\n";
         const auto before = snapshot(e.out());
         molva::text::testing::failSaveWrite(1);
-        e.failure = ui::saveFailedText(target, "磁盘空间不足。");
+        e.failure = failureText(c.lead, target, "磁盘空间不足。");
         c.save(e, target, true);
         EXPECT_EQ(snapshot(e.out()), before);
     }
