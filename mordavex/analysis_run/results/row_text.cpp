@@ -90,12 +90,21 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
 
 }  // namespace
 
-void appendMasked(std::string& out, double value, const NumberMask& mask) {
+void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
+
+double appendMaskedValue(std::string& out, double value, const NumberMask& mask) {
     std::uint64_t n = 0;
     if (!mask.fast() || !std::isfinite(value) || !scaledRound(std::fabs(value), mask.places(), n)) {
-        out += molva::text::formatMask(value, mask.text());
-        return;
+        const std::string text = molva::text::formatMask(value, mask.text());
+        out += text;
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        return read;
     }
+    // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
+    // the double nearest to it, as reading it gives.
+    const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
+    const double read = value < 0 && n != 0 ? -magnitude : magnitude;
     char digits[24];
     const auto res = std::to_chars(digits, digits + sizeof digits, n);
     int len = n == 0 ? 0 : static_cast<int>(res.ptr - digits);
@@ -105,7 +114,7 @@ void appendMasked(std::string& out, double value, const NumberMask& mask) {
     const int intLen = len > places ? len - places : 0;
     if (intLen < mask.intRequired()) out.append(static_cast<std::size_t>(mask.intRequired() - intLen), '0');
     out.append(digits, static_cast<std::size_t>(intLen));
-    if (!mask.point()) return;
+    if (!mask.point()) return read;
     out.push_back('.');
     // Decimal places: leading zeros when the scaled value is shorter than the places, then
     // its last digits; optional places drop their trailing zeros.
@@ -115,6 +124,7 @@ void appendMasked(std::string& out, double value, const NumberMask& mask) {
     for (int i = intLen; i < len; ++i) frac[fracLen++] = digits[i];
     while (fracLen > mask.decRequired() && frac[fracLen - 1] == '0') --fracLen;
     out.append(frac, static_cast<std::size_t>(fracLen));
+    return read;
 }
 
 void appendNumberText(std::string& out, double value) {
