@@ -24,8 +24,20 @@ constexpr std::size_t kMostSpare = 16;
 
 ResultWriter::ResultWriter(const Files& files, int composers) : files_(files) {
     for (int f = 0; f < kFileCount; ++f) sinks_[static_cast<std::size_t>(f)].bind(this, f);
-    writer_ = std::thread([this] { write(); });
-    for (int c = 0; c < (composers < 1 ? 1 : composers); ++c) composers_.emplace_back([this] { compose(); });
+    try {
+        writer_ = std::thread([this] { write(); });
+        for (int c = 0; c < (composers < 1 ? 1 : composers); ++c) composers_.emplace_back([this] { compose(); });
+    } catch (...) {
+        // A thread the system refused: end the ones started, then the run fails.
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& t : composers_) t.join();
+        if (writer_.joinable()) writer_.join();
+        throw;
+    }
 }
 
 ResultWriter::~ResultWriter() {

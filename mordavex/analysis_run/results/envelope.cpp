@@ -1,13 +1,17 @@
 #include "mordavex/analysis_run/results/envelope.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "common/codes/codes.h"
@@ -544,13 +548,45 @@ void appendEnvelopes(const std::filesystem::path& folder, const Envelopes& env) 
     TextWriter report(folder / kReportFile, TextWriter::Mode::Append);
     TextWriter displacement(folder / kDisplacementFile, TextWriter::Mode::Append);
     TextWriter stress(folder / kStressFile, TextWriter::Mode::Append);
-    TextWriterSink reportSink(report), displacementSink(displacement), stressSink(stress);
-    writeEnvelopeSummary(reportSink, env, EnvelopeKind::Maximum);
-    writeEnvelopeSummary(reportSink, env, EnvelopeKind::Minimum);
-    writeEnvelopeSummary(reportSink, env, EnvelopeKind::MaximumAbsolute);
-    writeTendLine(reportSink);
-    writeDisplacementEnvelopeBlock(displacementSink, env);
-    writeStressEnvelopeBlock(stressSink, env);
+
+    // The five parts are composed side by side and written in their order; a part that fails
+    // is written as far as it came, and nothing after it, as writing them in turn would.
+    constexpr std::size_t kParts = 5;
+    std::array<LineCapture, kParts> parts;
+    std::array<std::exception_ptr, kParts> failed;
+    auto compose = [&](std::size_t i) {
+        try {
+            switch (i) {
+                case 0: writeEnvelopeSummary(parts[i], env, EnvelopeKind::Maximum); break;
+                case 1: writeEnvelopeSummary(parts[i], env, EnvelopeKind::Minimum); break;
+                case 2:
+                    writeEnvelopeSummary(parts[i], env, EnvelopeKind::MaximumAbsolute);
+                    writeTendLine(parts[i]);
+                    break;
+                case 3: writeDisplacementEnvelopeBlock(parts[i], env); break;
+                default: writeStressEnvelopeBlock(parts[i], env); break;
+            }
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::thread> helpers;
+        std::size_t next = 1;
+        try {
+            for (; next < kParts; ++next) helpers.emplace_back(compose, next);
+        } catch (const std::system_error&) {
+            // No more threads: the rest are composed here.
+        }
+        compose(0);
+        for (std::size_t i = next; i < kParts; ++i) compose(i);
+        for (std::thread& t : helpers) t.join();
+    }
+    TextWriter* const files[kParts] = {&report, &report, &report, &displacement, &stress};
+    for (std::size_t i = 0; i < kParts; ++i) {
+        for (const std::string& line : parts[i].lines) files[i]->writeLine(line);
+        if (failed[i]) std::rethrow_exception(failed[i]);
+    }
     report.close();
     displacement.close();
     stress.close();
