@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "mordavex/solver/run_data_error.h"
+
 namespace molva::mordavex {
 
 EndFixity endFixity(int endCodeI, int endCodeJ) {
@@ -110,7 +112,17 @@ void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int f
     }
     store.clearProfile();
     AssembleStiffness(model, store);
-    SolveSkyline(store, 1, first, last);
+    try {
+        SolveSkyline(store, 1, first, last);
+    } catch (const RunDataError&) {
+        if (!store.reordered()) throw;
+        // A structure that cannot be solved is named as the user's order names it: the pivot
+        // that order meets first. Should that order pass, the failure found here stands.
+        SkylineStore users(model);
+        AssembleStiffness(model, users);
+        SolveSkyline(users, 1, first, last);
+        throw;
+    }
     store.noteFactorisationOf(std::move(inputs), first, last);
 }
 

@@ -169,12 +169,20 @@ TEST(SkylineStoreForRun, NamesTheUsersEquationsInItsMessages) {
     addElement(p, 402, 401);
     {
         const AnalysisModel m = laidOut(p);
-        SkylineStore own = SkylineStore::forRun(m);
+        SkylineStore user(m), own = SkylineStore::forRun(m);
         ASSERT_TRUE(own.reordered());
-        AssembleStiffness(m, own);
-        const std::string where = failureOf(own, 1);
-        EXPECT_TRUE(where.find("节点401，") != std::string::npos || where.find("节点402，") != std::string::npos) << where;
-        EXPECT_NE(where.find("结构为机构"), std::string::npos) << where;
+        auto failure = [&](SkylineStore& s) {
+            try {
+                AssembleAndFactorise(m, s, 1, s.equations());
+            } catch (const RunDataError& e) {
+                return e.where();
+            }
+            return std::string("no failure");
+        };
+        // The pivot the user's order meets first, as every run named it.
+        const std::string expected = failure(user);
+        EXPECT_NE(expected.find("（节点402，"), std::string::npos) << expected;
+        EXPECT_EQ(failure(own), expected);
     }
     // A straight chain of two hinged bars held at its ends (nodes 401-403-402) loaded across at
     // node 403: the floating translation is named as in the user's order.
