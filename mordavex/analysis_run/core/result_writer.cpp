@@ -20,7 +20,36 @@ constexpr std::size_t kMostWaiting = 48;
 // would cost more than composing them.
 constexpr std::size_t kMostSpare = 16;
 
+// A piece of ASCII lines grows to this many bytes.
+constexpr std::size_t kPieceBytes = 32 * 1024;
+
+bool isAscii(std::string_view s) {
+    unsigned char any = 0;
+    for (char c : s) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 }  // namespace
+
+void ResultWriter::Lines::put(int file, std::string_view utf8) {
+    std::string& t = text[static_cast<std::size_t>(file)];
+    std::vector<Piece>& p = pieces[static_cast<std::size_t>(file)];
+    const bool ascii = isAscii(utf8);
+    const std::size_t size = utf8.size() + 2;
+    if (ascii && !p.empty() && p.back().ascii && p.back().size + size <= kPieceBytes)
+        p.back().size += static_cast<std::uint32_t>(size);
+    else
+        p.push_back({static_cast<std::uint32_t>(t.size()), static_cast<std::uint32_t>(size), ascii});
+    t.append(utf8);
+    t += "\r\n";
+    bytes += size;
+}
+
+void ResultWriter::Lines::clear() {
+    for (std::string& t : text) t.clear();
+    for (std::vector<Piece>& p : pieces) p.clear();
+    bytes = 0;
+}
 
 ResultWriter::ResultWriter(const Files& files, int composers) : files_(files) {
     for (int f = 0; f < kFileCount; ++f) sinks_[static_cast<std::size_t>(f)].bind(this, f);
@@ -57,7 +86,7 @@ ResultWriter::~ResultWriter() {
 
 void ResultWriter::queueLine(int file, std::string_view utf8) {
     current_.put(file, utf8);
-    if (current_.text.size() >= kHandOverBytes) handOverLines();
+    if (current_.bytes >= kHandOverBytes) handOverLines();
 }
 
 ResultWriter::Lines ResultWriter::spareLines() {
@@ -185,13 +214,11 @@ void ResultWriter::write() {
         const auto start = Clock::now();
         if (!skip) {
             try {
-                for (const Lines* lines : {&slot->before, &slot->composed}) {
-                    std::size_t offset = 0;
-                    for (const auto& [file, size] : lines->lines) {
-                        files_[file]->put(std::string_view(lines->text).substr(offset, size));
-                        offset += size;
-                    }
-                }
+                // File by file: each file's lines keep their order.
+                for (const Lines* lines : {&slot->before, &slot->composed})
+                    for (std::size_t f = 0; f < kFileCount; ++f)
+                        for (const Lines::Piece& piece : lines->pieces[f])
+                            files_[f]->putLines(std::string_view(lines->text[f]).substr(piece.offset, piece.size));
                 if (slot->failed) std::rethrow_exception(slot->failed);
                 if (slot->after) slot->after();
             } catch (...) {
@@ -204,7 +231,7 @@ void ResultWriter::write() {
             writing_ += seconds;
             if (failed) failure_ = failed;
             for (Lines* lines : {&slot->before, &slot->composed})
-                if (spare_.size() < kMostSpare && lines->text.capacity() > 0) {
+                if (spare_.size() < kMostSpare && lines->text[Report].capacity() > 0) {
                     lines->clear();
                     spare_.push_back(std::move(*lines));
                 }

@@ -62,19 +62,20 @@ public:
     double writingSeconds() const { return writing_; }
 
 private:
-    // Lines in the order they were put, each tagged with its file.
+    // Lines for the files, each ended by CR LF, every file's in the order they were put; kept
+    // in pieces that are all ASCII or one line that is not, so that a file takes a piece in one
+    // call and only the lines that need it are converted.
     struct Lines final {
-        std::string text;
-        std::vector<std::pair<std::uint8_t, std::uint32_t>> lines;  // file, size
-        void put(int file, std::string_view utf8) {
-            text.append(utf8);
-            lines.emplace_back(static_cast<std::uint8_t>(file), static_cast<std::uint32_t>(utf8.size()));
-        }
-        bool empty() const { return lines.empty(); }
-        void clear() {
-            text.clear();
-            lines.clear();
-        }
+        struct Piece {
+            std::uint32_t offset, size;
+            bool ascii;
+        };
+        std::array<std::string, kFileCount> text;
+        std::array<std::vector<Piece>, kFileCount> pieces;
+        std::size_t bytes = 0;
+        void put(int file, std::string_view utf8);
+        bool empty() const { return bytes == 0; }
+        void clear();
     };
     // One hand-over: lines the run put, then a job's lines, then the job's after-work.
     struct Slot {
