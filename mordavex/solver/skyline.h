@@ -47,7 +47,9 @@ public:
     int equations() const { return equations_; }
     // Of the user's numbering, as BuildSkylineAddresses laid it out.
     long long halfBandwidth() const { return halfBandwidth_; }
-    // Entry (row, column) of the stiffness, row >= column, in equation numbers.
+    // Entry (row, column) of the stiffness in equation numbers: of one node's equations or of
+    // two nodes an element joins (in a reordered store the profile holds no other pairs).
+    // Writing through it forgets the factorisation the store holds.
     double& at(int row, int column) {
         holds_ = false;
         return values_[address(row, column)];
@@ -72,7 +74,8 @@ public:
     long long length() const { return length_; }
     long long diagonal(int row) const { return diag_[row]; }
     int firstColumn(int row) const { return first_[row]; }
-    // Positions 0..length + equations: the profile in rows, then R in rows.
+    // Positions 0..length + equations: the profile in rows, then R in rows. The writable view
+    // forgets the factorisation the store holds.
     double* data() {
         holds_ = false;
         return values_.data();
