@@ -1,16 +1,29 @@
-// A whole staged run of a large cable-stayed bridge through the run core: a truss deck of 425
-// panel points on two pylons, 950 nodes, 2945 elements, 200 cables, 200 stages (one cable
-// tensioned a stage while the deck is built out from the pylons), compression-only piers, some
-// removed near the end. Prints the time spent solving, composing lines and writing, the bytes
-// written, and the ratio of the whole run to writing the same bytes with no formatting.
+// Whole staged runs through the run core:
+// - a large cable-stayed bridge: a truss deck of 425 panel points on two pylons, 950 nodes, 2945
+//   elements, 200 cables, 200 stages (one cable tensioned a stage while the deck is built out from
+//   the pylons), compression-only piers, some removed near the end; with its nodes numbered along
+//   the deck and numbered at random;
+// - the same bridge over 1000 stages, at the node limit: after the 200 building stages, 800
+//   stages of a vehicle crossing the deck and temperature changes, nothing tensioned;
+// - a staged frame of 940 nodes and 30 stages (47 columns of 20 levels, built level by level),
+//   numbered column by column and at random.
+// Prints per run the whole run, solving, factorising, composing, writing and the envelope phase,
+// whole run / solving, the factorisations made and skipped, the profiles of the user's numbering
+// and of the solver's order; then random numbering / natural numbering, and the bytes written
+// against writing the same bytes with no formatting.
+//
+// bench_run_model --write_models=FOLDER writes the structure data files of the runs and ends.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -24,14 +37,38 @@ namespace {
 namespace fs = std::filesystem;
 using namespace molva::mordavex;
 
+// Gives node numbers to the nodes of a model in the order they were made: the order itself, or a
+// shuffle of it.
+StructureModel numbered(StructureModel file, bool atRandom) {
+    const int nodes = static_cast<int>(file.model.nodes.size());
+    std::vector<int> number(static_cast<std::size_t>(nodes) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    if (!atRandom) return file;
+    std::mt19937 random(2024);
+    std::shuffle(number.begin() + 1, number.end(), random);
+    std::vector<NodeRecord> placed(file.model.nodes.size());
+    for (int n = 1; n <= nodes; ++n) placed[static_cast<std::size_t>(number[n] - 1)] = file.model.nodes[n - 1];
+    file.model.nodes = placed;
+    for (ElementRecord& e : file.model.elements) {
+        e.nodeI = number[e.nodeI];
+        e.nodeJ = number[e.nodeJ];
+    }
+    for (SupportRecord& s : file.model.supports) s.node = number[s.node];
+    for (StageBlock& b : file.stages) {
+        for (NodalLoad& l : b.nodalLoads.records) l.node = number[l.node];
+        for (ForcedDisplacement& l : b.forcedDisplacements.records) l.node = number[l.node];
+    }
+    return file;
+}
+
 constexpr int kPanels = 424;  // panel points 0..424 at 4 m
 constexpr int kLevels = 25;   // pylon levels above the bottom chord, 6 m each
-constexpr int kStages = 200;
+constexpr int kCables = 200;  // one tensioned per building stage
 constexpr std::array<int, 2> kPylons = {106, 318};  // panel points at the pylons' centres
 
 class Bridge {
 public:
-    Bridge() {
+    explicit Bridge(int stages) : stages_(stages) {
         file_.projectName = "斜拉桥性能测试";
         numberNodes();
         addElements();
@@ -82,19 +119,19 @@ private:
                 if (p == c + 2 * k - 1 || p == c + 2 * k) return cable + 2;
             }
         }
-        return p < kPylons[0] ? 1 : p > kPylons[1] ? 1 : kStages;  // approaches; the closure last
+        return p < kPylons[0] ? 1 : p > kPylons[1] ? 1 : kCables;  // approaches; the closure last
     }
 
     void addElements() {
         // Cables first: cable s is tensioned in stage s, from a pylon leg to the deck's top chord.
-        for (int s = 1; s <= kStages; ++s) {
+        for (int s = 1; s <= kCables; ++s) {
             const int t = (s - 1) / 100, j = (s - 1) % 100, k = j / 2 + 1, side = j % 2;
             const int anchor = side == 0 ? kPylons[t] - 1 - 2 * k : kPylons[t] + 1 + 2 * k;
             const int level = (k + 1) / 2;
             element(legs_[t][side][level], top_[anchor], 1, s, 0, 0);
         }
-        file_.model.cableCount = kStages;
-        std::vector<int> pointStage(kPanels + 1, kStages + 1);
+        file_.model.cableCount = kCables;
+        std::vector<int> pointStage(kPanels + 1, kCables + 1);
         for (int p = 0; p < kPanels; ++p) {
             const int s = panelStage(p);
             element(top_[p], top_[p + 1], 2, s);
@@ -136,10 +173,10 @@ private:
 
     void addMaterials() {
         auto& m = file_.model;
-        for (int s = 1; s <= kStages; ++s) m.materials.push_back({195, 78.5, 0.000012});
+        for (int s = 1; s <= kCables; ++s) m.materials.push_back({195, 78.5, 0.000012});
         m.materials.push_back({206, 78.5, 0.000012});  // steel
         m.materials.push_back({34.5, 26, 0.00001});    // concrete
-        const double steel = kStages + 1, concrete = kStages + 2;
+        const double steel = kCables + 1, concrete = kCables + 2;
         m.sections = {{60, 0.0001, 1, 1, 1},
                       {800, 20, 60, 60, steel},
                       {20000, 50, 500, 600, concrete},
@@ -153,32 +190,77 @@ private:
     void addStages() {
         std::mt19937 random(7);
         std::uniform_real_distribution<double> crane(50, 150);
-        for (int s = 1; s <= kStages; ++s) {
+        for (int s = 1; s <= stages_; ++s) {
             StageBlock b;
-            b.header = std::to_string(s) + "Step--安装索" + std::to_string(s);
-            b.cableTensions.records.push_back({s, 1800 + 5.0 * (s % 40)});
-            b.cableTensions.count = 1;
-            // The traveller at the new tip.
-            const auto& cable = file_.model.elements[static_cast<std::size_t>(s - 1)];
-            b.nodalLoads.records.push_back({cable.nodeJ, 0, crane(random), 0});
-            b.nodalLoads.count = 1;
-            if (s == kStages) {  // surfacing on the whole deck, a temperature change on the top chord
-                for (int p = 0; p < kPanels; ++p) {
-                    const int slab = kStages + 5 * p + 3;
-                    b.distributedLoads.records.push_back({slab, 0, 4, 0, 0, 12, 12});
-                    b.temperatureLoads.records.push_back({kStages + 5 * p + 1, 15, 5});
-                }
-                b.distributedLoads.count = static_cast<long long>(b.distributedLoads.records.size());
-                b.temperatureLoads.count = static_cast<long long>(b.temperatureLoads.records.size());
+            if (s <= kCables) {
+                b.header = std::to_string(s) + "Step--安装索" + std::to_string(s);
+                b.cableTensions.records.push_back({s, 1800 + 5.0 * (s % 40)});
+                b.cableTensions.count = 1;
+                // The traveller at the new tip.
+                const auto& cable = file_.model.elements[static_cast<std::size_t>(s - 1)];
+                b.nodalLoads.records.push_back({cable.nodeJ, 0, crane(random), 0});
+            } else {
+                // A vehicle crossing the finished deck, three axles on the top chord.
+                b.header = std::to_string(s) + "Step--车辆";
+                const int at = 2 + (s - kCables) % (kPanels - 4);
+                for (int axle = 0; axle < 3; ++axle) b.nodalLoads.records.push_back({top_[at + axle], 0, 120, 0});
             }
+            b.nodalLoads.count = static_cast<long long>(b.nodalLoads.records.size());
+            // Surfacing on the whole deck at the closure; a temperature change on the top chord
+            // then and every 50 stages of service.
+            const bool temperature = s == kCables || (s > kCables && s % 50 == 0);
+            for (int p = 0; p < kPanels && temperature; ++p) {
+                if (s == kCables) b.distributedLoads.records.push_back({kCables + 5 * p + 3, 0, 4, 0, 0, 12, 12});
+                b.temperatureLoads.records.push_back({kCables + 5 * p + 1, s == kCables ? 15.0 : 8.0, 5});
+            }
+            b.distributedLoads.count = static_cast<long long>(b.distributedLoads.records.size());
+            b.temperatureLoads.count = static_cast<long long>(b.temperatureLoads.records.size());
             file_.stages.push_back(std::move(b));
         }
     }
 
+    int stages_;
     StructureModel file_;
     std::array<int, kPanels + 1> top_{}, bottom_{};
     std::array<std::array<std::array<int, kLevels + 1>, 2>, 2> legs_{};
 };
+
+// A plane frame of 47 columns and 20 levels (level 0 on the ground) built level by level over 20
+// stages, then 10 stages of floor and wind loads; nodes made column by column.
+StructureModel stagedFrame() {
+    constexpr int kColumns = 47, kLevelCount = 20, kStages = 30;
+    StructureModel f;
+    f.projectName = "框架性能测试";
+    auto& m = f.model;
+    auto node = [](int column, int level) { return column * kLevelCount + level + 1; };
+    for (int c = 0; c < kColumns; ++c)
+        for (int l = 0; l < kLevelCount; ++l) m.nodes.push_back({6.0 * c, -3.6 * l});
+    auto element = [&](int i, int j, int section, int install, int endJ = 1) {
+        m.elements.push_back({static_cast<int>(m.elements.size()) + 1, i, j, section, 1, endJ});
+        m.elementStages.push_back({install, 1000});
+    };
+    for (int l = 1; l < kLevelCount; ++l) {
+        for (int c = 0; c < kColumns; ++c) element(node(c, l - 1), node(c, l), 1, l);
+        for (int c = 1; c < kColumns; ++c) element(node(c - 1, l), node(c, l), 2, l, c % 6 == 0 ? 0 : 1);
+    }
+    for (int c = 1; c < kColumns; c += 4) element(node(c - 1, 0), node(c, 1), 3, 1);  // bracing at the foot
+    for (int c = 0; c < kColumns; ++c)
+        for (int d = 1; d <= 3; ++d) {
+            m.supports.push_back({node(c, 0), d, 0});
+            m.supportStages.push_back({1, 1000});
+        }
+    m.materials = {{34.5, 26, 0.00001}, {206, 78.5, 0.000012}};
+    m.sections = {{3600, 100, 600, 600, 1}, {2400, 60, 400, 500, 1}, {80, 0.5, 5, 5, 2}};
+    for (int s = 1; s <= kStages; ++s) {
+        StageBlock b;
+        b.header = std::to_string(s) + "Step--" + (s < kLevelCount ? "施工" : "使用");
+        const int level = std::min(s, kLevelCount - 1);
+        for (int c = 0; c < kColumns; c += 2) b.nodalLoads.records.push_back({node(c, level), s > 20 ? 15.0 : 0, 40, 0});
+        b.nodalLoads.count = static_cast<long long>(b.nodalLoads.records.size());
+        f.stages.push_back(std::move(b));
+    }
+    return f;
+}
 
 struct Scratch {
     Scratch() {
@@ -204,23 +286,57 @@ std::string readBytes(const fs::path& file) {
 const char* const kFiles[] = {"TResult.doc",  "TResultm.txt", "TResults.txt",  "TResultt.txt",
                               "TResultf.txt", "TResultc.txt", "TResultist.txt"};
 
-void BM_CableStayedRun(benchmark::State& state) {
+struct Model {
+    std::string name;
+    StructureModel file;
+};
+
+std::vector<Model>& models() {
+    static std::vector<Model> all = [] {
+        std::vector<Model> m;
+        m.push_back({"bridge_200", Bridge(200).model()});
+        m.push_back({"bridge_200_random", numbered(Bridge(200).model(), true)});
+        m.push_back({"bridge_1000", Bridge(1000).model()});
+        m.push_back({"frame_30", stagedFrame()});
+        m.push_back({"frame_30_random", numbered(stagedFrame(), true)});
+        return m;
+    }();
+    return all;
+}
+
+std::map<std::string, run::RunSummary>& summaries() {
+    static std::map<std::string, run::RunSummary> all;
+    return all;
+}
+
+double plainWriteSeconds = 0, bytesWritten = 0;
+
+void BM_Run(benchmark::State& state, const Model* model) {
     Scratch scratch;
-    const fs::path data = scratch.path / "bridge.doc";
-    writeStructureFile(Bridge().model(), data);
+    const fs::path data = scratch.path / "model.doc";
+    writeStructureFile(model->file, data);
 
     run::RunSummary summary;
     for (auto _ : state) summary = run::RunStagedAnalysis({data, scratch.path / "out"});
+    summaries()[model->name] = summary;
+    const run::RunTimings& t = summary.timings;
+    state.counters["total_s"] = t.total;
+    state.counters["solve_s"] = t.solving;
+    state.counters["factorise_s"] = t.factorising;
+    state.counters["compose_s"] = t.composing;
+    state.counters["write_s"] = t.writing;
+    state.counters["envelope_s"] = t.envelope;
+    state.counters["run/solve"] = t.total / t.solving;
+    if (model->name != "bridge_200") return;
 
-    // The same bytes written plainly, file by file, in large blocks.
+    // The same bytes written plainly, file by file, in large blocks; best of three, each replacing
+    // the files of the one before, as a run replaces its files.
     std::vector<std::string> contents;
-    double bytes = 0;
+    bytesWritten = 0;
     for (const char* name : kFiles) {
         contents.push_back(readBytes(scratch.path / "out" / name));
-        bytes += static_cast<double>(contents.back().size());
+        bytesWritten += static_cast<double>(contents.back().size());
     }
-    // Best of three, each replacing the files of the one before, as a run replaces its files.
-    double plain = 0;
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -233,31 +349,53 @@ void BM_CableStayedRun(benchmark::State& state) {
             std::fclose(f);
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        plain = round == 0 ? seconds : std::min(plain, seconds);
+        plainWriteSeconds = round == 0 ? seconds : std::min(plainWriteSeconds, seconds);
     }
-
-    const run::RunTimings& t = summary.timings;
-    const double formatting = t.total - t.solving - t.writing - t.envelope;
-    state.counters["stages"] = summary.stages;
-    state.counters["releases"] = summary.releases;
-    state.counters["total_s"] = t.total;
-    state.counters["solve_s"] = t.solving;
-    state.counters["format_s"] = formatting;
-    state.counters["write_s"] = t.writing;
-    state.counters["envelope_s"] = t.envelope;
-    state.counters["MB"] = bytes / 1e6;
-    state.counters["plain_write_s"] = plain;
-    state.counters["run/plain"] = t.total / plain;
-    std::printf("stages %d, supports released %d, store %lld reals\n", summary.stages, summary.releases,
-                summary.storeLength);
-    std::printf("whole run %.2f s: solving %.2f s, composing lines %.2f s, writing %.2f s, envelope phase %.2f s\n",
-                t.total, t.solving, formatting, t.writing, t.envelope);
-    std::printf("%.1f MB written; the same bytes written plainly %.3f s; run / plain write %.1f\n", bytes / 1e6,
-                plain, t.total / plain);
 }
 
-BENCHMARK(BM_CableStayedRun)->Unit(benchmark::kSecond)->Iterations(1);
+void printSummaries() {
+    std::printf("\n%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %6s %6s\n", "run", "stages", "profile", "solver's",
+                "whole", "solving", "factor.", "compose", "write", "envel.", "whole/", "factor", "skipped");
+    std::printf("%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %6s %6s\n", "", "", "(user)", "profile", "s", "s", "s",
+                "s", "s", "s", "solving", "ised", "");
+    for (const Model& m : models()) {
+        const auto found = summaries().find(m.name);
+        if (found == summaries().end()) continue;
+        const run::RunSummary& s = found->second;
+        const run::RunTimings& t = s.timings;
+        std::printf("%-18s %6d %9lld %9lld %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8.2f %6lld %6lld\n", m.name.c_str(),
+                    s.stages, s.storeLength, s.solverStoreLength, t.total, t.solving, t.factorising, t.composing,
+                    t.writing, t.envelope, t.total / t.solving, s.factorisations, s.skippedFactorisations);
+    }
+    for (const char* pair : {"bridge_200", "frame_30"}) {
+        const auto natural = summaries().find(pair);
+        const auto random = summaries().find(std::string(pair) + "_random");
+        if (natural != summaries().end() && random != summaries().end())
+            std::printf("%s: random numbering / natural numbering, whole run %.2f\n", pair,
+                        random->second.timings.total / natural->second.timings.total);
+    }
+    if (const auto b = summaries().find("bridge_200"); b != summaries().end() && plainWriteSeconds > 0)
+        std::printf("bridge_200: %.1f MB written; the same bytes written plainly %.3f s; run / plain write %.1f\n",
+                    bytesWritten / 1e6, plainWriteSeconds, b->second.timings.total / plainWriteSeconds);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        constexpr std::string_view kWrite = "--write_models=";
+        if (arg.substr(0, kWrite.size()) != kWrite) continue;
+        const fs::path folder(arg.substr(kWrite.size()));
+        fs::create_directories(folder);
+        for (const Model& m : models()) writeStructureFile(m.file, folder / (m.name + ".doc"));
+        return 0;
+    }
+    for (const Model& m : models())
+        benchmark::RegisterBenchmark(("run/" + m.name).c_str(), BM_Run, &m)->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    printSummaries();
+    benchmark::Shutdown();
+    return 0;
+}

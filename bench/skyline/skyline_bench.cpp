@@ -1,6 +1,8 @@
 // Factorise-and-solve of generated stage stiffness matrices: the skyline solver against
 // LAPACK's band Cholesky (dpbtrf/dpbtrs) and Eigen's SimplicialLDLT in natural ordering, on the
-// same matrices. Prints the time ratios and the store size of a model at the limits.
+// same matrices (in the store's row order). The 950-node frame also comes numbered at random,
+// in the user's order and in the run's store (its own order when that halves the profile).
+// Prints the time ratios, the profiles, and the store size of a model at the limits.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Sparse>
@@ -11,6 +13,8 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -48,12 +52,17 @@ void element(ModelPart& p, int i, int j, int section = 1, int endI = 1, int endJ
 }
 
 // A planar frame of `floors` storeys above the ground row, `perFloor` nodes a floor, numbered
-// floor by floor (half-bandwidth about 3 * perFloor).
-ModelPart frame(int perFloor, int floors) {
+// floor by floor (half-bandwidth about 3 * perFloor), or at random with a seed.
+ModelPart frame(int perFloor, int floors, unsigned randomSeed = 0) {
     ModelPart p = baseModel();
-    auto id = [&](int floor, int k) { return floor * perFloor + k + 1; };
+    std::vector<int> number(static_cast<std::size_t>(perFloor * (floors + 1)) + 1);
+    std::iota(number.begin(), number.end(), 0);
+    if (randomSeed != 0) std::shuffle(number.begin() + 1, number.end(), std::mt19937(randomSeed));
+    auto id = [&](int floor, int k) { return number[static_cast<std::size_t>(floor * perFloor + k + 1)]; };
+    p.nodes.resize(number.size() - 1);
     for (int f = 0; f <= floors; ++f)
-        for (int k = 0; k < perFloor; ++k) p.nodes.push_back({6.0 * k, 3.5 * (floors - f)});
+        for (int k = 0; k < perFloor; ++k)
+            p.nodes[static_cast<std::size_t>(id(f, k) - 1)] = {6.0 * k, 3.5 * (floors - f)};
     for (int f = 1; f <= floors; ++f)
         for (int k = 0; k < perFloor; ++k) {
             element(p, id(f - 1, k), id(f, k));
@@ -124,7 +133,7 @@ std::map<std::string, std::unique_ptr<Case>>& cases() {
     return all;
 }
 
-Case& makeCase(const std::string& name, const ModelPart& part) {
+Case& makeCase(const std::string& name, const ModelPart& part, bool runStore = false) {
     auto c = std::make_unique<Case>();
     c->name = name;
     NullSink sink;
@@ -132,7 +141,7 @@ Case& makeCase(const std::string& name, const ModelPart& part) {
     int f1 = 0, f2 = 0;
     ReadModelData(part, c->model, {sink, sink, sink, sink}, log, f1, f2);
     BuildSkylineAddresses(c->model);
-    c->store = SkylineStore(c->model);
+    c->store = runStore ? SkylineStore::forRun(c->model) : SkylineStore(c->model);
     c->model.stageNumber = 1;
     AssembleStiffness(c->model, c->store);
     const int n = c->store.equations();
@@ -143,9 +152,11 @@ Case& makeCase(const std::string& name, const ModelPart& part) {
     const int ld = c->kd + 1;
     c->band.assign(static_cast<std::size_t>(ld) * n, 0.0);
     std::vector<Eigen::Triplet<double>> triplets;
+    // Rows and columns in the store's row order.
+    const double* const profile = c->store.data();
     for (int r = 1; r <= n; ++r)
         for (int col = c->store.firstColumn(r); col <= r; ++col) {
-            const double v = c->store.at(r, col);
+            const double v = profile[c->store.diagonal(r) - (r - col)];
             c->band[static_cast<std::size_t>(r - 1) * ld + (c->kd + col - r)] = v;  // A(col, r), col <= r
             if (v != 0) triplets.emplace_back(r - 1, col - 1, v);
         }
@@ -160,7 +171,7 @@ void BM_Skyline(benchmark::State& state, Case* c) {
     const int n = c->store.equations();
     for (auto _ : state) {
         std::memcpy(c->store.data(), c->assembled.data(), c->assembled.size() * sizeof(double));
-        std::memcpy(&c->store.rhs(1), &c->load[1], n * sizeof(double));
+        std::memcpy(c->store.data() + c->store.length() + 1, &c->load[1], n * sizeof(double));  // R in row order
         SolveSkyline(c->store, 3, 1, n);
         benchmark::DoNotOptimize(c->store.rhs(1));
     }
@@ -181,7 +192,7 @@ void BM_SkylineSolve(benchmark::State& state, Case* c) {
     std::memcpy(c->store.data(), c->assembled.data(), c->assembled.size() * sizeof(double));
     SolveSkyline(c->store, 1, 1, n);
     for (auto _ : state) {
-        std::memcpy(&c->store.rhs(1), &c->load[1], n * sizeof(double));
+        std::memcpy(c->store.data() + c->store.length() + 1, &c->load[1], n * sizeof(double));  // R in row order
         SolveSkyline(c->store, 2, 1, n);
         benchmark::DoNotOptimize(c->store.rhs(1));
     }
@@ -230,24 +241,30 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    struct Spec {
+    struct Model {
         std::string name;
         ModelPart part;
+        bool runStore = false;
     };
-    std::vector<Spec> specs = {
+    std::vector<Model> models = {
         {"frame_171n", frame(9, 18)},        // ~513 equations, half-bandwidth ~30
         {"frame_540n", frame(20, 26)},       // ~1620 equations, ~63
         {"frame_950n", frame(50, 18)},       // ~2850 equations, ~153
+        {"frame_950n_random", frame(50, 18, 11)},  // the same, nodes numbered at random
+        {"frame_950n_random_run", frame(50, 18, 11), true},  // ... in the run's store
         {"frame_wide_950n", frame(95, 9)},   // ~2850 equations, ~288
         {"stayed_168n", cableStayed(4, 36, 6)},    // ~500 equations, ~126
         {"stayed_950n", cableStayed(19, 40, 10)},  // ~2850 equations, ~150
+        {"stayed_950n_run", cableStayed(19, 40, 10), true},
         {"stayed_wide_950n", cableStayed(10, 80, 15)},  // ~2850 equations, ~285
     };
-    for (Spec& s : specs) {
-        Case& c = makeCase(s.name, s.part);
-        std::printf("%-18s equations %5d  half-bandwidth %4lld  store length %9lld  store memory %8.2f MB\n",
-                    s.name.c_str(), c.store.equations(), c.model.halfBandwidth, c.store.length(),
-                    c.store.memoryBytes() / 1048576.0);
+    std::printf("%-22s %9s %14s %14s %14s %12s\n", "matrix", "equations", "half-bandwidth", "profile (user)",
+                "store length", "store memory");
+    for (Model& s : models) {
+        Case& c = makeCase(s.name, s.part, s.runStore);
+        std::printf("%-22s %9d %14lld %14lld %14lld %9.2f MB%s\n", s.name.c_str(), c.store.equations(),
+                    c.model.halfBandwidth, c.model.diagonalAddresses[static_cast<std::size_t>(c.store.equations())],
+                    c.store.length(), c.store.memoryBytes() / 1048576.0, c.store.reordered() ? "  (own order)" : "");
         benchmark::RegisterBenchmark(("skyline/" + s.name).c_str(), BM_Skyline, &c)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("skyline_factorise/" + s.name).c_str(), BM_SkylineFactorise, &c)
             ->Unit(benchmark::kMillisecond);
@@ -260,12 +277,18 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nskyline time / reference time (below 1: the skyline is faster)\n");
-    for (Spec& s : specs) {
+    for (Model& s : models) {
         const double sky = reporter.times["skyline/" + s.name];
         const double lap = reporter.times["lapack_dpbtrf/" + s.name];
         const double eig = reporter.times["eigen_ldlt/" + s.name];
         if (sky > 0 && lap > 0 && eig > 0)
-            std::printf("%-18s vs LAPACK %.2f   vs Eigen %.2f\n", s.name.c_str(), sky / lap, sky / eig);
+            std::printf("%-22s vs LAPACK %.2f   vs Eigen %.2f\n", s.name.c_str(), sky / lap, sky / eig);
+    }
+    for (const char* name : {"frame_950n_random", "frame_950n_random_run"}) {
+        const double random = reporter.times[std::string("skyline/") + name];
+        const double natural = reporter.times["skyline/frame_950n"];
+        if (random > 0 && natural > 0)
+            std::printf("%s / frame_950n (factorise and solve): %.2f\n", name, random / natural);
     }
     // The store of a model at the limits: 950 nodes, every node joined to the first.
     ModelPart worst = baseModel();

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "mordavex/solver/run_data_error.h"
+
 namespace molva::mordavex {
 
 EndFixity endFixity(int endCodeI, int endCodeJ) {
@@ -71,6 +73,57 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
         store.at(k, k) = AnalysisModel::kPenalty;
         store.setFloating(k, false);
     }
+}
+
+namespace {
+
+// Everything AssembleStiffness reads, value by value, in the order it reads it: the active
+// elements with their ends, end codes, modulus factor and type terms, and the active supports.
+std::vector<double> assemblyInputs(const AnalysisModel& model) {
+    const int stage = model.stageNumber;
+    std::vector<double> in;
+    in.reserve(static_cast<std::size_t>(model.elementCount) * 15 + static_cast<std::size_t>(model.supportCount) * 3 + 2);
+    in.push_back(model.nodeCount);
+    for (int e = 1; e <= model.elementCount; ++e) {
+        if (!model.elementActive(e, stage)) continue;
+        const auto& ends = model.elementEnds[e];
+        const auto& def = model.elementDefinitions[e];
+        in.insert(in.end(), {static_cast<double>(e), static_cast<double>(ends.nodeI), static_cast<double>(ends.nodeJ),
+                             static_cast<double>(def[5]), static_cast<double>(def[6]), modulusFactor(model, e)});
+        const auto& t = model.typeTerms[ends.type];
+        in.insert(in.end(), t.begin() + 1, t.end());
+    }
+    in.push_back(-1);  // the supports follow
+    for (int s = 1; s <= model.supportCount; ++s) {
+        if (!model.supportActive(s, stage)) continue;
+        const auto& place = model.supportPlaces[s];
+        in.insert(in.end(), {static_cast<double>(s), static_cast<double>(place.node), static_cast<double>(place.direction)});
+    }
+    return in;
+}
+
+}  // namespace
+
+void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int first, int last) {
+    std::vector<double> inputs = assemblyInputs(model);
+    if (store.holdsFactorisationOf(inputs, first, last)) {
+        store.countSkippedFactorisation();
+        return;
+    }
+    store.clearProfile();
+    AssembleStiffness(model, store);
+    try {
+        SolveSkyline(store, 1, first, last);
+    } catch (const RunDataError&) {
+        if (!store.reordered()) throw;
+        // A structure that cannot be solved is named as the user's order names it: the pivot
+        // that order meets first. Should that order pass, the failure found here stands.
+        SkylineStore users(model);
+        AssembleStiffness(model, users);
+        SolveSkyline(users, 1, first, last);
+        throw;
+    }
+    store.noteFactorisationOf(std::move(inputs), first, last);
 }
 
 void ComputeSupportReactions(AnalysisModel& model, const SkylineStore& store, const EndForceTables& lt,

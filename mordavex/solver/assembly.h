@@ -21,6 +21,13 @@ double modulusFactor(const AnalysisModel& model, int e);
 // support.
 void AssembleStiffness(const AnalysisModel& model, SkylineStore& store);
 
+// The stage stiffness assembled and factorised over first..last (AssembleStiffness on a cleared
+// profile, SolveSkyline mode 1), unless the store already holds the factorisation of the same
+// stiffness over the same range: when everything the assembly reads is bit for bit what the
+// store's factorisation was assembled from, the store is left as it is (a skipped factorisation).
+// A reordered store that meets a pivot it cannot use reports the failure the user's order meets.
+void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int first, int last);
+
 // Adds the reactions of one solved load type to the model's support reaction table: the
 // penalty spring force for load types 1, 3, 5, 6 and 7; the end forces of the active elements
 // at the support's node for load types 2 and 4.

@@ -15,6 +15,16 @@ public:
     virtual ~LineSink() = default;
     virtual void put(std::string_view utf8) = 0;  // one line, without its line end
     void put(const molva::text::Line& line) { put(std::string_view(line.str())); }
+    // Lines as a file holds them, each ended by CR LF. By default put line by line; a sink that
+    // writes a file takes them in one piece, the same bytes.
+    virtual void putLines(std::string_view utf8) {
+        for (std::size_t start = 0; start < utf8.size();) {
+            std::size_t end = utf8.find("\r\n", start);
+            if (end == std::string_view::npos) end = utf8.size();
+            put(utf8.substr(start, end - start));
+            start = end + 2;
+        }
+    }
 };
 
 class TextWriterSink final : public LineSink {

@@ -2,48 +2,95 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 #include <string>
 
+#include "mordavex/solver/node_order.h"
 #include "mordavex/solver/run_data_error.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {
 
-long long BuildSkylineAddresses(AnalysisModel& model) {
+namespace {
+
+// The diagonal addresses of a layout whose rows take the nodes at the places `place` gives
+// (place[n] = p: node n's equations are rows 3(p - 1) + 1..3), and the widest reach of a node
+// back to its earliest neighbour, in nodes.
+std::vector<long long> profileAddresses(const AnalysisModel& model, const std::vector<int>& place, long long& widest) {
     const int nodes = model.nodeCount;
     std::vector<int> lowest(static_cast<std::size_t>(nodes) + 1);
-    for (int n = 1; n <= nodes; ++n) lowest[n] = n;
+    for (int n = 1; n <= nodes; ++n) lowest[place[n]] = place[n];
     for (int e = 1; e <= model.elementCount; ++e) {
         const auto& ends = model.elementEnds[e];
-        const int pair[2] = {ends.nodeI, ends.nodeJ};
+        const int pair[2] = {place[ends.nodeI], place[ends.nodeJ]};
         for (int a : pair)
             for (int b : pair)
                 if (b < lowest[a]) lowest[a] = b;
     }
-    auto& diag = model.diagonalAddresses;
-    diag.assign(3 * static_cast<std::size_t>(nodes) + 1, 0);
-    long long widest = 0;
-    for (int n = 1; n <= nodes; ++n) {
+    std::vector<long long> diag(3 * static_cast<std::size_t>(nodes) + 1, 0);
+    widest = 0;
+    for (int p = 1; p <= nodes; ++p) {
         for (int j = 1; j <= 3; ++j) {
-            const int k = 3 * (n - 1) + j;
-            diag[k] = k == 1 ? 1 : diag[k - 1] + 3LL * (n - lowest[n]) + j;
+            const int k = 3 * (p - 1) + j;
+            diag[k] = k == 1 ? 1 : diag[k - 1] + 3LL * (p - lowest[p]) + j;
         }
-        widest = std::max<long long>(widest, n - lowest[n]);
+        widest = std::max<long long>(widest, p - lowest[p]);
     }
+    return diag;
+}
+
+std::vector<int> identity(int nodes) {
+    std::vector<int> place(static_cast<std::size_t>(nodes) + 1);
+    for (int n = 0; n <= nodes; ++n) place[static_cast<std::size_t>(n)] = n;
+    return place;
+}
+
+}  // namespace
+
+long long BuildSkylineAddresses(AnalysisModel& model) {
+    const int nodes = model.nodeCount;
+    long long widest = 0;
+    model.diagonalAddresses = profileAddresses(model, identity(nodes), widest);
     model.halfBandwidth = widest * 3 + 3;
-    const long long length = nodes > 0 ? diag[3 * nodes] : 0;
+    const long long length = nodes > 0 ? model.diagonalAddresses[3 * static_cast<std::size_t>(nodes)] : 0;
     if (length + 3LL * nodes > AnalysisModel::kStoreCapacity)
         throw RunDataError("刚度矩阵存储超过" + std::to_string(AnalysisModel::kStoreCapacity));
     return length;
 }
 
-SkylineStore::SkylineStore(const AnalysisModel& model)
-    : diag_(model.diagonalAddresses),
-      equations_(model.equationCount()),
-      halfBandwidth_(model.halfBandwidth) {
+SkylineStore::SkylineStore(const AnalysisModel& model) : SkylineStore(model, identity(model.nodeCount)) {}
+
+SkylineStore SkylineStore::forRun(const AnalysisModel& model) {
+    const int nodes = model.nodeCount;
+    const NodeGraph graph = nodeGraphOf(model);
+    const std::vector<int> order = profileReducingOrder(model, graph);
+    const long long own = profileLength(graph, order);
+    const long long user = nodes > 0 ? model.diagonalAddresses[3 * static_cast<std::size_t>(nodes)] : 0;
+    if (user < kReorderFrom || 2 * own > user) return SkylineStore(model);
+    std::vector<int> place(static_cast<std::size_t>(nodes) + 1, 0);
+    for (int p = 1; p <= nodes; ++p) place[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
+    return SkylineStore(model, place);
+}
+
+SkylineStore::SkylineStore(const AnalysisModel& model, const std::vector<int>& place)
+    : equations_(model.equationCount()), halfBandwidth_(model.halfBandwidth) {
+    const int nodes = model.nodeCount;
+    long long widest = 0;
+    diag_ = profileAddresses(model, place, widest);
     diag_.resize(static_cast<std::size_t>(equations_) + 1, 0);
+    row_.assign(static_cast<std::size_t>(equations_) + 1, 0);
+    equation_.assign(static_cast<std::size_t>(equations_) + 1, 0);
+    for (int n = 1; n <= nodes; ++n)
+        for (int j = 1; j <= 3; ++j) {
+            const int k = 3 * (n - 1) + j;
+            const int r = 3 * (place[static_cast<std::size_t>(n)] - 1) + j;
+            row_[static_cast<std::size_t>(k)] = r;
+            equation_[static_cast<std::size_t>(r)] = k;
+            reordered_ = reordered_ || r != k;
+        }
     length_ = equations_ > 0 ? diag_[equations_] : 0;
     values_.assign(static_cast<std::size_t>(length_ + equations_) + 1, 0.0);
     first_.assign(static_cast<std::size_t>(equations_) + 1, 1);
@@ -67,6 +114,7 @@ SkylineStore::SkylineStore(const AnalysisModel& model)
 void SkylineStore::clearProfile() {
     std::fill(values_.begin() + 1, values_.begin() + 1 + length_, 0.0);
     std::fill(floating_.begin(), floating_.end(), 0);
+    holds_ = false;
 }
 
 void SkylineStore::clearRightHandSide() {
@@ -74,10 +122,24 @@ void SkylineStore::clearRightHandSide() {
 }
 
 std::size_t SkylineStore::memoryBytes() const {
-    return values_.capacity() * sizeof(double) + diag_.capacity() * sizeof(long long) +
+    return values_.capacity() * sizeof(double) + (row_.capacity() + equation_.capacity()) * sizeof(int) +
+           heldInputs_.capacity() * sizeof(double) + diag_.capacity() * sizeof(long long) +
            first_.capacity() * sizeof(int) + offset_.capacity() * sizeof(long long) +
            columnStart_.capacity() * sizeof(long long) + columnRows_.capacity() * sizeof(int) +
            quotient_.capacity() * sizeof(double) + floating_.capacity();
+}
+
+bool SkylineStore::holdsFactorisationOf(const std::vector<double>& inputs, int first, int last) const {
+    // Bit for bit: the same bits in give the same stiffness out.
+    return holds_ && first == heldFirst_ && last == heldLast_ && inputs.size() == heldInputs_.size() &&
+           std::memcmp(inputs.data(), heldInputs_.data(), inputs.size() * sizeof(double)) == 0;
+}
+
+void SkylineStore::noteFactorisationOf(std::vector<double> inputs, int first, int last) {
+    heldInputs_ = std::move(inputs);
+    heldFirst_ = first;
+    heldLast_ = last;
+    holds_ = true;
 }
 
 namespace {
@@ -187,7 +249,7 @@ void SkylineStore::factorise(SkylineStore& store, int first, int last) {
                 pivot = v[top];
                 rb[top][i] = pivot;
                 if (!std::isfinite(pivot) || !(pivot > 1e-12 * std::fabs(assembled[top])))
-                    throw RunDataError(equationPlace(i) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
+                    throw RunDataError(equationPlace(store.equation_[i]) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
                 active[top] = 0;
             }
             // The lanes that take the column (below the pivot) give quotients, the others +0.
@@ -206,9 +268,11 @@ namespace {
 // Forward reduction: R(b) less (S(b, i) / S(i, i)) R(i) for i rising from F(b) to b - 1. As in
 // the factorisation, eight rows go side by side over the columns left of their block (lanes
 // masked to +0 before their row starts), then each row adds its terms of the block in turn.
-void ReduceRightHandSide(SkylineStore& store, int first, int last) {
+void ReduceRightHandSide(const double* s, const long long* offset, const int* firstColumn, double* r, int first,
+                         int last) {
     constexpr int kLanes = 8;
-    double* const r = &store.rhs(0);
+    // Row b as an array indexed by column: row(b)[c] = S(b, c).
+    auto row = [&](int b) { return s + offset[b]; };
     for (int b0 = first; b0 <= last; b0 += kLanes) {
         const int rows = std::min(kLanes, last - b0 + 1);
         const double* rb[kLanes];
@@ -217,10 +281,10 @@ void ReduceRightHandSide(SkylineStore& store, int first, int last) {
         alignas(16) std::uint64_t active[kLanes] = {};
         for (int l = 0; l < kLanes; ++l) {
             const int b = b0 + std::min(l, rows - 1);
-            rb[l] = &store.at(b, b) - b;  // rb[l][i] = S(b, i)
+            rb[l] = row(b);  // rb[l][i] = S(b, i)
             if (l >= rows) continue;
             v[l] = r[b];
-            const int from = store.firstColumn(b);
+            const int from = firstColumn[b];
             if (from >= b0) continue;
             int at = count++;
             for (; at > 0 && start[at - 1] > from; --at) {
@@ -240,7 +304,7 @@ void ReduceRightHandSide(SkylineStore& store, int first, int last) {
             const __m128d m2 = _mm_load_pd(reinterpret_cast<const double*>(active + 4));
             const __m128d m3 = _mm_load_pd(reinterpret_cast<const double*>(active + 6));
             for (; i < stop; ++i) {
-                const __m128d pivot = _mm_set1_pd(store.at(i, i));
+                const __m128d pivot = _mm_set1_pd(row(i)[i]);
                 const __m128d x = _mm_set1_pd(r[i]);
                 auto term = [&](int l, __m128d m) {
                     const __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
@@ -259,7 +323,7 @@ void ReduceRightHandSide(SkylineStore& store, int first, int last) {
         for (int l = 0; l < rows; ++l) {
             const int b = b0 + l;
             double t = v[l];
-            for (int c = std::max(store.firstColumn(b), b0); c < b; ++c) t -= (rb[l][c] / store.at(c, c)) * r[c];
+            for (int c = std::max(firstColumn[b], b0); c < b; ++c) t -= (rb[l][c] / row(c)[c]) * r[c];
             r[b] = t;
         }
     }
@@ -273,35 +337,54 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     if (last > equations) last = equations;
     double* const s = store.values_.data();
     const long long* const offset = store.offset_.data();
+    const int* const rowOf = store.row_.data();
     // Row r as an array indexed by column: row(r)[c] = S(r, c).
     auto row = [&](int r) { return s + offset[r]; };
+    // The rows to eliminate: those of the range's equations and the rows between them.
+    int top = first, bottom = last;
+    if (store.reordered_ && first <= last) {
+        top = equations + 1;
+        bottom = 0;
+        for (int k = first; k <= last; ++k) {
+            top = std::min(top, rowOf[k]);
+            bottom = std::max(bottom, rowOf[k]);
+        }
+    }
 
-    if (mode != 2) SkylineStore::factorise(store, first, last);
+    if (mode != 2) {
+        store.holds_ = false;
+        if (top <= bottom) {
+            const auto start = std::chrono::steady_clock::now();
+            SkylineStore::factorise(store, top, bottom);
+            store.count_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++store.count_.factorised;
+        }
+    }
     if (mode == 1) return;
 
-    double* const r = s + store.length_;  // r[k] = R(k)
+    double* const r = s + store.length_;  // r[p] = R of row p
     for (int k = 1; k <= equations; ++k)
-        if (store.floating_[k] && r[k] != 0)
+        if (store.floating_[k] && r[rowOf[k]] != 0)
             throw RunDataError(equationPlace(k) + "无刚度却受荷载，结构为机构");
-    ReduceRightHandSide(store, first, last);
-    // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to last (and within the
+    ReduceRightHandSide(s, offset, store.first_.data(), r, top, bottom);
+    // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to the last (and within the
     // half-bandwidth, which every row reaching b is) whose profile holds column b, i rising.
     const long long* const columnStart = store.columnStart_.data();
     const int* const columnRows = store.columnRows_.data();
-    for (int b = last; b >= first; --b) {
+    for (int b = bottom; b >= top; --b) {
         double v = r[b];
         for (long long p = columnStart[b]; p < columnStart[b + 1]; ++p) {
             const int i = columnRows[p];
-            if (i > last) break;
+            if (i > bottom) break;
             v -= r[i] * s[offset[i] + b];
         }
         r[b] = v / row(b)[b];
     }
     // Freedoms outside the range carry only their penalty diagonal.
-    for (int k = 1; k <= equations; ++k) {
-        if (k < first || k > last) r[k] = r[k] / row(k)[k];
-        if (!std::isfinite(r[k])) throw RunDataError(equationPlace(k) + "解不是有限数");
-    }
+    for (int p = 1; p <= equations; ++p)
+        if (p < top || p > bottom) r[p] = r[p] / row(p)[p];
+    for (int k = 1; k <= equations; ++k)
+        if (!std::isfinite(r[rowOf[k]])) throw RunDataError(equationPlace(k) + "解不是有限数");
 }
 
 }  // namespace molva::mordavex

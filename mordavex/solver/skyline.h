@@ -1,47 +1,65 @@
 #pragma once
 // The skyline (profile) store of the stage stiffness and its solver.
 //
-// Equation k = 3(n - 1) + j of node n, freedom j (1 X, 2 Y, 3 rotation). Row k of the lower
-// triangle holds columns F(k)..k contiguously, the diagonal last, at positions up to diag(k);
-// entry (r, c) lies at diag(r) - (r - c). Positions 1..length hold the profile, positions
-// length + 1..length + equations the right-hand side R (the solution after a solve).
+// Equation k = 3(n - 1) + j of node n, freedom j (1 X, 2 Y, 3 rotation), numbered as the user
+// numbered the nodes: every routine reads and writes the store by these numbers (at, rhs).
+// The store lays the equations out as rows in the order they are eliminated in, which is the
+// equations' own order unless the run's store found a profile-reducing order of its own
+// (SkylineStore::forRun). Row p of the lower triangle holds columns F(p)..p contiguously, the
+// diagonal last, at positions up to diag(p); entry (p, c) of the layout lies at
+// diag(p) - (p - c). Positions 1..length hold the profile, positions length + 1..length + rows
+// the right-hand side R in row order (the solution after a solve).
 //
 // SolveSkyline factorises by symmetric Gauss elimination in the row order and with the
-// arithmetic order the results were always computed in (quotient, product, subtraction, rising k), so one
-// factorisation serves every load type of a stage (mode 1 once, mode 2 per load type).
+// arithmetic order every result was always computed in (quotient, product, subtraction, rising
+// k), so one factorisation serves every load type of a stage (mode 1 once, mode 2 per load type).
 #include <vector>
 
 #include "mordavex/solver/analysis_model.h"
 
 namespace molva::mordavex {
 
-// Lays out the profile from every element (active or not): fills the model's diagonal address
-// table and half-bandwidth and returns the store length. RunDataError when the store would
-// exceed its capacity.
+// Lays out the profile of the user's numbering from every element (active or not): fills the
+// model's diagonal address table and half-bandwidth and returns the store length. RunDataError
+// when the store would exceed its capacity.
 long long BuildSkylineAddresses(AnalysisModel& model);
+
+// What the store's factorisations cost, for the run's statistics.
+struct FactorisationCount {
+    long long factorised = 0;  // profiles factorised
+    long long skipped = 0;     // re-assemblies whose stiffness was the one already factorised
+    double seconds = 0;        // spent factorising
+};
 
 class SkylineStore {
 public:
     SkylineStore() = default;
-    // A store for the model's addresses (after BuildSkylineAddresses), all zero.
+    // A store in the user's order (after BuildSkylineAddresses), all zero.
     explicit SkylineStore(const AnalysisModel& model);
+    // The run's store (after BuildSkylineAddresses): in a profile-reducing order of the nodes
+    // when that at least halves a profile of kReorderFrom entries or more; otherwise in the
+    // user's order, so that a model whose profile the user's numbering keeps small is solved
+    // exactly as it always was.
+    static SkylineStore forRun(const AnalysisModel& model);
+    static constexpr long long kReorderFrom = 20000;
 
-    long long length() const { return length_; }
+    // ---- the model's equations ----
     int equations() const { return equations_; }
+    // Of the user's numbering, as BuildSkylineAddresses laid it out.
     long long halfBandwidth() const { return halfBandwidth_; }
-    long long diagonal(int k) const { return diag_[k]; }
-    int firstColumn(int k) const { return first_[k]; }
+    // Entry (row, column) of the stiffness in equation numbers: of one node's equations or of
+    // two nodes an element joins (in a reordered store the profile holds no other pairs).
+    // Writing through it forgets the factorisation the store holds.
+    double& at(int row, int column) {
+        holds_ = false;
+        return values_[address(row, column)];
+    }
+    double at(int row, int column) const { return values_[address(row, column)]; }
+    double& rhs(int k) { return values_[length_ + row_[k]]; }
+    double rhs(int k) const { return values_[length_ + row_[k]]; }
 
-    double& at(int row, int column) { return values_[diag_[row] - (row - column)]; }
-    double at(int row, int column) const { return values_[diag_[row] - (row - column)]; }
-    double& rhs(int k) { return values_[length_ + k]; }
-    double rhs(int k) const { return values_[length_ + k]; }
-    // Positions 0..length + equations, as the store is specified.
-    double* data() { return values_.data(); }
-    const double* data() const { return values_.data(); }
-
-    void clearProfile();         // positions 1..length to 0 (and the floating marks)
-    void clearRightHandSide();   // R(1..equations) to 0
+    void clearProfile();         // the profile to 0 (and the floating marks)
+    void clearRightHandSide();   // R to 0
 
     // A translation that active elements reach but do not stiffen (a straight chain of hinged
     // bars across its line): the assembly's diagonal guard holds it, and a load on it is a
@@ -49,17 +67,49 @@ public:
     void setFloating(int k, bool floating) { floating_[k] = floating ? 1 : 0; }
     bool floating(int k) const { return floating_[k] != 0; }
 
+    // ---- the layout ----
+    bool reordered() const { return reordered_; }
+    int rowOf(int k) const { return row_[k]; }          // the row equation k is eliminated at
+    int equationAt(int row) const { return equation_[row]; }
+    long long length() const { return length_; }
+    long long diagonal(int row) const { return diag_[row]; }
+    int firstColumn(int row) const { return first_[row]; }
+    // Positions 0..length + equations: the profile in rows, then R in rows. The writable view
+    // forgets the factorisation the store holds.
+    double* data() {
+        holds_ = false;
+        return values_.data();
+    }
+    const double* data() const { return values_.data(); }
+
     // Bytes held by the store and its tables.
     std::size_t memoryBytes() const;
+
+    const FactorisationCount& factorisations() const { return count_; }
+
+    // What the factorisation the store holds was made of: the assembly's inputs and the range.
+    // Any change of the profile forgets it.
+    bool holdsFactorisationOf(const std::vector<double>& inputs, int first, int last) const;
+    void noteFactorisationOf(std::vector<double> inputs, int first, int last);
+    void countSkippedFactorisation() { ++count_.skipped; }
 
 private:
     friend void SolveSkyline(SkylineStore& store, int mode, int first, int last);
     static constexpr int kBlock = 8;  // rows factorised side by side
+    SkylineStore(const AnalysisModel& model, const std::vector<int>& nodeOrder);
+    long long address(int row, int column) const {
+        int r = row_[row], c = row_[column];
+        if (r < c) std::swap(r, c);
+        return diag_[r] - (r - c);
+    }
     static void factorise(SkylineStore& store, int first, int last);
+
     std::vector<double> values_;
-    std::vector<long long> diag_;  // [k]
-    std::vector<int> first_;       // [k] first column of row k
-    std::vector<long long> offset_;  // [k] diag(k) - k: row k as an array indexed by column
+    std::vector<int> row_;       // [k] row of equation k
+    std::vector<int> equation_;  // [row] its equation
+    std::vector<long long> diag_;  // [row]
+    std::vector<int> first_;       // [row] first column of the row
+    std::vector<long long> offset_;  // [row] diag(row) - row: a row as an array indexed by column
     // Rows below each column that reach it, rising: rows columnStart_[c] .. columnStart_[c + 1] - 1
     // of columnRows_ are the rows i > c with F(i) <= c (the back-substitution's terms).
     std::vector<long long> columnStart_;
@@ -69,14 +119,24 @@ private:
     long long length_ = 0;
     int equations_ = 0;
     long long halfBandwidth_ = 0;
+    bool reordered_ = false;
+
+    FactorisationCount count_;
+    bool holds_ = false;
+    std::vector<double> heldInputs_;
+    int heldFirst_ = 0, heldLast_ = 0;
 };
 
 // mode 1: factorise; 2: reduce and back-substitute with a profile factorised earlier; any other
 // (3): both. Equations first..last are solved (an empty range solves nothing). An equation
 // outside the range takes R(k) / S(k, k): its diagonal is a penalty, so a load on a freedom no
 // active element touches gives about 0, not the load itself.
-// RunDataError when a pivot is not finite or not larger than 1e-12 times its assembled diagonal
-// (a mechanism), when a floating translation carries a load, and when a solution is not finite.
+// In a reordered store the rows from the first to the last row of the range's equations are
+// solved; the run's range holds every equation an active element couples, so the rows between
+// that belong to no equation of the range have their penalty diagonal alone and the same result.
+// RunDataError naming the equation when a pivot is not finite or not larger than 1e-12 times its
+// assembled diagonal (a mechanism), when a floating translation carries a load, and when a
+// solution is not finite.
 void SolveSkyline(SkylineStore& store, int mode, int first, int last);
 
 }  // namespace molva::mordavex

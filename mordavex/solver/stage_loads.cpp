@@ -387,9 +387,8 @@ int TensionCables(const StageFiles& files, AnalysisModel& model, SkylineStore& s
             rhs(store, ends.nodeJ, 2) = rhs(store, ends.nodeJ, 2) - g.s * f2;
         }
     }
-    store.clearProfile();
-    AssembleStiffness(model, store);
-    SolveSkyline(store, 1, firstEquation, lastEquation);
+    // Unless a record took an element out, the stiffness is the one factorised at the stage start.
+    AssembleAndFactorise(model, store, firstEquation, lastEquation);
     return count;
 }
 

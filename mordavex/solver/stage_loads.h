@@ -49,7 +49,8 @@ int RemoveSupports(const AnalysisModel& model, SkylineStore& store, LineSink& re
 int ApplyForcedDisplacements(const StageFiles& files, const AnalysisModel& model, SkylineStore& store);
 // 5: cable tensioning (group 5): the named elements leave the stiffness for the rest of the stage
 // (removal stage made negative, once), their jack pairs load the nodes; then the stiffness is
-// assembled and factorised again over first..last, also when nothing is tensioned.
+// assembled and factorised again over first..last (AssembleAndFactorise: not repeated when no
+// element left it).
 int TensionCables(const StageFiles& files, AnalysisModel& model, SkylineStore& store, EndForceTables& loadType,
                   int firstEquation, int lastEquation);
 // 6: flange temperature changes (group 6).

@@ -21,6 +21,12 @@ void ResultFileSink::put(std::string_view utf8) {
     pending_ += utf8.size() + 2;
 }
 
+void ResultFileSink::putLines(std::string_view utf8) {
+    if (pending_ + utf8.size() >= kFlushAt) flush();
+    writer_.write(utf8);
+    pending_ += utf8.size();
+}
+
 void ResultFileSink::flush() {
     const auto start = std::chrono::steady_clock::now();
     writer_.flush();

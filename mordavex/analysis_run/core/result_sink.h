@@ -16,6 +16,7 @@ public:
     ResultFileSink(const std::filesystem::path& path, double& writeSeconds);
     using LineSink::put;
     void put(std::string_view utf8) override;
+    void putLines(std::string_view utf8) override;
     // Writes what is buffered and closes the file; throws when the file was not written whole.
     void close();
 

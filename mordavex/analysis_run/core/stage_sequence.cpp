@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
@@ -31,6 +33,15 @@ private:
 };
 
 std::string stagePlace(int stage) { return "第" + std::to_string(stage) + "工况"; }
+
+// A row list handed over to the composers; the member keeps room for as many rows next time.
+template <class Row>
+std::vector<Row> handOff(std::vector<Row>& rows) {
+    std::vector<Row> next;
+    next.reserve(rows.size());
+    std::swap(next, rows);
+    return next;
+}
 
 // A row of one of the model's tables, checked: a code that decodes outside its table is a
 // data error of the run, never a read beyond the table.
@@ -97,13 +108,14 @@ void recoverEndForces(const AnalysisModel& model, const SkylineStore& store, End
 }
 
 StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTables& tables, StructureFileReader& data,
-                             const StageSinks& sinks, ElementTypeLog& typeLog, int modulusCorrectionFlag,
-                             int coordinateCorrectionFlag)
+                             ResultWriter& output, results::Envelopes& envelopes, ElementTypeLog& typeLog,
+                             int modulusCorrectionFlag, int coordinateCorrectionFlag)
     : model_(model),
       store_(store),
       tables_(tables),
       data_(data),
-      sinks_(sinks),
+      output_(output),
+      envelopes_(envelopes),
       typeLog_(typeLog),
       modulusFlag_(modulusCorrectionFlag),
       coordinateFlag_(coordinateCorrectionFlag) {
@@ -117,9 +129,7 @@ bool StageSequence::run(int stage) {
     listActiveElements();
     {
         Stopwatch watch(solving_);
-        store_.clearProfile();
-        AssembleStiffness(model_, store_);
-        SolveSkyline(store_, 1, firstEquation_, lastEquation_);
+        AssembleAndFactorise(model_, store_, firstEquation_, lastEquation_);
     }
     loadTypes();
     releasePasses();
@@ -146,7 +156,9 @@ void StageSequence::listActiveElements() {
         low = std::min({low, ends.nodeI, ends.nodeJ});
         high = std::max({high, ends.nodeI, ends.nodeJ});
     }
-    results::writeActiveElements(sinks_.displacement, sinks_.stress, active_);
+    output_.post([rows = handOff(active_)](const ResultWriter::Sinks& to) {
+        results::writeActiveElements(*to[ResultWriter::Displacement], *to[ResultWriter::Stress], rows);
+    });
     // No active element leaves the range empty (2998 to 0): nothing is solved, and every
     // freedom keeps only what its penalty diagonal gives.
     firstEquation_ = 3 * low - 2;
@@ -164,7 +176,7 @@ void StageSequence::clearLoadType() {
 }
 
 void StageSequence::loadTypes() {
-    const StageFiles files{data_, sinks_.report, sinks_.stageLoads};
+    const StageFiles files{data_, output_.sink(ResultWriter::Report), output_.sink(ResultWriter::StageLoads)};
     for (int t = 1; t <= 7; ++t) {
         clearLoadType();
         int count = 0;
@@ -173,12 +185,12 @@ void StageSequence::loadTypes() {
             auto& lt = tables_.loadTypeForces;
             switch (t) {
                 case 1: count = ApplyStageLoads(files, model_, store_, lt); break;
-                case 2: count = ReengageSupports(model_, store_, tables_.totalDisplacements, sinks_.report); break;
-                case 3: count = RemoveSupports(model_, store_, sinks_.report); break;
+                case 2: count = ReengageSupports(model_, store_, tables_.totalDisplacements, files.report); break;
+                case 3: count = RemoveSupports(model_, store_, files.report); break;
                 case 4: count = ApplyForcedDisplacements(files, model_, store_); break;
                 case 5: count = TensionCables(files, model_, store_, lt, firstEquation_, lastEquation_); break;
                 case 6: count = ApplyTemperature(files, model_, store_, lt); break;
-                default: count = RemoveElements(model_, store_, tables_.totalForces, sinks_.report); break;
+                default: count = RemoveElements(model_, store_, tables_.totalForces, files.report); break;
             }
             if (count == 0) continue;
             SolveSkyline(store_, 2, firstEquation_, lastEquation_);
@@ -217,7 +229,9 @@ void StageSequence::recoveryBlock(int loadType) {
             }
         }
     }
-    results::writeEndForceTable(sinks_.report, forceRows_);
+    output_.post([table = handOff(forceRows_)](const ResultWriter::Sinks& to) {
+        results::writeEndForceTable(*to[ResultWriter::Report], table);
+    });
     Stopwatch watch(solving_);
     ComputeSupportReactions(model_, store_, lt, loadType);
 }
@@ -235,7 +249,7 @@ void StageSequence::releasePasses() {
             if (place.node < 1 || place.node > model_.nodeCount || place.direction < 1 || place.direction > 3)
                 throw RunDataError(stagePlace(stage_) + "支座" + std::to_string(s) + "的位置超出节点表");
             model_.supportStages[s][3] = stage_;
-            results::writeReleaseLine(sinks_.report, model_.supportCodes[s], reaction);
+            results::writeReleaseLine(output_.sink(ResultWriter::Report), model_.supportCodes[s], reaction);
             store_.rhs(3 * place.node - 3 + place.direction) = place.direction == 2 ? reaction : -reaction;
             reaction = 0;
             model_.releaseDisplacements[static_cast<std::size_t>(place.node)][place.direction] =
@@ -246,9 +260,8 @@ void StageSequence::releasePasses() {
         releases_ += released;
         {
             Stopwatch watch(solving_);
-            store_.clearProfile();
-            AssembleStiffness(model_, store_);
-            SolveSkyline(store_, 3, firstEquation_, lastEquation_);
+            AssembleAndFactorise(model_, store_, firstEquation_, lastEquation_);
+            SolveSkyline(store_, 2, firstEquation_, lastEquation_);
         }
         recoveryBlock(7);
     }
@@ -283,8 +296,16 @@ void StageSequence::stageTotals() {
         if (span[1] <= stage_ && stage_ < span[2])
             supportRows_.push_back({s, model_.supportCodes[s], model_.supportReactions[s]});
     }
-    results::writeStageTotals({sinks_.report, sinks_.displacement, sinks_.stress, sinks_.stageTable},
-                              {nodeRows_, elementRows_, supportRows_});
+    // The envelope phase takes the stage table's rows as printed, in stage order.
+    auto printed = std::make_shared<results::PrintedStageBlock>();
+    output_.post(
+        [nodes = handOff(nodeRows_), elements = handOff(elementRows_), supports = handOff(supportRows_),
+         printed](const ResultWriter::Sinks& to) {
+            results::writeStageTotals({*to[ResultWriter::Report], *to[ResultWriter::Displacement],
+                                       *to[ResultWriter::Stress], *to[ResultWriter::StageTable]},
+                                      {nodes, elements, supports}, printed.get());
+        },
+        [&envelopes = envelopes_, printed, stage = stage_] { envelopes.takeStage(stage, *printed); });
 }
 
 void StageSequence::cableModuli() {
@@ -305,7 +326,9 @@ void StageSequence::cableModuli() {
     cableRows_.clear();
     for (int i = 1; i <= model_.cableCount; ++i)
         if (model_.elementActive(i, stage_)) cableRows_.push_back({i, model_.materials[static_cast<std::size_t>(i)][1]});
-    results::writeCableModulusTable(sinks_.report, cableRows_);
+    output_.post([rows = handOff(cableRows_)](const ResultWriter::Sinks& to) {
+        results::writeCableModulusTable(*to[ResultWriter::Report], rows);
+    });
 }
 
 }  // namespace molva::mordavex::run

@@ -6,6 +6,8 @@
 // table, and the coordinate update.
 #include <vector>
 
+#include "mordavex/analysis_run/core/result_writer.h"
+#include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/stage_values.h"
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/element_types.h"
@@ -26,15 +28,6 @@ struct RunTables {
     void allocate(const AnalysisModel& model);
 };
 
-// The open files of the stage loop.
-struct StageSinks {
-    LineSink& report;        // TResult.doc
-    LineSink& displacement;  // TResultm.txt
-    LineSink& stress;        // TResults.txt
-    LineSink& stageTable;    // TResultt.txt
-    LineSink& stageLoads;    // TResultf.txt
-};
-
 // Whether a one-way support's total reaction has the sign its type forbids (direction 1 X,
 // 2 Y, 3 rotation; type 1 or 2; type 0 and a reaction of 0 are never forbidden).
 bool reactionForbidden(int direction, int type, double reaction);
@@ -45,11 +38,13 @@ void recoverEndForces(const AnalysisModel& model, const SkylineStore& store, End
 
 class StageSequence {
 public:
+    // Lines go to the files through `output`; the stage table rows are also taken into
+    // `envelopes`, in stage order, as they are written.
     StageSequence(AnalysisModel& model, SkylineStore& store, RunTables& tables, StructureFileReader& data,
-                  const StageSinks& sinks, ElementTypeLog& typeLog, int modulusCorrectionFlag,
-                  int coordinateCorrectionFlag);
+                  ResultWriter& output, results::Envelopes& envelopes, ElementTypeLog& typeLog,
+                  int modulusCorrectionFlag, int coordinateCorrectionFlag);
 
-    // Solves stage `stage` (the model's stage counter is set to it) and writes what it writes.
+    // Solves stage `stage` (the model's stage counter is set to it) and hands over what it writes.
     // Returns true when the coordinate update ran (the type log changed).
     bool run(int stage);
 
@@ -69,7 +64,8 @@ private:
     SkylineStore& store_;
     RunTables& tables_;
     StructureFileReader& data_;
-    StageSinks sinks_;
+    ResultWriter& output_;
+    results::Envelopes& envelopes_;
     ElementTypeLog& typeLog_;
     int modulusFlag_;
     int coordinateFlag_;

@@ -1,10 +1,14 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <new>
+#include <thread>
 
 #include "mordavex/analysis_run/core/result_sink.h"
+#include "mordavex/analysis_run/core/result_writer.h"
 #include "mordavex/analysis_run/core/stage_sequence.h"
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/report.h"
@@ -39,6 +43,66 @@ public:
 
 class QuietObserver final : public RunObserver {};
 
+// Threads that compose the files' lines beside the solving: the machine's cores less the run's
+// and the writer's, at most three.
+int composerThreads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores > 5 ? 3 : cores > 3 ? static_cast<int>(cores) - 2 : 1;
+}
+
+// From the project header to the last stage, the lines handed to `output`.
+void solveStages(StructureFileReader& data, ResultWriter& output, results::Envelopes& envelopes,
+                 TypeLogState& typeLog, RunObserver& observer, const fs::path& folder, RunSummary& summary) {
+    LineSink& report = output.sink(ResultWriter::Report);
+    LineSink& displacement = output.sink(ResultWriter::Displacement);
+    LineSink& stress = output.sink(ResultWriter::Stress);
+    LineSink& stageTable = output.sink(ResultWriter::StageTable);
+    LineSink& stageLoads = output.sink(ResultWriter::StageLoads);
+
+    summary.projectName = data.readProjectHeader();
+    results::writeProjectNameLine(displacement, summary.projectName);
+    results::writeProjectNameLine(stress, summary.projectName);
+    results::writeReportHead(report, summary.projectName);
+
+    AnalysisModel model;
+    model.correctionCount = typeLog.correctionCount;
+    int modulusFlag = 0, coordinateFlag = 0;
+    ReadModelData(data, model, {report, displacement, stress, stageTable}, typeLog.log, modulusFlag, coordinateFlag);
+    observer.typeLogChanged(typeLog.log);
+    // No support has been released yet (the reader leaves 0, which stage 1 would take for
+    // a release in the stage before it).
+    for (int s = 1; s <= model.supportCount; ++s) model.supportStages[s][3] = -1;
+    summary.storeLength = BuildSkylineAddresses(model);
+    SkylineStore store = SkylineStore::forRun(model);
+    summary.solverStoreLength = store.length();
+    RunTables tables;
+    tables.allocate(model);
+
+    StageSequence sequence(model, store, tables, data, output, envelopes, typeLog.log, modulusFlag, coordinateFlag);
+    std::string header;
+    for (int stage = 1; stage <= kStageLimit && data.readStageHeader(header); ++stage) {
+        results::writeStageBanner(report, stage);
+        results::writeStageLine(displacement, stage);
+        results::writeStageLine(stress, stage);
+        results::writeStageLine(stageTable, stage);
+        results::writeStageLine(stageLoads, stage);
+        observer.stageStarted(stage);
+        observer.processMessages(50);
+        // In order with the files: after a failed write, no later stage is named.
+        output.post({}, [file = folder / results::kStageCountFile, stage] { results::writeStageCountFile(file, stage); });
+
+        const bool logChanged = sequence.run(stage);
+        typeLog.correctionCount = model.correctionCount;
+        if (logChanged) observer.typeLogChanged(typeLog.log);
+        summary.stages = stage;
+    }
+    summary.releases = sequence.releases();
+    summary.timings.solving = sequence.solvingSeconds();
+    summary.timings.factorising = store.factorisations().seconds;
+    summary.factorisations = store.factorisations().factorised;
+    summary.skippedFactorisations = store.factorisations().skipped;
+}
+
 RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserver& observer) {
     const auto start = Clock::now();
     RunSummary summary;
@@ -58,69 +122,43 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     StructureFileReader data = StructureFileReader::fromFile(request.dataFile);
 
     double writing = 0;
-    double solving = 0;
+    results::Envelopes envelopes;
     {
         ResultFileSink report(folder / results::kReportFile, writing);
         ResultFileSink displacement(folder / results::kDisplacementFile, writing);
         ResultFileSink stress(folder / results::kStressFile, writing);
         ResultFileSink stageTable(folder / results::kStageTableFile, writing);
         ResultFileSink stageLoads(folder / results::kStageLoadFile, writing);
-
-        summary.projectName = data.readProjectHeader();
-        results::writeProjectNameLine(displacement, summary.projectName);
-        results::writeProjectNameLine(stress, summary.projectName);
-        results::writeReportHead(report, summary.projectName);
-
-        AnalysisModel model;
-        model.correctionCount = typeLog.correctionCount;
-        int modulusFlag = 0, coordinateFlag = 0;
-        ReadModelData(data, model, {report, displacement, stress, stageTable}, typeLog.log, modulusFlag,
-                      coordinateFlag);
-        observer.typeLogChanged(typeLog.log);
-        // No support has been released yet (the reader leaves 0, which stage 1 would take for
-        // a release in the stage before it).
-        for (int s = 1; s <= model.supportCount; ++s) model.supportStages[s][3] = -1;
-        summary.storeLength = BuildSkylineAddresses(model);
-        SkylineStore store(model);
-        RunTables tables;
-        tables.allocate(model);
-
-        StageSequence sequence(model, store, tables, data, {report, displacement, stress, stageTable, stageLoads},
-                               typeLog.log, modulusFlag, coordinateFlag);
-        std::string header;
-        for (int stage = 1; stage <= kStageLimit && data.readStageHeader(header); ++stage) {
-            results::writeStageBanner(report, stage);
-            results::writeStageLine(displacement, stage);
-            results::writeStageLine(stress, stage);
-            results::writeStageLine(stageTable, stage);
-            results::writeStageLine(stageLoads, stage);
-            observer.stageStarted(stage);
-            observer.processMessages(50);
-            results::writeStageCountFile(folder / results::kStageCountFile, stage);
-
-            const bool logChanged = sequence.run(stage);
-            typeLog.correctionCount = model.correctionCount;
-            if (logChanged) observer.typeLogChanged(typeLog.log);
-            summary.stages = stage;
+        std::array<ResultFileSink*, ResultWriter::kFileCount> files{&report, &displacement, &stress, &stageTable,
+                                                                    &stageLoads};
+        {
+            ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
+            try {
+                solveStages(data, output, envelopes, typeLog, observer, folder, summary);
+                for (int f = 0; f < ResultWriter::kFileCount; ++f)
+                    results::writeEndLine(output.sink(static_cast<ResultWriter::File>(f)));
+                output.finish();
+            } catch (...) {
+                // What was handed over before the failure is written; a failure of the writing
+                // came first and is the run's.
+                if (const std::exception_ptr first = output.finishAfterFailure()) std::rethrow_exception(first);
+                throw;
+            }
+            summary.timings.composing = output.composingSeconds();
         }
-        summary.releases = sequence.releases();
-        solving = sequence.solvingSeconds();
-
-        for (ResultFileSink* file : {&report, &displacement, &stress, &stageTable, &stageLoads})
-            results::writeEndLine(*file);
-        for (ResultFileSink* file : {&report, &displacement, &stress, &stageTable, &stageLoads}) file->close();
+        for (ResultFileSink* file : files) file->close();
     }
+    summary.timings.writing = writing;
 
     const auto envelopeStart = Clock::now();
     observer.envelopePhaseStarted();
     observer.processMessages(100);
     results::copyResultFile(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile);
     observer.processMessages(100);
-    results::appendEnvelopes(folder);
+    envelopes.stages = summary.stages;
+    results::appendEnvelopes(folder, envelopes);
 
     summary.timings.envelope = secondsSince(envelopeStart);
-    summary.timings.solving = solving;
-    summary.timings.writing = writing;
     summary.timings.total = secondsSince(start);
     return summary;
 }

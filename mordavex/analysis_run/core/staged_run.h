@@ -42,12 +42,16 @@ struct RunRequest {
     std::filesystem::path outputFolder;  // where every result file is written
 };
 
-// Seconds spent, for the benchmark: the whole run; stiffness, solves and force recovery;
-// the system writes of the stage loop's files; the envelope phase (reading TResultt.txt back
-// and appending the summaries and blocks). The rest of the whole is line composition.
+// Seconds spent, for the benchmark. The whole run; on the run's thread: stiffness, solves and
+// force recovery (solving), of which the factorisations (factorising); beside it, on the
+// composer threads summed: the lines of the stage loop's files (composing); the system writes
+// of those files (writing); after the stage loop, the copy TResultc.txt and the envelope
+// summaries and blocks (envelope).
 struct RunTimings {
     double total = 0;
     double solving = 0;
+    double factorising = 0;
+    double composing = 0;
     double writing = 0;
     double envelope = 0;
 };
@@ -56,7 +60,10 @@ struct RunSummary {
     std::string projectName;
     int stages = 0;    // stages solved
     int releases = 0;  // supports freed by release passes, over all stages
-    long long storeLength = 0;
+    long long storeLength = 0;        // the profile of the user's numbering (BuildSkylineAddresses)
+    long long solverStoreLength = 0;  // the profile the solver factorised (its own order when shorter)
+    long long factorisations = 0;
+    long long skippedFactorisations = 0;  // re-assemblies that gave the stiffness already factorised
     RunTimings timings;
 };
 

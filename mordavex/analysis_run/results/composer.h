@@ -27,16 +27,17 @@ inline RowText& row() {
     return r.clear();
 }
 
-// Scratch for numbers printed into several lines.
+// Scratch for numbers printed into several lines, with the numbers their texts read back as.
 template <std::size_t N>
 struct NumberCache {
     std::array<std::string, N> text;
+    std::array<double, N> read{};
     NumberCache() {
         for (auto& t : text) t.reserve(32);
     }
     std::string_view set(std::size_t i, double value, const NumberMask& mask) {
         text[i].clear();
-        appendMasked(text[i], value, mask);
+        read[i] = appendMaskedValue(text[i], value, mask);
         return text[i];
     }
 };

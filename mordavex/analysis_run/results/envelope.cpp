@@ -1,13 +1,17 @@
 #include "mordavex/analysis_run/results/envelope.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "common/codes/codes.h"
@@ -26,6 +30,42 @@ using namespace detail;
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+// The grammar of typed numbers: sign, digits, point, digits, exponent.
+bool readPrintedNumber(std::string_view s, double& value) {
+    if (s.empty()) return false;
+    std::size_t i = 0;
+    if (s[i] == '+' || s[i] == '-') ++i;
+    const std::size_t body = s[0] == '+' ? 1 : 0;
+    std::size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    if (i != s.size()) return false;
+    const auto res = std::from_chars(s.data() + body, s.data() + s.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // The text kit reads a too small number as 0 and refuses a too large one.
+        const auto v = molva::text::tryParseNumber(s);
+        if (!v) return false;
+        value = *v;
+        return true;
+    }
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+namespace {
 
 // The item reading rule of the run's files (that of the text kit's ItemReader) over a file
 // read in chunks: a stage result table file of a long run is large, and only numbers and the
@@ -56,7 +96,7 @@ public:
         if (pos_ == end_ && !eof_) fail("数据项过长");
         const std::string_view item(buffer_.data() + start, pos_ - start);
         double value = 0;
-        if (!item.empty() && !parse(item, value)) fail("“" + std::string(item) + "”不是数字");
+        if (!item.empty() && !readPrintedNumber(item, value)) fail("“" + std::string(item) + "”不是数字");
         finishItem();
         return value;
     }
@@ -158,37 +198,6 @@ private:
         consumeLineEnd();
     }
 
-    // The grammar of typed numbers: sign, digits, point, digits, exponent.
-    static bool parse(std::string_view s, double& value) {
-        std::size_t i = 0;
-        if (s[i] == '+' || s[i] == '-') ++i;
-        const std::size_t body = s[0] == '+' ? 1 : 0;
-        std::size_t digits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-        if (i < s.size() && s[i] == '.') {
-            ++i;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-        }
-        if (digits == 0) return false;
-        if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-            ++i;
-            if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-            std::size_t expDigits = 0;
-            while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++expDigits;
-            if (expDigits == 0) return false;
-        }
-        if (i != s.size()) return false;
-        const auto res = std::from_chars(s.data() + body, s.data() + s.size(), value);
-        if (res.ec == std::errc::result_out_of_range) {
-            // The text kit reads a too small number as 0 and refuses a too large one.
-            const auto v = molva::text::tryParseNumber(s);
-            if (!v) return false;
-            value = *v;
-            return true;
-        }
-        return res.ec == std::errc() && res.ptr == s.data() + s.size();
-    }
-
     std::filesystem::path path_;
     int fd_ = -1;
     std::vector<char> buffer_;
@@ -258,6 +267,39 @@ void Envelopes::take(std::array<Extreme*, 3> kept, double value, int stage) {
     if (std::fabs(value) > std::fabs(kept[2]->value)) *kept[2] = {value, stage};
 }
 
+void Envelopes::takeStage(int k, const PrintedStageBlock& block) {
+    for (const PrintedStageBlock::Node& r : block.nodes) {
+        const int i = r.node;
+        nodeMark[static_cast<std::size_t>(i)] = i;
+        for (std::size_t c = 0; c < 3; ++c)
+            take({&maximum.node[i][c], &minimum.node[i][c], &maximumAbsolute.node[i][c]}, r.values[c], k);
+    }
+    auto identify = [&](const PrintedStageBlock::Element& r) {
+        const auto e = static_cast<std::size_t>(r.element);
+        elementNumber[e] = r.number;
+        elementI[e] = r.nodeI;
+        elementJ[e] = r.nodeJ;
+    };
+    for (const PrintedStageBlock::Element& r : block.forces) {
+        identify(r);
+        const int e = r.element;
+        for (std::size_t c = 0; c < 6; ++c)
+            take({&maximum.force[e][c], &minimum.force[e][c], &maximumAbsolute.force[e][c]}, r.values[c], k);
+    }
+    for (const PrintedStageBlock::Element& r : block.stresses) {
+        identify(r);
+        const int e = r.element;
+        for (std::size_t c = 0; c < 4; ++c)
+            take({&maximum.stress[e][c], &minimum.stress[e][c], &maximumAbsolute.stress[e][c]}, r.values[c], k);
+    }
+    for (const PrintedStageBlock::Support& r : block.supports) {
+        const int s = r.support;
+        supportMark[static_cast<std::size_t>(s)] = s;
+        supportCode[static_cast<std::size_t>(s)] = r.code;
+        take({&maximum.reaction[s], &minimum.reaction[s], &maximumAbsolute.reaction[s]}, r.reaction, k);
+    }
+}
+
 Envelopes readEnvelopes(const std::filesystem::path& stageTableFile) {
     Envelopes env;
     ItemStream in(stageTableFile);
@@ -265,46 +307,40 @@ Envelopes readEnvelopes(const std::filesystem::path& stageTableFile) {
     const long keys = count(in);
     for (long i = 0; i < keys; ++i) in.number();
 
+    PrintedStageBlock block;
+    auto element = [&](std::size_t values) {
+        PrintedStageBlock::Element r;
+        r.number = in.number();
+        r.element = itemIndex(in, r.number, Envelopes::kElements, "单元号");
+        r.nodeI = in.number();
+        r.nodeJ = in.number();
+        for (std::size_t c = 0; c < values; ++c) r.values[c] = in.number();
+        return r;
+    };
     int k = 0;
     while (k < Envelopes::kStageLimit) {
         if (in.text() == "END") break;
         ++k;
+        block.nodes.clear();
+        block.forces.clear();
+        block.stresses.clear();
+        block.supports.clear();
         for (long n = count(in); n > 0; --n) {
-            const int i = itemIndex(in, in.number(), Envelopes::kNodes, "节点号");
-            env.nodeMark[static_cast<std::size_t>(i)] = i;
-            for (std::size_t c = 0; c < 3; ++c)
-                Envelopes::take({&env.maximum.node[i][c], &env.minimum.node[i][c], &env.maximumAbsolute.node[i][c]},
-                                in.number(), k);
+            PrintedStageBlock::Node r;
+            r.node = itemIndex(in, in.number(), Envelopes::kNodes, "节点号");
+            for (std::size_t c = 0; c < 3; ++c) r.values[c] = in.number();
+            block.nodes.push_back(r);
         }
+        for (long n = count(in); n > 0; --n) block.forces.push_back(element(6));
+        for (long n = count(in); n > 0; --n) block.stresses.push_back(element(4));
         for (long n = count(in); n > 0; --n) {
-            const double number = in.number();
-            const int e = itemIndex(in, number, Envelopes::kElements, "单元号");
-            env.elementNumber[static_cast<std::size_t>(e)] = number;
-            env.elementI[static_cast<std::size_t>(e)] = in.number();
-            env.elementJ[static_cast<std::size_t>(e)] = in.number();
-            for (std::size_t c = 0; c < 6; ++c)
-                Envelopes::take(
-                    {&env.maximum.force[e][c], &env.minimum.force[e][c], &env.maximumAbsolute.force[e][c]},
-                    in.number(), k);
+            PrintedStageBlock::Support r;
+            r.support = itemIndex(in, in.number(), Envelopes::kSupports, "支座号");
+            r.code = in.number();
+            r.reaction = in.number();
+            block.supports.push_back(r);
         }
-        for (long n = count(in); n > 0; --n) {
-            const double number = in.number();
-            const int e = itemIndex(in, number, Envelopes::kElements, "单元号");
-            env.elementNumber[static_cast<std::size_t>(e)] = number;
-            env.elementI[static_cast<std::size_t>(e)] = in.number();
-            env.elementJ[static_cast<std::size_t>(e)] = in.number();
-            for (std::size_t c = 0; c < 4; ++c)
-                Envelopes::take(
-                    {&env.maximum.stress[e][c], &env.minimum.stress[e][c], &env.maximumAbsolute.stress[e][c]},
-                    in.number(), k);
-        }
-        for (long n = count(in); n > 0; --n) {
-            const int s = itemIndex(in, in.number(), Envelopes::kSupports, "支座号");
-            env.supportMark[static_cast<std::size_t>(s)] = s;
-            env.supportCode[static_cast<std::size_t>(s)] = in.number();
-            Envelopes::take({&env.maximum.reaction[s], &env.minimum.reaction[s], &env.maximumAbsolute.reaction[s]},
-                            in.number(), k);
-        }
+        env.takeStage(k, block);
     }
     env.stages = k;
     return env;
@@ -505,19 +541,52 @@ void writeStressEnvelopeBlock(LineSink& out, const Envelopes& env) {
     writeTendLine(out);
 }
 
-void appendEnvelopes(const std::filesystem::path& folder) {
-    const Envelopes env = readEnvelopes(folder / kStageTableFile);
+void appendEnvelopes(const std::filesystem::path& folder) { appendEnvelopes(folder, readEnvelopes(folder / kStageTableFile)); }
+
+void appendEnvelopes(const std::filesystem::path& folder, const Envelopes& env) {
     using molva::text::TextWriter;
     TextWriter report(folder / kReportFile, TextWriter::Mode::Append);
     TextWriter displacement(folder / kDisplacementFile, TextWriter::Mode::Append);
     TextWriter stress(folder / kStressFile, TextWriter::Mode::Append);
-    TextWriterSink reportSink(report), displacementSink(displacement), stressSink(stress);
-    writeEnvelopeSummary(reportSink, env, EnvelopeKind::Maximum);
-    writeEnvelopeSummary(reportSink, env, EnvelopeKind::Minimum);
-    writeEnvelopeSummary(reportSink, env, EnvelopeKind::MaximumAbsolute);
-    writeTendLine(reportSink);
-    writeDisplacementEnvelopeBlock(displacementSink, env);
-    writeStressEnvelopeBlock(stressSink, env);
+
+    // The five parts are composed side by side and written in their order; a part that fails
+    // is written as far as it came, and nothing after it, as writing them in turn would.
+    constexpr std::size_t kParts = 5;
+    std::array<LineCapture, kParts> parts;
+    std::array<std::exception_ptr, kParts> failed;
+    auto compose = [&](std::size_t i) {
+        try {
+            switch (i) {
+                case 0: writeEnvelopeSummary(parts[i], env, EnvelopeKind::Maximum); break;
+                case 1: writeEnvelopeSummary(parts[i], env, EnvelopeKind::Minimum); break;
+                case 2:
+                    writeEnvelopeSummary(parts[i], env, EnvelopeKind::MaximumAbsolute);
+                    writeTendLine(parts[i]);
+                    break;
+                case 3: writeDisplacementEnvelopeBlock(parts[i], env); break;
+                default: writeStressEnvelopeBlock(parts[i], env); break;
+            }
+        } catch (...) {
+            failed[i] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::thread> helpers;
+        std::size_t next = 1;
+        try {
+            for (; next < kParts; ++next) helpers.emplace_back(compose, next);
+        } catch (const std::system_error&) {
+            // No more threads: the rest are composed here.
+        }
+        compose(0);
+        for (std::size_t i = next; i < kParts; ++i) compose(i);
+        for (std::thread& t : helpers) t.join();
+    }
+    TextWriter* const files[kParts] = {&report, &report, &report, &displacement, &stress};
+    for (std::size_t i = 0; i < kParts; ++i) {
+        for (const std::string& line : parts[i].lines) files[i]->writeLine(line);
+        if (failed[i]) std::rethrow_exception(failed[i]);
+    }
     report.close();
     displacement.close();
     stress.close();

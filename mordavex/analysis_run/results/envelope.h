@@ -10,6 +10,7 @@
 // value that is 0 in every stage shows 0 with stage 0. Items never listed get no rows.
 #include <array>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "mordavex/solver/line_sink.h"
@@ -17,6 +18,31 @@
 namespace molva::mordavex::results {
 
 enum class EnvelopeKind { Maximum, Minimum, MaximumAbsolute };
+
+// The rows of one stage block of TResultt.txt as the envelope phase reads them: every number as
+// the file prints it, read back (item numbers as table rows).
+struct PrintedStageBlock {
+    struct Node {
+        int node = 0;
+        std::array<double, 3> values{};  // X, Y, rotation
+    };
+    struct Element {
+        int element = 0;  // table row
+        double number = 0, nodeI = 0, nodeJ = 0;
+        std::array<double, 6> values{};  // NI, MI, QI, NJ, MJ, QJ; of a stress row the first four
+    };
+    struct Support {
+        int support = 0;
+        double code = 0, reaction = 0;
+    };
+    std::vector<Node> nodes;
+    std::vector<Element> forces, stresses;
+    std::vector<Support> supports;
+};
+
+// A number as the run's files print it, read back as the envelope phase reads it (the grammar of
+// typed numbers). False for text that is no number.
+bool readPrintedNumber(std::string_view text, double& value);
 
 struct Extreme {
     double value = 0;
@@ -51,6 +77,8 @@ struct Envelopes {
 
     // One value of one stage block into the three envelopes.
     static void take(std::array<Extreme*, 3> kept, double value, int stage);
+    // The rows of stage block `stage` (its place in the file, from 1), in the order of the file.
+    void takeStage(int stage, const PrintedStageBlock& block);
 };
 
 // Reads the stage result table file: the element key list, then up to 1000 stage blocks until
@@ -71,5 +99,8 @@ void writeTendLine(LineSink& out);
 // summaries and "TEND" to TResult.doc, the envelope blocks and "TEND" to TResultm.txt and
 // TResults.txt (files created when missing). Nothing is appended when the reading fails.
 void appendEnvelopes(const std::filesystem::path& folder);
+// The same from envelopes the run gathered while it wrote TResultt.txt (takeStage with the rows
+// as printed), which are what reading the file back gives.
+void appendEnvelopes(const std::filesystem::path& folder, const Envelopes& envelopes);
 
 }  // namespace molva::mordavex::results

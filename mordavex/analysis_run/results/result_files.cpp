@@ -57,26 +57,33 @@ void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<con
     }
 }
 
-void writeStageTotals(const StageSinks& out, const StageTotals& totals) {
+void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedStageBlock* printed) {
+    static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
+    thread_local NumberCache<6> values;
+    if (printed) {
+        printed->nodes.clear();
+        printed->forces.clear();
+        printed->stresses.clear();
+        printed->supports.clear();
+    }
+
     // Node totals: the same row in the report, the displacement and the stage table file.
     out.report.put(std::string_view("节点总位移"));
     out.report.put(std::string_view("     节点 X向(cm)   Y向(cm)   转向(rad)"));
     writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
     writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
     for (const NodeTotal& n : totals.nodes) {
-        const std::string_view line = row()
-                                          .at(6).mask(n.node, k00000)
-                                          .at(11).mask(n.x, kDisplacement)
-                                          .at(21).mask(n.y, kDisplacement)
-                                          .at(31).mask(printedRotation(n.rotation), kDisplacement)
-                                          .view();
+        const std::string_view x = values.set(0, n.x, kDisplacement);
+        const std::string_view y = values.set(1, n.y, kDisplacement);
+        const std::string_view rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
+        const std::string_view line =
+            row().at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation).view();
         out.report.put(line);
         out.displacement.put(line);
         out.stageTable.put(line);
+        if (printed) printed->nodes.push_back({n.node, {values.read[0], values.read[1], values.read[2]}});
     }
 
-    static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
-    thread_local NumberCache<6> values;
     const double elementCount = static_cast<double>(totals.elements.size());
 
     // Element total end forces.
@@ -87,8 +94,8 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals) {
     writeCountLine(out.stress, elementCount);
     for (const ElementTotal& e : totals.elements) {
         const EndForces& f = e.forces;
-        const double printed[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
-        for (int k = 0; k < 6; ++k) values.set(static_cast<std::size_t>(k), printedForce(printed[k]), kForce);
+        const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
+        for (int k = 0; k < 6; ++k) values.set(static_cast<std::size_t>(k), printedForce(forces[k]), kForce);
 
         RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
             e.nodeJ, k000);
@@ -104,6 +111,12 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals) {
         r.at(1).mask(e.element, k0000);
         for (int k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
         out.stress.put(r.view());
+
+        if (printed) {
+            PrintedStageBlock::Element& p = printed->forces.emplace_back();
+            p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
+            for (std::size_t k = 0; k < 6; ++k) p.values[k] = values.read[k];
+        }
     }
 
     // Flange stresses.
@@ -113,8 +126,8 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals) {
     writeCountLine(out.stageTable, elementCount);
     for (const ElementTotal& e : totals.elements) {
         const FlangeStresses& s = e.stresses;
-        const double printed[4] = {s.topI, s.bottomI, s.topJ, s.bottomJ};
-        for (int k = 0; k < 4; ++k) values.set(static_cast<std::size_t>(k), printedStress(printed[k]), kStress);
+        const double stresses[4] = {s.topI, s.bottomI, s.topJ, s.bottomJ};
+        for (int k = 0; k < 4; ++k) values.set(static_cast<std::size_t>(k), printedStress(stresses[k]), kStress);
 
         RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
             e.nodeJ, k000);
@@ -130,6 +143,12 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals) {
         r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
         for (int k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
         out.stageTable.put(r.view());
+
+        if (printed) {
+            PrintedStageBlock::Element& p = printed->stresses.emplace_back();
+            p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
+            for (std::size_t k = 0; k < 4; ++k) p.values[k] = values.read[k];
+        }
     }
 
     // Support reactions.
@@ -146,6 +165,7 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals) {
         out.displacement.put(line);
         out.stress.put(line);
         out.stageTable.put(row().at(1).mask(s.support, k0000).at(10).numeric(code).at(30).numeric(reaction).view());
+        if (printed) printed->supports.push_back({s.support, values.read[0], values.read[1]});
     }
 }
 

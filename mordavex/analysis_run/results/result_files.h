@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/stage_values.h"
 #include "mordavex/solver/line_sink.h"
 
@@ -50,8 +51,9 @@ struct StageSinks {
 
 // The stage totals, after the load types and the release passes of the stage: node totals,
 // element end forces, flange stresses and support reactions, into the report section and the
-// three stage blocks, converted to kN, kN.m, rad and MPa on printing.
-void writeStageTotals(const StageSinks& out, const StageTotals& totals);
+// three stage blocks, converted to kN, kN.m, rad and MPa on printing. With `printed`, also the
+// rows of the TResultt.txt block as the envelope phase reads them back.
+void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedStageBlock* printed = nullptr);
 
 // Replaces TResultist.txt with one line: the stage number as a bare number.
 void writeStageCountFile(const std::filesystem::path& file, int stage);

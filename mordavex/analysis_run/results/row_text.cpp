@@ -1,5 +1,6 @@
 #include "mordavex/analysis_run/results/row_text.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -68,15 +69,18 @@ bool scaledRound(double x, int places, std::uint64_t& n) {
         n = q + 1;
         return true;
     }
-    // One unit of the 15th significant digit, in units of the last decimal place.
-    int keep = 0;
-    while (keep < 15 && q >= kPow10[keep]) ++keep;
+    // One unit of the 15th significant digit, in units of the last decimal place: from the
+    // count of q's digits (q < 10^14).
+    const int estimate = (std::bit_width(q) * 1233) >> 12;
+    const int keep = estimate + (q >= kPow10[estimate] ? 1 : 0);
     const double unit = kUnit[keep];
     // 2^-s as a double, built from its exponent bits (1 <= s <= 127).
     const std::uint64_t scaleBits = static_cast<std::uint64_t>(1023 - s) << 52;
     double scale;
     std::memcpy(&scale, &scaleBits, sizeof scale);
-    const double frac = static_cast<double>(r) * scale;
+    // r < 2^s: within 64 bits it converts without the 128-bit routine, to the same double.
+    const double rest = s <= 64 ? static_cast<double>(static_cast<std::uint64_t>(r)) : static_cast<double>(r);
+    const double frac = rest * scale;
     if (frac >= 0.5 - 2 * unit) return false;
     n = q;
     return true;
@@ -90,31 +94,51 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
 
 }  // namespace
 
-void appendMasked(std::string& out, double value, const NumberMask& mask) {
+void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
+
+double appendMaskedValue(std::string& out, double value, const NumberMask& mask) {
     std::uint64_t n = 0;
     if (!mask.fast() || !std::isfinite(value) || !scaledRound(std::fabs(value), mask.places(), n)) {
-        out += molva::text::formatMask(value, mask.text());
-        return;
+        const std::string text = molva::text::formatMask(value, mask.text());
+        out += text;
+        double read = 0;
+        std::from_chars(text.data(), text.data() + text.size(), read);
+        return read;
     }
+    // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
+    // the double nearest to it, as reading it gives.
+    const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
+    const double read = value < 0 && n != 0 ? -magnitude : magnitude;
     char digits[24];
     const auto res = std::to_chars(digits, digits + sizeof digits, n);
-    int len = n == 0 ? 0 : static_cast<int>(res.ptr - digits);
+    const int len = n == 0 ? 0 : static_cast<int>(res.ptr - digits);
     const int places = mask.places();
-
-    if (value < 0 && n != 0) out.push_back('-');
     const int intLen = len > places ? len - places : 0;
-    if (intLen < mask.intRequired()) out.append(static_cast<std::size_t>(mask.intRequired() - intLen), '0');
-    out.append(digits, static_cast<std::size_t>(intLen));
-    if (!mask.point()) return;
-    out.push_back('.');
-    // Decimal places: leading zeros when the scaled value is shorter than the places, then
-    // its last digits; optional places drop their trailing zeros.
-    char frac[16];
-    int fracLen = 0;
-    for (int i = 0; i < places - (len - intLen); ++i) frac[fracLen++] = '0';
-    for (int i = intLen; i < len; ++i) frac[fracLen++] = digits[i];
-    while (fracLen > mask.decRequired() && frac[fracLen - 1] == '0') --fracLen;
-    out.append(frac, static_cast<std::size_t>(fracLen));
+    const int intZeros = intLen < mask.intRequired() ? mask.intRequired() - intLen : 0;
+
+    // Composed here and appended once: sign, integer digits (with the mask's leading zeros),
+    // point, decimal places (leading zeros when the scaled value is shorter than the places,
+    // then its last digits; optional places drop their trailing zeros).
+    char text[80];
+    if (intZeros > 32) {  // a mask of more zeros than any in use
+        out.append(molva::text::formatMask(value, mask.text()));
+        return read;
+    }
+    int w = 0;
+    if (value < 0 && n != 0) text[w++] = '-';
+    for (int i = 0; i < intZeros; ++i) text[w++] = '0';
+    std::memcpy(text + w, digits, static_cast<std::size_t>(intLen));
+    w += intLen;
+    if (mask.point()) {
+        text[w++] = '.';
+        const int fracStart = w;
+        for (int i = 0; i < places - (len - intLen); ++i) text[w++] = '0';
+        std::memcpy(text + w, digits + intLen, static_cast<std::size_t>(len - intLen));
+        w += len - intLen;
+        while (w - fracStart > mask.decRequired() && text[w - 1] == '0') --w;
+    }
+    out.append(text, static_cast<std::size_t>(w));
+    return read;
 }
 
 void appendNumberText(std::string& out, double value) {

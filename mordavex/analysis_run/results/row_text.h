@@ -60,6 +60,9 @@ private:
 
 // Appends formatMask(value, mask) (RangeError for a value that is not finite).
 void appendMasked(std::string& out, double value, const NumberMask& mask);
+// The same, returning the number the appended text reads back as (the double nearest to it),
+// without reading the text where the digits are known.
+double appendMaskedValue(std::string& out, double value, const NumberMask& mask);
 // Appends numberText(value): sign blank or "-", no leading zero, at most 15 digits.
 void appendNumberText(std::string& out, double value);
 

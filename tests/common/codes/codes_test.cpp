@@ -13,7 +13,7 @@ using molva::codes::UnpackSupportCode;
 struct ElementCase {
     double code;
     double first, second, third;
-    bool onlyFirst = false;  // the later groups of a spoiled code are not specified
+    bool onlyFirst = false;  // a spoiled code's later groups carry no meaning and are not checked
 };
 
 TEST(UnpackElementCode, SplitsThreeGroupsWithItsKnownLimit) {

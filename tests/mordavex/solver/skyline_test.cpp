@@ -19,8 +19,9 @@ namespace {
 using namespace molva::mordavex;
 using namespace molva::mordavex::testing;
 
-// The solver as specified, loop for loop and with no pivot test: the oracle for exact bits.
-void specSolve(std::vector<double>& s, long long length, int mode, int first, int last, long long band,
+// The reference elimination, loop for loop and with no pivot test: the order and arithmetic
+// every result was computed in, the oracle for exact bits.
+void referenceSolve(std::vector<double>& s, long long length, int mode, int first, int last, long long band,
                const std::vector<long long>& diag) {
     auto F = [&](int k) { return k == 1 ? 1LL : k - (diag[k] - diag[k - 1]) + 1; };
     auto S = [&](int r, int c) -> double& { return s[diag[r] - (r - c)]; };
@@ -154,7 +155,7 @@ TEST(SolveSkyline, FactoriseOnceThenSolveEqualsBoth) {
     EXPECT_EQ(std::memcmp(a.store.data(), b.store.data(), sizeof(double) * size), 0);
 }
 
-TEST(SolveSkyline, SameBitsAsTheSpecifiedElimination) {
+TEST(SolveSkyline, SameBitsAsTheReferenceElimination) {
     // A banded random SPD profile, wide enough to exercise every loop bound.
     ModelPart p = basePart();
     std::mt19937 rng(7);
@@ -172,13 +173,13 @@ TEST(SolveSkyline, SameBitsAsTheSpecifiedElimination) {
     for (int k = 1; k <= s.store.equations(); ++k) s.store.rhs(k) = u(rng) - 0.5;
     const long long size = s.store.length() + s.store.equations() + 1;
     for (auto [first, last] : {std::pair{1, 120}, std::pair{10, 100}, std::pair{4, 120}}) {
-        std::vector<double> spec(s.store.data(), s.store.data() + size);
+        std::vector<double> reference(s.store.data(), s.store.data() + size);
         SkylineStore mine = s.store;
         SolveSkyline(mine, 3, first, last);
-        specSolve(spec, s.store.length(), 3, first, last, s.store.halfBandwidth(), s.model.diagonalAddresses);
-        for (long long i = 1; i <= s.store.length(); ++i) ASSERT_EQ(mine.data()[i], spec[i]) << "profile " << i;
+        referenceSolve(reference, s.store.length(), 3, first, last, s.store.halfBandwidth(), s.model.diagonalAddresses);
+        for (long long i = 1; i <= s.store.length(); ++i) ASSERT_EQ(mine.data()[i], reference[i]) << "profile " << i;
         for (int k = first; k <= last; ++k)
-            ASSERT_EQ(mine.rhs(k), spec[s.store.length() + k]) << "solution " << k;
+            ASSERT_EQ(mine.rhs(k), reference[s.store.length() + k]) << "solution " << k;
     }
 }
 
@@ -208,7 +209,7 @@ ModelPart stayedDeck() {
     return p;
 }
 
-TEST(SolveSkyline, SameBitsAsTheSpecifiedEliminationOnAStayedDeck) {
+TEST(SolveSkyline, SameBitsAsTheReferenceEliminationOnAStayedDeck) {
     System s = assembled(stayedDeck());
     const int n = s.store.equations();
     std::mt19937 rng(11);
@@ -217,8 +218,8 @@ TEST(SolveSkyline, SameBitsAsTheSpecifiedEliminationOnAStayedDeck) {
     const long long size = s.store.length() + n + 1;
     struct Range { int first, last; };
     for (const Range range : {Range{1, n}, Range{5, n - 3}, Range{n / 3, n}, Range{2, n / 2}}) {
-        std::vector<double> spec(s.store.data(), s.store.data() + size);
-        specSolve(spec, s.store.length(), 3, range.first, range.last, s.store.halfBandwidth(),
+        std::vector<double> reference(s.store.data(), s.store.data() + size);
+        referenceSolve(reference, s.store.length(), 3, range.first, range.last, s.store.halfBandwidth(),
                   s.model.diagonalAddresses);
         SkylineStore both = s.store;
         SolveSkyline(both, 3, range.first, range.last);
@@ -227,9 +228,9 @@ TEST(SolveSkyline, SameBitsAsTheSpecifiedEliminationOnAStayedDeck) {
         SolveSkyline(apart, 2, range.first, range.last);
         for (const SkylineStore* mine : {&both, &apart}) {
             for (long long i = 1; i <= s.store.length(); ++i)
-                ASSERT_EQ(mine->data()[i], spec[i]) << "profile " << i << " range " << range.first << ".." << range.last;
+                ASSERT_EQ(mine->data()[i], reference[i]) << "profile " << i << " range " << range.first << ".." << range.last;
             for (int k = range.first; k <= range.last; ++k)
-                ASSERT_EQ(mine->rhs(k), spec[s.store.length() + k]) << "solution " << k;
+                ASSERT_EQ(mine->rhs(k), reference[s.store.length() + k]) << "solution " << k;
         }
     }
 }

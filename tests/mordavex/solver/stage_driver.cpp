@@ -99,9 +99,7 @@ StageRun runStages(const std::string& text, int stages) {
                 high = std::max({high, m.elementEnds[e].nodeI, m.elementEnds[e].nodeJ});
             }
         const int first = 3 * low - 2, last = 3 * high;
-        run.store.clearProfile();
-        AssembleStiffness(m, run.store);
-        SolveSkyline(run.store, 1, first, last);
+        AssembleAndFactorise(m, run.store, first, last);
         run.solutions.assign(8, {});
         for (int t = 1; t <= 7; ++t) {
             zeroLoadType(run);
@@ -117,7 +115,8 @@ StageRun runStages(const std::string& text, int stages) {
             }
             if (count == 0) continue;
             SolveSkyline(run.store, 2, first, last);
-            run.solutions[t].assign(&run.store.rhs(0), &run.store.rhs(0) + m.equationCount() + 1);
+            run.solutions[t].assign(static_cast<std::size_t>(m.equationCount()) + 1, 0.0);
+            for (int k = 1; k <= m.equationCount(); ++k) run.solutions[t][static_cast<std::size_t>(k)] = run.store.rhs(k);
             recoveryBlock(run, t);
         }
         for (;;) {  // one-way supports
@@ -137,9 +136,8 @@ StageRun runStages(const std::string& text, int stages) {
             }
             if (released == 0) break;
             run.releases += released;
-            run.store.clearProfile();
-            AssembleStiffness(m, run.store);
-            SolveSkyline(run.store, 3, first, last);
+            AssembleAndFactorise(m, run.store, first, last);
+            SolveSkyline(run.store, 2, first, last);
             recoveryBlock(run, 7);
         }
         RestoreTensionedElements(m);

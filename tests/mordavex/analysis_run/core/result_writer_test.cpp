@@ -1,0 +1,144 @@
+// The writer threads of the stage loop's files: lines and jobs land in every file in the order
+// they were handed over, whatever the composers' order; a failure stops the writing where a run
+// on one thread would have stopped, and reaches the run instead of ending the program.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mordavex/analysis_run/core/result_writer.h"
+
+namespace {
+
+using molva::mordavex::LineCapture;
+using molva::mordavex::LineSink;
+using molva::mordavex::run::ResultWriter;
+
+struct Files {
+    std::array<LineCapture, ResultWriter::kFileCount> capture;
+    ResultWriter::Files sinks() {
+        ResultWriter::Files s{};
+        for (std::size_t f = 0; f < capture.size(); ++f) s[f] = &capture[f];
+        return s;
+    }
+};
+
+// A file that fails at its n-th line.
+class FailingSink final : public LineSink {
+public:
+    explicit FailingSink(int failAt) : failAt_(failAt) {}
+    using LineSink::put;
+    void put(std::string_view utf8) override {
+        if (++count_ == failAt_) throw std::runtime_error("disk full");
+        lines.emplace_back(utf8);
+    }
+    std::vector<std::string> lines;
+
+private:
+    int failAt_;
+    int count_ = 0;
+};
+
+// What the run of a stage hands over: lines of its own, and jobs whose lines take a while to
+// compose (the later ones quicker, so the composers finish out of order).
+void handOver(ResultWriter& w, std::vector<int>& afterOrder, int stages) {
+    for (int s = 0; s < stages; ++s) {
+        w.sink(ResultWriter::Report).put("stage " + std::to_string(s));
+        w.sink(ResultWriter::StageLoads).put("loads " + std::to_string(s));
+        for (int j = 0; j < 4; ++j)
+            w.post(
+                [s, j](const ResultWriter::Sinks& to) {
+                    std::this_thread::sleep_for(std::chrono::microseconds(50 * (3 - j)));
+                    for (int k = 0; k < 3; ++k) {
+                        const std::string line = std::to_string(s) + "." + std::to_string(j) + "." + std::to_string(k);
+                        to[ResultWriter::Report]->put(line);
+                        to[static_cast<std::size_t>(1 + j)]->put(line);
+                    }
+                },
+                [&afterOrder, s, j] { afterOrder.push_back(s * 4 + j); });
+        w.sink(ResultWriter::Stress).put("end " + std::to_string(s));
+    }
+}
+
+TEST(ResultWriter, WritesEveryFileInTheOrderHandedOver) {
+    // The same hand-overs composed on one thread are the order the files must have.
+    Files one, many;
+    std::vector<int> afterOne, afterMany;
+    {
+        ResultWriter w(one.sinks(), 1);
+        handOver(w, afterOne, 30);
+        w.finish();
+    }
+    {
+        ResultWriter w(many.sinks(), 3);
+        handOver(w, afterMany, 30);
+        w.finish();
+    }
+    for (std::size_t f = 0; f < one.capture.size(); ++f) EXPECT_EQ(many.capture[f].lines, one.capture[f].lines) << f;
+    ASSERT_EQ(afterMany.size(), 120u);
+    for (int i = 0; i < 120; ++i) EXPECT_EQ(afterMany[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(one.capture[ResultWriter::Report].lines.size(), 30u * 13);
+    EXPECT_EQ(one.capture[ResultWriter::Report].lines[1], "0.0.0");
+}
+
+TEST(ResultWriter, AFailingJobStopsTheWritingAfterItsOwnLines) {
+    Files files;
+    std::vector<std::string> after;
+    ResultWriter w(files.sinks(), 3);
+    w.sink(ResultWriter::Report).put("before");
+    w.post([](const ResultWriter::Sinks& to) {
+        to[ResultWriter::Report]->put("part of the failing job");
+        throw std::range_error("not finite");
+    }, [&after] { after.push_back("after the failing job"); });
+    bool stopped = false;
+    for (int i = 0; i < 200 && !stopped; ++i) {
+        try {
+            w.sink(ResultWriter::Report).put("later " + std::to_string(i));
+            w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Stress]->put("later job"); },
+                   [&after] { after.push_back("later"); });
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        } catch (const std::range_error&) {
+            stopped = true;  // the run learns of the failure at a later hand-over
+        }
+    }
+    EXPECT_TRUE(stopped);
+    EXPECT_THROW(w.finish(), std::range_error);
+    EXPECT_NE(w.finishAfterFailure(), nullptr);
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines,
+              (std::vector<std::string>{"before", "part of the failing job"}));
+    EXPECT_TRUE(files.capture[ResultWriter::Stress].lines.empty());
+    EXPECT_TRUE(after.empty());
+}
+
+TEST(ResultWriter, AFailingWriteIsTheRunsFailureAndComesFirst) {
+    Files files;
+    FailingSink report(3);
+    ResultWriter::Files sinks = files.sinks();
+    sinks[ResultWriter::Report] = &report;
+    ResultWriter w(sinks, 2);
+    for (int i = 1; i <= 5; ++i) w.sink(ResultWriter::Report).put("line " + std::to_string(i));
+    w.sink(ResultWriter::Stress).put("stress");
+    // The run fails on its own after handing the lines over: the write failure came first.
+    const std::exception_ptr first = w.finishAfterFailure();
+    ASSERT_NE(first, nullptr);
+    EXPECT_THROW(std::rethrow_exception(first), std::runtime_error);
+    EXPECT_EQ(report.lines, (std::vector<std::string>{"line 1", "line 2"}));
+    EXPECT_TRUE(files.capture[ResultWriter::Stress].lines.empty());
+}
+
+TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
+    Files files;
+    {
+        ResultWriter w(files.sinks(), 3);
+        w.sink(ResultWriter::Report).put("head");
+        w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("table"); });
+        w.sink(ResultWriter::Report).put("echo");
+        EXPECT_EQ(w.finishAfterFailure(), nullptr);
+    }
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines, (std::vector<std::string>{"head", "table", "echo"}));
+}
+
+}  // namespace

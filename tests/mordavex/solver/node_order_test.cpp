@@ -1,0 +1,258 @@
+// The solver's own equation order: the node orders, the run's store in that order (the same
+// system, the user's equation numbers in every message), and factorisations not repeated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numeric>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mordavex/solver/assembly.h"
+#include "mordavex/solver/node_order.h"
+#include "mordavex/solver/run_data_error.h"
+#include "mordavex/solver/skyline.h"
+#include "solver_test_support.h"
+
+namespace {
+
+using namespace molva::mordavex;
+using namespace molva::mordavex::testing;
+
+using Numbering = std::function<int(int column, int level)>;
+
+// A plane frame of `columns` x `levels` nodes, fixed at level 0, with every fifth beam hinged
+// at one end; number(c, l) gives node numbers 1..columns * levels.
+ModelPart grid(int columns, int levels, const Numbering& number) {
+    ModelPart p = basePart();
+    p.nodes.resize(static_cast<std::size_t>(columns * levels));
+    for (int c = 0; c < columns; ++c)
+        for (int l = 0; l < levels; ++l) p.nodes[static_cast<std::size_t>(number(c, l) - 1)] = {5.0 * c, -3.0 * l};
+    for (int l = 1; l < levels; ++l) {
+        for (int c = 0; c < columns; ++c) addElement(p, number(c, l - 1), number(c, l));
+        for (int c = 1; c < columns; ++c) addElement(p, number(c - 1, l), number(c, l), 1, 1, c % 5 == 0 ? 0 : 1);
+    }
+    for (int c = 0; c < columns; ++c)
+        for (int d = 1; d <= 3; ++d) addSupport(p, number(c, 0), d);
+    return p;
+}
+
+Numbering columnByColumn(int levels) {
+    return [levels](int c, int l) { return c * levels + l + 1; };
+}
+
+Numbering atRandom(int columns, int levels, unsigned seed) {
+    auto shuffled = std::make_shared<std::vector<int>>(static_cast<std::size_t>(columns * levels));
+    std::iota(shuffled->begin(), shuffled->end(), 1);
+    std::shuffle(shuffled->begin(), shuffled->end(), std::mt19937(seed));
+    return [shuffled, levels](int c, int l) { return (*shuffled)[static_cast<std::size_t>(c * levels + l)]; };
+}
+
+AnalysisModel laidOut(const ModelPart& part, int stage = 1) {
+    AnalysisModel m = readModel(part);
+    BuildSkylineAddresses(m);
+    m.stageNumber = stage;
+    return m;
+}
+
+TEST(ProfileReducingOrder, TakesEveryNodeOnceAcrossSeparateParts) {
+    ModelPart p = grid(4, 3, columnByColumn(3));
+    for (int n = 0; n < 3; ++n) addNode(p, 100.0 + n, 0);  // nodes 13..15: a bar 13-15, node 14 alone
+    addElement(p, 15, 13);
+    const AnalysisModel m = laidOut(p);
+    const NodeGraph g = nodeGraphOf(m);
+    std::vector<int> order = profileReducingOrder(m, g);
+    ASSERT_EQ(order.size(), 16u);
+    std::sort(order.begin() + 1, order.end());
+    for (int n = 1; n <= 15; ++n) EXPECT_EQ(order[static_cast<std::size_t>(n)], n);
+}
+
+TEST(ProfileReducingOrder, DependsOnTheStructureNotOnItsNumbering) {
+    auto placesInOrder = [](const ModelPart& p) {
+        const AnalysisModel m = laidOut(p);
+        const std::vector<int> order = profileReducingOrder(m, nodeGraphOf(m));
+        std::vector<std::pair<double, double>> places;
+        for (std::size_t k = 1; k < order.size(); ++k)
+            places.emplace_back(m.nodeCoordinates[order[k]][1], m.nodeCoordinates[order[k]][2]);
+        return places;
+    };
+    const auto natural = placesInOrder(grid(12, 9, columnByColumn(9)));
+    EXPECT_EQ(placesInOrder(grid(12, 9, atRandom(12, 9, 3))), natural);
+    EXPECT_EQ(placesInOrder(grid(12, 9, atRandom(12, 9, 4))), natural);
+}
+
+TEST(SkylineStoreForRun, ReordersOnlyAProfileItAtLeastHalves) {
+    const struct {
+        const char* what;
+        ModelPart part;
+        bool reordered;
+    } cases[] = {
+        {"small, numbered at random", grid(6, 5, atRandom(6, 5, 1)), false},
+        {"large, numbered column by column", grid(20, 20, columnByColumn(20)), false},
+        {"large, numbered at random", grid(20, 20, atRandom(20, 20, 2)), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnalysisModel m = laidOut(c.part);
+        const long long user = m.diagonalAddresses[static_cast<std::size_t>(m.equationCount())];
+        const SkylineStore store = SkylineStore::forRun(m);
+        EXPECT_EQ(store.reordered(), c.reordered);
+        if (!c.reordered) {
+            EXPECT_EQ(store.length(), user);
+            continue;
+        }
+        EXPECT_LE(2 * store.length(), user);
+        EXPECT_EQ(store.length(), profileLength(nodeGraphOf(m), profileReducingOrder(m, nodeGraphOf(m))));
+        // The user's quantities keep their meaning.
+        EXPECT_EQ(store.halfBandwidth(), m.halfBandwidth);
+        for (int k = 1; k <= store.equations(); ++k) ASSERT_EQ(store.equationAt(store.rowOf(k)), k);
+    }
+}
+
+// The same stage assembled into the user's store and the run's store: the same entries, and
+// solutions equal to rounding.
+TEST(SkylineStoreForRun, SolvesTheSameSystemInItsOwnOrder) {
+    ModelPart p = grid(20, 20, atRandom(20, 20, 9));
+    for (std::size_t e = 0; e < p.elements.size(); e += 3) p.elementStages[e].install = 2;  // some not yet built
+    for (const int stage : {1, 2}) {
+        SCOPED_TRACE(stage);
+        const AnalysisModel m = laidOut(p, stage);
+        SkylineStore user(m);
+        SkylineStore own = SkylineStore::forRun(m);
+        ASSERT_TRUE(own.reordered());
+        AssembleStiffness(m, user);
+        AssembleStiffness(m, own);
+        const int n = user.equations();
+        // Both layouts hold the same stiffness (outside a profile it is 0).
+        auto dense = [n](const SkylineStore& s) {
+            std::vector<double> k(static_cast<std::size_t>(n + 1) * (n + 1), 0.0);
+            for (int r = 1; r <= n; ++r)
+                for (int c = s.firstColumn(r); c <= r; ++c) {
+                    const int a = s.equationAt(r), b = s.equationAt(c);
+                    k[static_cast<std::size_t>(std::max(a, b)) * (n + 1) + std::min(a, b)] =
+                        s.data()[s.diagonal(r) - (r - c)];
+                }
+            return k;
+        };
+        ASSERT_EQ(dense(own), dense(user));
+        std::mt19937 rng(stage);
+        std::uniform_real_distribution<double> load(-5, 5);
+        for (int k = 1; k <= n; ++k) user.rhs(k) = own.rhs(k) = load(rng);
+        SolveSkyline(user, 1, 1, n);
+        SolveSkyline(user, 2, 1, n);
+        SolveSkyline(own, 3, 1, n);
+        double scale = 0;
+        for (int k = 1; k <= n; ++k) scale = std::max(scale, std::fabs(user.rhs(k)));
+        ASSERT_GT(scale, 1e-6);
+        for (int k = 1; k <= n; ++k) EXPECT_NEAR(own.rhs(k), user.rhs(k), 1e-10 * scale) << "equation " << k;
+    }
+}
+
+std::string failureOf(SkylineStore& store, int mode) {
+    try {
+        SolveSkyline(store, mode, 1, store.equations());
+    } catch (const RunDataError& e) {
+        return e.where();
+    }
+    return "no failure";
+}
+
+TEST(SkylineStoreForRun, NamesTheUsersEquationsInItsMessages) {
+    // An unsupported bar beside the frame (nodes 401 and 402): a mechanism in any order.
+    ModelPart p = grid(20, 20, atRandom(20, 20, 6));
+    addNode(p, 200, 0);
+    addNode(p, 205, 0);
+    addElement(p, 402, 401);
+    {
+        const AnalysisModel m = laidOut(p);
+        SkylineStore user(m), own = SkylineStore::forRun(m);
+        ASSERT_TRUE(own.reordered());
+        auto failure = [&](SkylineStore& s) {
+            try {
+                AssembleAndFactorise(m, s, 1, s.equations());
+            } catch (const RunDataError& e) {
+                return e.where();
+            }
+            return std::string("no failure");
+        };
+        // The pivot the user's order meets first, as every run named it.
+        const std::string expected = failure(user);
+        EXPECT_NE(expected.find("（节点402，"), std::string::npos) << expected;
+        EXPECT_EQ(failure(own), expected);
+    }
+    // A straight chain of two hinged bars held at its ends (nodes 401-403-402) loaded across at
+    // node 403: the floating translation is named as in the user's order.
+    addNode(p, 210, 0);
+    p.elements.back().nodeJ = 403;
+    p.elements.back().endCodeI = p.elements.back().endCodeJ = 0;
+    addElement(p, 403, 401, 1, 0, 0);
+    for (int node : {401, 402})
+        for (int d = 1; d <= 2; ++d) addSupport(p, node, d);
+    const AnalysisModel m = laidOut(p);
+    SkylineStore user(m), own = SkylineStore::forRun(m);
+    ASSERT_TRUE(own.reordered());
+    for (SkylineStore* s : {&user, &own}) {
+        AssembleStiffness(m, *s);
+        SolveSkyline(*s, 1, 1, s->equations());
+        s->rhs(3 * 402 + 2) = 1;  // node 403 Y
+    }
+    const std::string expected = failureOf(user, 2);
+    EXPECT_NE(expected.find("方程1208（节点403，自由度2）"), std::string::npos) << expected;
+    EXPECT_EQ(failureOf(own, 2), expected);
+}
+
+TEST(AssembleAndFactorise, FactorisesOnlyAStiffnessItDoesNotHold) {
+    const AnalysisModel base = laidOut(grid(5, 4, columnByColumn(4)));
+    SkylineStore store(base);
+    const int n = store.equations();
+    AnalysisModel m = base;
+    AssembleAndFactorise(m, store, 1, n);
+    const SkylineStore& held = store;  // reading the layout through a writable store forgets what it holds
+    const std::vector<double> factorised(held.data(), held.data() + held.length() + 1);
+    EXPECT_EQ(store.factorisations().factorised, 1);
+
+    AssembleAndFactorise(m, store, 1, n);  // the same stiffness: the store is left as it is
+    EXPECT_EQ(store.factorisations().factorised, 1);
+    EXPECT_EQ(store.factorisations().skipped, 1);
+    EXPECT_EQ(std::memcmp(held.data(), factorised.data(), factorised.size() * sizeof(double)), 0);
+
+    const struct {
+        const char* what;
+        std::function<void(AnalysisModel&, SkylineStore&)> change;
+        int first, last;
+    } changes[] = {
+        {"an element taken out", [](AnalysisModel& a, SkylineStore&) { a.elementStages[7][2] = -a.elementStages[7][2]; }, 1, n},
+        {"the element back", [](AnalysisModel& a, SkylineStore&) { a.elementStages[7][2] = -a.elementStages[7][2]; }, 1, n},
+        {"another range", [](AnalysisModel&, SkylineStore&) {}, 4, n},
+        {"a support released", [](AnalysisModel& a, SkylineStore&) { a.supportStages[2][3] = 1; }, 4, n},
+        {"a cleared profile", [](AnalysisModel&, SkylineStore& s) { s.clearProfile(); }, 4, n},
+        {"an entry written", [](AnalysisModel&, SkylineStore& s) { s.at(9, 9) += 1; }, 4, n},
+        {"a factorisation of its own",
+         [](AnalysisModel& a, SkylineStore& s) {
+             s.clearProfile();
+             AssembleStiffness(a, s);
+             SolveSkyline(s, 1, 4, s.equations());
+         },
+         4, n},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(m, store);
+        const long long before = store.factorisations().factorised;
+        AssembleAndFactorise(m, store, c.first, c.last);
+        EXPECT_EQ(store.factorisations().factorised, before + 1);
+        // What was factorised is what a fresh store factorises.
+        SkylineStore fresh(base);
+        fresh.clearProfile();
+        AssembleStiffness(m, fresh);
+        SolveSkyline(fresh, 1, c.first, c.last);
+        EXPECT_EQ(std::memcmp(held.data(), std::as_const(fresh).data(), sizeof(double) * (held.length() + 1)), 0);
+    }
+    EXPECT_EQ(store.factorisations().skipped, 1);
+}
+
+}  // namespace
