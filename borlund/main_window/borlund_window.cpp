@@ -1,9 +1,12 @@
 #include "borlund/main_window/borlund_window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <tuple>
 #include <utility>
+
+#include <QFontMetrics>
 
 #include "borlund/windows/modifyfile.h"
 #include "borlund/windows/yunsuan1.h"
@@ -227,12 +230,16 @@ void borlund::buildDiagram() {
         l->setBorderColor(ui::draw::rgb(0, 0, 255));
         l->setBorderWidth(2);
     }
+    // The marks and titles are 180 high, one line of the face the layout was drawn with; a face
+    // with a taller line gets that line, so that no caption is cut at its foot.
     const auto mark = [](ui::PictureLabel& l, const char* caption, double width, double top,
                          ui::OleColour colour) {
         l.setCaption(caption);
         l.setBackStyle(ui::PictureLabel::BackStyle::Transparent);
         l.setForeColor(colour);
-        l.setBounds(0, top, width, 180);
+        const QRect laidOut = QFontMetrics(l.font()).boundingRect(QRect(0, 0, 1 << 20, 1 << 20),
+                                                                   int(l.alignment()), l.text());
+        l.setBounds(0, top, width, std::max(180.0, laidOut.height() * ui::draw::kTwipsPerPixel));
     };
     ui::PictureLabel* minus[] = {&Label18, &Label20, &Label22, &Label24, &Label26};
     ui::PictureLabel* plus[] = {&Label19, &Label21, &Label23, &Label25, &Label27};

@@ -63,7 +63,8 @@ outwenjian::outwenjian(const PileDataFile& data, const MainWindowLink& main)
     const GeneralData& g = data.general;
     const int col[] = {120, 2520, 4920, 7320};
     const auto row = [](int r) { return 120 + 840 * (r - 1); };
-    const int w = 2160;
+    // The fourth column ends as far inside the right edge as the first starts from the left.
+    const int w = 9450 - 120 - col[3];
     showValue(Combo1, Label1, col[0], row(1), row(1) + 240, w, g.dataFileName);
     showValue(Combo2, Label2, col[1], row(1), row(1) + 240, w, g.standard);
     showValue(Combo3, Label3, col[2], row(1), row(1) + 240, w, g.pileKind);

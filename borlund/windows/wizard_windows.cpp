@@ -81,11 +81,13 @@ wenjian::wenjian(const MainWindowLink& main)
       Command1(this, "继续"), Command2(this, "退出"), main_(main) {
     setCaption("建立数据文件");
     fixedWindow(*this);
-    setClientSize(9450, 4995);
-
-    const int col[] = {120, 2520, 4920, 7320};
+    // Each column is as wide as its widest list entry in the 11-point face: the C0 hints in the
+    // first, the soil hints of the m and M0 lists in the third and fourth.
+    const int width[] = {2595, 2160, 2370, 2370};
+    int col[4] = {120};
+    for (int c = 1; c < 4; ++c) col[c] = col[c - 1] + width[c - 1] + 240;
+    setClientSize(col[3] + width[3] + 120, 4995);
     const auto row = [](int r) { return 120 + 840 * (r - 1); };
-    const int w = 2160;
     struct Cell {
         ui::Label* label;
         ui::Control* input;
@@ -100,7 +102,7 @@ wenjian::wenjian(const MainWindowLink& main)
         {&Label21, &Text12, 0, 6}, {&Label22, &Text11, 1, 6},
     };
     for (const Cell& c : cells) {
-        placeInput(*c.label, *c.input, col[c.c], row(c.r), w);
+        placeInput(*c.label, *c.input, col[c.c], row(c.r), width[c.c]);
         setFontPoints(*c.input, 11);
     }
     Command1.move(col[2], row(6) + 240, 1215, 375);
@@ -537,8 +539,9 @@ void drawPileTypeSketch(ui::PictureBox& pic) {
     pic.setDrawWidth(1);
     pic.Line(1100, 900, 1100, 1800, rgb(128, 128, 128));
     pic.Line(2500, 900, 2500, 1800, rgb(128, 128, 128));
-    text(560, 1880, "φ<0");
-    text(2560, 1880, "φ>0");
+    // The angle marks stand beside their piles, clear of the lines.
+    text(420, 1880, "φ<0");
+    text(2780, 1880, "φ>0");
     text(2760, 1180, "L0");
     text(2920, 2300, "h");
     // The coordinate x of a pile head.
