@@ -39,15 +39,15 @@ int main(int argc, char** argv) {
     const fs::path stage = fs::path(stageDir.path().toStdString()) / "bin";
     gallery::prepareStage(stage);
 
-    ui::ScriptedDesktop desktop;
-    desktop.setFailureHandler([](const std::string& what) { std::fprintf(stderr, "  desktop: %s\n", what.c_str()); });
-    desktop.setScreenSize({ui::toTwips(QGuiApplication::primaryScreen()->geometry().width()),
-                           ui::toTwips(QGuiApplication::primaryScreen()->geometry().height())});
-    ui::installDesktop(&desktop);
-
     int problems = 0;
     for (const gallery::WindowCase& c : gallery::allWindows()) {
         if (!wanted.empty() && !wanted.count(c.name)) continue;
+        // A desktop of its own for each window: one that ended its program does not end the next.
+        ui::ScriptedDesktop desktop;
+        desktop.setFailureHandler([](const std::string& what) { std::fprintf(stderr, "  desktop: %s\n", what.c_str()); });
+        desktop.setScreenSize({ui::toTwips(QGuiApplication::primaryScreen()->geometry().width()),
+                               ui::toTwips(QGuiApplication::primaryScreen()->geometry().height())});
+        ui::installDesktop(&desktop);
         gallery::Context context{stage, desktop};
         try {
             gallery::OpenWindow window;
@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
             ++problems;
         }
         ui::reapUnloadedForms();
+        ui::installDesktop(nullptr);
     }
-    ui::installDesktop(nullptr);
     std::printf("%d layout problem(s); pictures in %s\n", problems, out.string().c_str());
     return problems == 0 ? 0 : 1;
 }
