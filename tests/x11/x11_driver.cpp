@@ -6,8 +6,14 @@
 #include <atomic>
 #include <thread>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -109,9 +115,44 @@ int Driver::run(const std::vector<std::string>& argv) {
 }
 
 void Driver::moveTo(QPoint p) {
-    run({"xdotool", "mousemove", "--sync", std::to_string(p.x()), std::to_string(p.y())});
-    sleepFor(std::chrono::milliseconds(50));
+    // Not --sync: a move to where the pointer already stands would wait for a motion that never
+    // comes. The pointer's place as the program sees it says when the move has arrived.
+    run({"xdotool", "mousemove", std::to_string(p.x()), std::to_string(p.y())});
+    waitFor([p] { return QCursor::pos() == p; }, std::chrono::seconds(2));
+    sleepFor(std::chrono::milliseconds(30));
 }
+
+bool Driver::onScreen(const QWidget* w) {
+    const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
+    const QWidget* top = w->window();
+    const QRect window(top->mapToGlobal(QPoint(0, 0)), top->size());
+    return w->isVisible() && window.contains(global) && top->screen()->geometry().contains(global);
+}
+
+std::vector<std::string> Driver::controlsOffScreen(const QWidget* client, const QWidget* except) {
+    std::vector<std::string> out;
+    const QRect room(client->mapToGlobal(QPoint(0, 0)), client->size());
+    const QRect screen = client->screen()->geometry();
+    for (const QObject* o : client->children()) {
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w == except || w->isWindow() || !w->isVisible()) continue;
+        const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (room.contains(at) && screen.contains(at)) continue;
+        QString what = QString::fromLatin1(w->metaObject()->className());
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) what += u' ' + b->text();
+        out.push_back(what.toStdString());
+    }
+    return out;
+}
+
+bool Driver::chooseMenu(QMenuBar* bar, QMenu* menu, QAction* item) {
+    clickAt(onMain([&] { return bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()); }));
+    if (!waitFor([&] { return menu->isVisible(); })) return false;
+    clickAt(onMain([&] { return menu->mapToGlobal(menu->actionGeometry(item).center()); }));
+    return true;
+}
+
+void Driver::click(const QWidget* w) { clickAt(onMain([&] { return centreOf(w); })); }
 
 void Driver::clickAt(QPoint p, int button) {
     moveTo(p);

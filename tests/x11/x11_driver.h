@@ -16,6 +16,9 @@
 
 #include <QPoint>
 
+class QAction;
+class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace molva::x11test {
@@ -51,6 +54,16 @@ public:
     // Screen point of a widget's centre, or of a point of it (call on the main thread).
     static QPoint centreOf(const QWidget* w);
     static QPoint screenPoint(const QWidget* w, QPoint local);
+
+    // A widget wholly inside its window's client area and on the screen; the visible controls
+    // of a client area that are not, by kind and text (call on the main thread).
+    static bool onScreen(const QWidget* w);
+    static std::vector<std::string> controlsOffScreen(const QWidget* client, const QWidget* except = nullptr);
+
+    // Opens a menu of a menu bar and picks one of its items, by the mouse.
+    bool chooseMenu(QMenuBar* bar, QMenu* menu, QAction* item);
+    // Clicks a widget at its centre.
+    void click(const QWidget* w);
 
     // Pointer and keyboard through xdotool (an argument list, no shell).
     void clickAt(QPoint screen, int button = 1);

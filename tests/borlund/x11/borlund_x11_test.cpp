@@ -53,41 +53,11 @@ protected:
     }
 
     void pickMenu(Driver& d, const ui::Menu& menu, const ui::MenuItem& item) {
-        const QPoint title = d.onMain([&] {
-            QMenuBar* bar = main_->menuBar();
-            return bar->mapToGlobal(bar->actionGeometry(menu.menu()->menuAction()).center());
-        });
-        d.clickAt(title);
-        ASSERT_TRUE(d.waitFor([&] { return menu.menu()->isVisible(); })) << "the menu did not open";
-        d.clickAt(d.onMain(
-            [&] { return menu.menu()->mapToGlobal(menu.menu()->actionGeometry(item.action()).center()); }));
+        ASSERT_TRUE(d.chooseMenu(main_->menuBar(), menu.menu(), item.action())) << "the menu did not open";
     }
 
-    // Clicks a control at its centre. A pointer already there is first taken aside: a move to
-    // where the pointer stands would wait for a motion that never comes.
-    static void click(Driver& d, const QWidget* w) {
-        const QPoint at = d.onMain([&] { return Driver::centreOf(w); });
-        if (d.onMain([] { return QCursor::pos(); }) == at) d.moveTo(at + QPoint(2, 2));
-        d.clickAt(at);
-    }
-
-    // The visible controls of a window that do not lie wholly inside its client area and on the
-    // screen, by kind and text; `except` is a control placed partly outside on purpose.
     static std::vector<std::string> offScreen(const ui::Form& form, const QWidget* except = nullptr) {
-        std::vector<std::string> out;
-        const QWidget* client = form.client();
-        const QRect room(client->mapToGlobal(QPoint(0, 0)), client->size());
-        const QRect screen = client->screen()->geometry();
-        for (const QObject* o : client->children()) {
-            const auto* w = qobject_cast<const QWidget*>(o);
-            if (!w || w == except || w->isWindow() || !w->isVisible()) continue;
-            const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
-            if (room.contains(at) && screen.contains(at)) continue;
-            QString what = QString::fromLatin1(w->metaObject()->className());
-            if (const auto* b = qobject_cast<const QAbstractButton*>(w)) what += u' ' + b->text();
-            out.push_back(what.toStdString());
-        }
-        return out;
+        return Driver::controlsOffScreen(form.client(), except);
     }
 
     // Waits for the window with this caption to be the active one, checks that all its controls
@@ -106,7 +76,7 @@ protected:
             return nullptr;
         });
         ASSERT_NE(next, nullptr) << caption << " has no continue button";
-        click(d, next);
+        d.click(next);
     }
 
     fs::path folder_;
@@ -128,7 +98,7 @@ TEST_F(BorlundOnX, TheSampleRunsWithClicksThroughEveryWindowAndIsDrawn) {
         auto* calc = dynamic_cast<bl::yunsuan1*>(run);
         ASSERT_NE(calc, nullptr);
         EXPECT_EQ(d.onMain([&] { return calc->Text1.text(); }), "功能测试pile.doc");
-        click(d, calc->Command1.widget());
+        d.click(calc->Command1.widget());
 
         // The sample is a seismic file with two pile types and two mass points.
         for (const char* caption : {"复核数据文件", "复核数据文件_第1类桩信息", "复核数据文件_第2类桩信息",
@@ -152,7 +122,7 @@ TEST_F(BorlundOnX, TheZoomListIsPickedWithTheMouse) {
     driver.play([&](Driver& d) {
         QComboBox* zoom = main_->Combo1.combo();
         const double frameWidth = d.onMain([&] { return main_->Picture2Host.width(); });
-        click(d, zoom);
+        d.click(zoom);
         ASSERT_TRUE(d.waitFor([&] { return zoom->view()->isVisible(); })) << "the zoom list did not open";
         // The open list shows its factors whole.
         EXPECT_TRUE(d.onMain([&] {
@@ -177,9 +147,9 @@ TEST_F(BorlundOnX, TheNoticeOfAPileTypeWithoutCoverStandsWhollyOnTheScreen) {
                   folder_ / "Presultd.txt");
     Driver driver;
     driver.play([&](Driver& d) {
-        click(d, main_->Command1.widget());
+        d.click(main_->Command1.widget());
         ASSERT_TRUE(d.waitFor([&] { return main_->Label12.caption() == "al(1)"; }));
-        click(d, main_->Command1.widget());
+        d.click(main_->Command1.widget());
         ASSERT_TRUE(d.waitFor([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }))
             << "no notice";
         const bool wholly = d.onMain([] {

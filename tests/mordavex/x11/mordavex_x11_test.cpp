@@ -46,25 +46,8 @@ protected:
         ui::setProgramFolder(std::nullopt);
     }
 
-    // Opens a menu of the main window and clicks one of its items, by the mouse.
     void pickMenu(Driver& d, const ui::Menu& menu, const ui::MenuItem& item) {
-        const QPoint title = d.onMain([&] {
-            QMenuBar* bar = main_->menuBar();
-            return bar->mapToGlobal(bar->actionGeometry(menu.menu()->menuAction()).center());
-        });
-        d.clickAt(title);
-        ASSERT_TRUE(d.waitFor([&] { return menu.menu()->isVisible(); })) << "the menu did not open";
-        const QPoint entry = d.onMain(
-            [&] { return menu.menu()->mapToGlobal(menu.menu()->actionGeometry(item.action()).center()); });
-        d.clickAt(entry);
-    }
-
-    // The widget lies wholly on the screen and inside its window's client area.
-    static bool onScreen(const QWidget* w) {
-        const QRect global(w->mapToGlobal(QPoint(0, 0)), w->size());
-        const QWidget* top = w->window();
-        const QRect window(top->mapToGlobal(QPoint(0, 0)), top->size());
-        return w->isVisible() && window.contains(global) && top->screen()->geometry().contains(global);
+        ASSERT_TRUE(d.chooseMenu(main_->menuBar(), menu.menu(), item.action())) << "the menu did not open";
     }
 
     fs::path folder_;
@@ -83,18 +66,18 @@ TEST_F(MordavexOnX, ARunStartsWithAClickOnItsButton) {
             run = dynamic_cast<mv::jisuanvb*>(ui::activeForm());
             return run && run->visible();
         })) << "the run window did not open";
-        EXPECT_TRUE(d.onMain([&] { return onScreen(run->Command1.widget()); })) << "运行 is not on screen";
-        EXPECT_TRUE(d.onMain([&] { return onScreen(run->Command2.widget()); })) << "退出 is not on screen";
-        EXPECT_TRUE(d.onMain([&] { return onScreen(run->Text3.widget()); })) << "the status box is not on screen";
+        EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Command1.widget()); })) << "运行 is not on screen";
+        EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Command2.widget()); })) << "退出 is not on screen";
+        EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Text3.widget()); })) << "the status box is not on screen";
         EXPECT_EQ(d.onMain([&] { return run->Text1.text(); }), "功能测试trussNew.doc");
 
-        d.clickAt(d.onMain([&] { return Driver::centreOf(run->Command1.widget()); }));
+        d.click(run->Command1.widget());
         EXPECT_EQ(d.answerMessage("确定"), "数据文件路径为" + (folder_ / "功能测试trussNew.doc").string());
         EXPECT_TRUE(d.waitFor([&] { return run->Text3.text() == "运算结束！"; }, std::chrono::seconds(60)))
             << "status: " << d.onMain([&] { return run->Text3.text(); });
         EXPECT_TRUE(fs::exists(folder_ / "TResult.doc"));
 
-        d.clickAt(d.onMain([&] { return Driver::centreOf(run->Command2.widget()); }));
+        d.click(run->Command2.widget());
         EXPECT_TRUE(d.waitFor([&] { return ui::activeForm() != run; })) << "退出 did not close the run window";
     });
 }
@@ -106,10 +89,10 @@ TEST_F(MordavexOnX, TheChooserOpensTheDrawingWindowWithAClickOnConfirm) {
         ASSERT_TRUE(d.waitFor([&] { return view_.chooser() && view_.chooser()->visible(); }))
             << "the chooser did not open";
         mv::draworiginal1* chooser = view_.chooser();
-        EXPECT_TRUE(d.onMain([&] { return onScreen(chooser->Command1.widget()); })) << "确认 is not on screen";
-        EXPECT_TRUE(d.onMain([&] { return onScreen(chooser->Text1.widget()); }));
+        EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(chooser->Command1.widget()); })) << "确认 is not on screen";
+        EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(chooser->Text1.widget()); }));
         // The path of the chosen file is confirmed in a message box; its 确定 goes on.
-        d.clickAt(d.onMain([&] { return Driver::centreOf(chooser->Command1.widget()); }));
+        d.click(chooser->Command1.widget());
         EXPECT_EQ(d.answerMessage("确定"), "数据文件路径为" + (folder_ / "功能测试trussNew.doc").string());
         EXPECT_TRUE(d.waitFor([&] { return view_.view() && view_.view()->visible(); }))
             << "the drawing window did not open";
