@@ -100,9 +100,7 @@ yunsuan::yunsuan(quenit& mainWindow)
       main_(mainWindow) {
     setCaption("运算");
     setBorderStyle(ui::BorderStyle::FixedSingle);
-    // The client holds every control of the design (the design's outer size would cut the
-    // bottom row of buttons under a title bar).
-    passOver([&] { setClientSize(11235, 7335); });
+    passOver([&] { setClientSize(11220, 7320); });
     QFont font = window()->font();
     font.setPointSizeF(9);
     window()->setFont(font);
