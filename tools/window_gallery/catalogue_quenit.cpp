@@ -14,7 +14,6 @@ namespace {
 // under the name it proposes and drawn with 绘制图形.
 qn::quenit& openSample(Context& c, OpenWindow& w) {
     auto& main = w.keep(std::make_unique<qn::quenit>());
-    main.showCalculationWindow = [](qn::quenit&) {};
     main.load();
     main.setWindowState(ui::WindowState::Maximized);
     main.show();

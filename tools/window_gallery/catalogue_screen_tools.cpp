@@ -1,4 +1,6 @@
 // The windows of the screen pen (vantorill) and the screen lock (Gardemolle).
+#include <cmath>
+
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/screen_grab.h"
 #include "screen_tools/lock/tessavrine.h"
@@ -32,8 +34,9 @@ std::vector<WindowCase> screenToolWindows() {
                          pen::vantoril& palette = startPen(w);
                          pen::transcreen& drawing = *palette.drawing.get();
                          drawing.MouseDown(1, 0, 1500, 1500);
-                         for (int k = 1; k <= 20; ++k) drawing.MouseMove(1, 0, 1500 + 150.0f * k, 1500 + 40.0f * k);
-                         drawing.MouseUp(1, 0, 4500, 2300);
+                         for (int k = 1; k <= 40; ++k)
+                             drawing.MouseMove(1, 0, 1500 + 100.0f * k, 1800 + 300.0f * std::sin(k / 4.0f));
+                         drawing.MouseUp(1, 0, 5500, 1800);
                          palette.Combo1.setText("6");
                          palette.Image_Click(pen::kRectangle);
                          drawing.MouseDown(1, 0, 1500, 3000);
