@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include "platform/ui/desktop.h"
@@ -34,10 +36,43 @@ Form*& activeSlot() {
     return active;
 }
 
+bool offscreenPlatform() {
+    static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    return offscreen;
+}
+
 // The offscreen platform of the tests cannot stack windows and says so on every raise.
 void raiseWindow(QWidget* w) {
-    static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    if (!offscreen) w->raise();
+    if (!offscreenPlatform()) w->raise();
+}
+
+// Ends the loop once the watched window is on the screen.
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QEventLoop& loop) : loop_(loop) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) loop_.quit();
+        return false;
+    }
+
+private:
+    QEventLoop& loop_;
+};
+
+// Under a window manager a new window reaches the screen a little after it was shown, and Qt
+// holds back its activation (which is what raises it) until then. When window A is shown, then B,
+// then A again before either is on the screen, B's held-back activation comes last and B ends up
+// in front. Waits (a second at most, handling no input) until the window is on the screen, so
+// that the window shown last is the one in front.
+void waitUntilOnScreen(QWidget* w) {
+    QWindow* handle = w->windowHandle();
+    if (offscreenPlatform() || !handle || handle->isExposed() || (w->windowState() & Qt::WindowMinimized)) return;
+    QEventLoop loop;
+    ExposeWatch watch(loop);
+    handle->installEventFilter(&watch);
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    handle->removeEventFilter(&watch);
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -409,6 +444,7 @@ void Form::show() {
     if (!window_->isVisible()) {
         window_->show();
         layoutChildren();
+        waitUntilOnScreen(window_);
     }
     raiseWindow(window_);
     window_->activateWindow();

@@ -101,9 +101,7 @@ yunsuan::yunsuan(quenit& mainWindow)
       main_(mainWindow) {
     setCaption("运算");
     setBorderStyle(ui::BorderStyle::FixedSingle);
-    // The client holds every control of the design (the design's outer size would cut the
-    // bottom row of buttons under a title bar).
-    passOver([&] { setClientSize(11235, 7335); });
+    passOver([&] { setClientSize(11220, 7320); });
     QFont font = window()->font();
     font.setPointSizeF(9);
     window()->setFont(font);
@@ -152,9 +150,9 @@ yunsuan::yunsuan(quenit& mainWindow)
     };
     checkBox(Check7, 120, 900, false);
     addCaption(Frame1, "混凝土的收缩和徐变σs1:", 360, 930, "σs1(终极值)=0.8*(ε*Eg+0.8*n*φ*σh)", true);
-    addCaption(Frame1, "ε值", 2760, 930, "混凝土收缩应变终极值");
+    addCaption(Frame1, "ε值", 2640, 930, "混凝土收缩应变终极值");
     disabledBox(Text8, 3060, 900, 500, "150");
-    addCaption(Frame1, "φ值", 3660, 930, "混凝土徐变系数的终极值");
+    addCaption(Frame1, "φ值", 3570, 930, "混凝土徐变系数的终极值");
     disabledBox(Text9, 3960, 900, 500, "1.4");
     addCaption(Frame1, "n值", 4560, 930, "钢筋弹性模量与混凝土弹性模量之比");
     disabledBox(Text10, 4860, 900, 600, "5.571");
@@ -191,15 +189,15 @@ yunsuan::yunsuan(quenit& mainWindow)
 
     checkBox(Check5, 120, 1860, false);
     addCaption(Frame1, "混凝土的弹性压缩σs6:", 360, 1890, "σs6=n*Δσh*Z(后张法)  σs6=n*σh(先张法)", true);
-    addCaption(Frame1, "n值", 2760, 1890, "钢筋弹性模量与混凝土弹性模量之比");
-    disabledBox(Text16, 3060, 1860, 600, "5.571");
-    addCaption(Frame1, "ΣΔσh*Z(或σh)值(Mpa)", 3720, 1890,
+    addCaption(Frame1, "n值", 2340, 1890, "钢筋弹性模量与混凝土弹性模量之比");
+    disabledBox(Text16, 2640, 1860, 600, "5.571");
+    addCaption(Frame1, "ΣΔσh*Z(或σh)值(Mpa)", 3300, 1890,
             "后张:预应力钢筋重心处由于后张拉钢筋产生的混凝土正应力*后张拉钢筋根数(或先张:预加应力产生的混凝土正应力)");
     disabledBox(Text17, 5580, 1860, 400, "15");
 
     checkBox(Check1, 6000, 1860, true);
-    addCaption(Frame1, "锚口及喇叭口摩阻损失:", 6240, 1890, {}, true);
-    addCaption(Frame1, "锚口值(%)", 8100, 1890);
+    addCaption(Frame1, "锚口及喇叭口摩阻损失:", 6225, 1890, {}, true);
+    addCaption(Frame1, "锚口值(%)", 8130, 1890);
     Text4.move(8960, 1860, 460, 270);
     addCaption(Frame1, "喇叭口值(%)", 9540, 1890);
     Text19.move(10530, 1860, 460, 270);
@@ -245,7 +243,8 @@ yunsuan::yunsuan(quenit& mainWindow)
     Text23.setText("0");
     Text23.setLocked(true);
     Text23.setToolTip("(实际值-理论值)/理论值");
-    Command4.move(10800, 6060, 375, 255);
+    // As high as the boxes beside it: at 255 its caption loses a pixel row.
+    Command4.move(10800, 6060, 375, 270);
     Command4.setToolTip("运算");
     Command1.move(8640, 6500, 855, 350);
     Command1.setBackColor(0x80C0FF);

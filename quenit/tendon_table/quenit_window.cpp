@@ -26,6 +26,11 @@ void passOver(const Fn& step) {
 
 std::optional<double> numberIn(std::string_view text) { return plot::cellNumber(text); }
 
+// The sheets of the two frames reach the right edge of the end filler behind the last column or
+// box (cells 975 and boxes 615 wide, 15 of each overlapping the next; the filler 1095 wide).
+constexpr double kTableSheetWidth = (kTableColumns - 1) * 960.0 + 975 + 1095;
+constexpr double kListSheetWidth = (kSegmentBoxCount - 1) * 600.0 + 615 + 1095;
+
 // The corner picture between the two pan bars.
 QImage cornerPicture() {
     QImage image(16, 16, QImage::Format_RGB32);
@@ -51,19 +56,19 @@ quenit::quenit()
       Command6(this, "帮助"),
       Label3(this, "(单位：m)"),
       Command5(this, "退出"),
-      Picture3(this),
-      Text1(Picture3),
-      Text2(Picture3),
-      Text3(Picture3),
-      Text4(Picture3),
-      Text5(Picture3),
-      Text6(Picture3),
-      Text7(Picture3),
-      Text8(Picture3),
-      Text9(Picture3),
-      Text10(Picture3),
-      Text11(Picture3),
-      Text13(Picture3),
+      Picture3(this, kTableSheetWidth),
+      Text1(Picture3.sheet()),
+      Text2(Picture3.sheet()),
+      Text3(Picture3.sheet()),
+      Text4(Picture3.sheet()),
+      Text5(Picture3.sheet()),
+      Text6(Picture3.sheet()),
+      Text7(Picture3.sheet()),
+      Text8(Picture3.sheet()),
+      Text9(Picture3.sheet()),
+      Text10(Picture3.sheet()),
+      Text11(Picture3.sheet()),
+      Text13(Picture3.sheet()),
       HScroll1(Picture3, ui::Orientation::Horizontal),
       Label2(this, "分段长度(应与计算模型中单元分段长度及坐标相对应,以便加载)"),
       Command11(this, "重置分段长度"),
@@ -72,10 +77,10 @@ quenit::quenit()
       Combo2(this, ui::ComboStyle::DropDownList),
       Label8(this, "当前显示的列"),
       Text20(this),
-      Picture4(this),
-      Text82(Picture4),
-      Text83(Picture4),
-      Text12(Picture4),
+      Picture4(this, kListSheetWidth),
+      Text82(Picture4.sheet()),
+      Text83(Picture4.sheet()),
+      Text12(Picture4.sheet()),
       HScroll2(Picture4, ui::Orientation::Horizontal),
       Command8(this, "绘制图形"),
       Command9(this, "显示分段"),
@@ -125,6 +130,8 @@ quenit::quenit()
     Command6.move(8520, 120, 735, 300);
     Label3.move(9240, 195);
     Label3.setAutoSize(true);
+    // Its first pixel column lies on "帮助"; a label lies beneath the buttons.
+    Label3.sendToBack();
     Command5.move(10200, 120, 735, 300);
 
     // --- tendon table ----------------------------------------------------------------------------

@@ -57,7 +57,6 @@ vantoril::vantoril(ui::ScreenCapture& capture)
     Shape1.move(120, 120, 1120, 1500);
     Shape1.setBorderColor(ui::rgb(192, 192, 192));
     Shape1.setBorderWidth(2);
-    Shape1.sendToBack();
 
     for (int k = 1; k <= 9; ++k) {
         ui::Image& image = toolImage(k);
@@ -76,8 +75,8 @@ vantoril::vantoril(ui::ScreenCapture& capture)
     swatch().setBackColor(ui::draw::rgb(255, 0, 0));
     swatch().onClick = [this] { ui::runFromWindowSystem([this] { Picture1_Click(); }); };
 
-    Combo1.move(120, 1280);
-    Combo1.setWidth(550);
+    // The height a list of the 9-point face takes.
+    Combo1.move(120, 1280, 550, 300);
 
     Command1.move(680, 1280, 540, 300);
     Command1.setToolTip("关闭程序");
@@ -89,6 +88,10 @@ vantoril::vantoril(ui::ScreenCapture& capture)
     Label1.setToolTip("vozozeva之组件");
     Label1.setCaption(kWebAddress);
     Label1.setAutoSize(true);
+    // The label's top row lies on the width list and "退出": the label and the frame lie beneath
+    // the other controls.
+    Label1.sendToBack();
+    Shape1.sendToBack();
 }
 
 vantoril::~vantoril() = default;

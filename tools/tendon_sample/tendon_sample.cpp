@@ -57,7 +57,7 @@ std::vector<Row> rows() {
 
 quenit::TendonTableTexts tendonSampleTexts() {
     quenit::TendonTableTexts t;
-    t.projectName = "功能测试-三跨连续梁(30+40+30m)腹板束、顶板束及底板束";
+    t.projectName = "三跨连续梁(30+40+30m)";
 
     const char* fixed[] = {"钢筋编号", "钢筋数量", "分段数量", "X(0)坐标", "Y(0)坐标"};
     for (std::size_t c = 0; c < 5; ++c) t.captions[c] = fixed[c];

@@ -72,6 +72,16 @@ TEST_F(PenTest, PaletteSitsAtTheRightEdgeSevenHundredTwipsAboveTheBottom) {
     }
 }
 
+// The address label's top row lies on the width list and 退出: it must not cover them.
+TEST_F(PenTest, AddressLabelLiesBeneathTheWidthListAndExit) {
+    start();
+    const QObjectList order = palette->client()->children();  // bottom to top
+    const auto place = [&](const ui::Control& c) { return order.indexOf(c.widget()); };
+    EXPECT_LT(place(palette->Label1), place(palette->Combo1));
+    EXPECT_LT(place(palette->Label1), place(palette->Command1));
+    EXPECT_EQ(palette->Combo1.height(), 300);
+}
+
 TEST_F(PenTest, DrawingToolHidesThePaletteThenShowsTheSameDrawing) {
     start();
     transcreen& d = drawing();
