@@ -59,12 +59,8 @@ int main(int argc, char** argv) {
             std::printf("%-10s %-24s %s\n", c.program.c_str(), c.name.c_str(), found.empty() ? "ok" : "LAYOUT");
             for (const auto& p : found) std::printf("    %s\n", ui::describe(window.form(), p).c_str());
             problems += static_cast<int>(found.size());
-            try {
-                window.form().unload();
-            } catch (const ui::ProgramEnded&) {
-                // A main window ends its program when it closes; here that is the normal close.
-            }
-            gallery::settle();
+            // The window goes with its owners, without closing: closing a main window asks its
+            // questions or ends its program.
         } catch (const std::exception& e) {
             std::printf("%-10s %-24s failed: %s\n", c.program.c_str(), c.name.c_str(), e.what());
             ++problems;
