@@ -65,6 +65,7 @@ public:
     explicit Checker(std::vector<LayoutProblem>& out) : out_(out) {}
 
     void walk(const QWidget* container) {
+        checkOverlaps(container);
         for (const QObject* o : container->children()) {
             const auto* w = qobject_cast<const QWidget*>(o);
             if (!w || w->isWindow() || !w->isVisible()) continue;
@@ -80,6 +81,52 @@ public:
     }
 
 private:
+    // Where a control shows text, in its container's coordinates: a label its text, the other
+    // text-bearing controls their whole face. Empty for controls that show no text.
+    static QRect textArea(const QWidget* w) {
+        if (auto* l = qobject_cast<const QLabel*>(w)) {
+            if (l->textFormat() != Qt::PlainText || l->text().isEmpty()) return {};
+            const QRect room = labelRoom(l);
+            const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+            return QFontMetrics(l->font()).boundingRect(room, flags, l->text()).intersected(room).translated(l->pos());
+        }
+        if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+            qobject_cast<const QComboBox*>(w) || qobject_cast<const QListWidget*>(w) || w->inherits("QPlainTextEdit"))
+            return w->geometry();
+        return {};
+    }
+
+    // Two controls that show text must not cover each other's text. Two pixels are no overlap:
+    // the twips grid can round neighbours onto each other, and line boxes hold their leading.
+    void checkOverlaps(const QWidget* container) {
+        std::vector<std::pair<const QWidget*, QRect>> shown;
+        for (const QObject* o : container->children()) {
+            const auto* w = qobject_cast<const QWidget*>(o);
+            if (!w || w->isWindow() || !w->isVisible()) continue;
+            const QRect area = textArea(w);
+            if (!area.isEmpty()) shown.emplace_back(w, area);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect both = shown[i].second.intersected(shown[j].second);
+                if (both.width() < 3 || both.height() < 3) continue;
+                out_.push_back({controlName(shown[j].first).toStdString(), controlName(shown[i].first).toStdString(),
+                                "overlaps", std::min(both.width(), both.height())});
+            }
+    }
+
+    static QRect labelRoom(const QLabel* l) {
+        QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
+        int indent = l->indent();
+        if (indent < 0 && l->frameWidth() > 0) indent = QFontMetrics(l->font()).horizontalAdvance(u'x') / 2;
+        if (indent > 0) {
+            const Qt::Alignment a = l->alignment();
+            if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
+            if (a & Qt::AlignRight) room.setRight(room.right() - indent);
+        }
+        return room;
+    }
+
     void add(const QWidget* w, const QString& text, const char* what, int shortfall) {
         out_.push_back({controlName(w).toStdString(), text.toStdString(), what, shortfall});
     }
@@ -174,15 +221,7 @@ private:
         }
         if (auto* l = qobject_cast<const QLabel*>(w)) {
             if (l->textFormat() != Qt::PlainText || l->text().isEmpty()) return;
-            QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
-            int indent = l->indent();
-            if (indent < 0 && l->frameWidth() > 0) indent = QFontMetrics(l->font()).horizontalAdvance(u'x') / 2;
-            if (indent > 0) {
-                const Qt::Alignment a = l->alignment();
-                if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
-                if (a & Qt::AlignRight) room.setRight(room.right() - indent);
-            }
-            fitIn(w, l->text(), room, int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0));
+            fitIn(w, l->text(), labelRoom(l), int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0));
         }
     }
 
@@ -203,7 +242,8 @@ std::vector<LayoutProblem> checkLayout(const Form& form, const std::vector<Layou
 
 std::string describe(const Form& form, const LayoutProblem& p) {
     std::string line = form.name() + ": " + p.control + ": " + p.what;
-    if (!p.text.empty()) line += " \"" + p.text + "\"";
+    if (p.what == "overlaps") line += " " + p.text;
+    else if (!p.text.empty()) line += " \"" + p.text + "\"";
     line += " by " + std::to_string(p.shortfall) + " px";
     return line;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What a person sees of a window: every visible control lies inside its container, and every
+// What a person sees of a window: every visible control lies inside its container, every
 // caption, label, button text, list or combo entry and text box text fits the room the control's
-// style leaves for it. Used by the layout test over every window and by the window gallery.
+// style leaves for it, and no two controls cover each other's text. Used by the layout test over every window and by the window gallery.
 #include <string>
 #include <vector>
 
@@ -11,8 +11,9 @@ class Form;
 
 struct LayoutProblem {
     std::string control;  // kind, place in twips and text, e.g. CommandButton(6480,4800) "运行"
-    std::string text;     // the text that does not fit (empty for a control outside its container)
-    std::string what;     // "outside its container", "text too wide", "text too tall"
+    std::string text;     // the text that does not fit (empty for a control outside its container;
+                          // for an overlap, the control it covers)
+    std::string what;     // "outside its container", "text too wide", "text too tall", "overlaps"
     int shortfall = 0;    // pixels missing
 };
 

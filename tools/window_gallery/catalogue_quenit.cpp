@@ -53,7 +53,8 @@ std::vector<WindowCase> quenitWindows() {
                          auto& help = w.keep(std::make_unique<qn::help1>(main));
                          help.show();
                          w.setForm(help);
-                     }, {}});
+                     },
+                     {{"ComboBox(60,75)", "the font size list stands in front of the notes' empty first line"}}});
     // After a run of tendon 1, stressed at both ends.
     cases.push_back({"quenit", "yunsuan", [](Context& c, OpenWindow& w) {
                          qn::quenit& main = openSample(c, w);

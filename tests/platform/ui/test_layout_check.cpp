@@ -81,4 +81,21 @@ TEST_F(LayoutCheck, ControlsInsideAFrameAreCheckedAgainstTheFrame) {
     EXPECT_EQ(rows[0], "probe: Label(2805,105) \"面积\": outside its container by 14 px");
 }
 
+TEST_F(LayoutCheck, ControlsThatCoverEachOthersTextAreRows) {
+    // A caption that runs into the box beside it, and a label whose empty part lies under a box
+    // while its text stays clear of it.
+    ui::Label caption(&form, "面积(mm^2)");
+    caption.move(60, 60, 1500, 225);  // 2 x 12 + 6 x 6 px of text from 4 px: to 64 px
+    ui::TextBox area(&form);
+    area.move(750, 60, 900, 285);  // from 50 px: 14 x 12 px of the caption's text under it
+    ui::Label wide(&form, "μ值");
+    wide.move(60, 600, 3000, 225);
+    ui::TextBox mu(&form);
+    mu.move(1500, 600, 900, 285);
+    form.show();
+    const auto rows = found(form);
+    ASSERT_EQ(rows.size(), 1u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows[0], "probe: TextBox(750,60): overlaps Label(60,60) \"面积(mm^2)\" by 12 px");
+}
+
 }  // namespace
