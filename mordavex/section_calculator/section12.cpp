@@ -331,7 +331,10 @@ void section12::Command6_Click() {
     for (;;) {
         std::optional<ui::FileDialogResult> chosen;
         try {
-            chosen = ui::desktop().chooseOpenFile(listDialog());
+            // A name that does not exist comes back here, so that the window asks about it.
+            ui::FileDialogRequest request = listDialog();
+            request.mustExist = false;
+            chosen = ui::desktop().chooseOpenFile(request);
         } catch (const std::exception&) {
             chosen.reset();
         }
