@@ -1,6 +1,7 @@
 // The windows of mordavex.
 #include <concepts>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -30,21 +31,28 @@ std::string typed(std::integral auto value) { return std::to_string(value); }
 
 // The input wizard played over the structure sample through its real step windows, as a user
 // types the sample's records one window after another, up to the wanted showing of one step
-// window, which stays open (modeless here) with the data file open behind it.
+// window, which stays open (modeless here) with the data file open behind it; without a wanted
+// window, to the end, which leaves the whole transcript in the main window.
 class SampleWizard final : public mv::StepHost {
 public:
-    SampleWizard(const fs::path& stage, mv::StepWindow target, int showing)
-        : sample_(mv::readStructureFile(stage / kStructureSample)), target_(target), showing_(showing) {
+    struct Stop {
+        mv::StepWindow window;
+        int showing;
+    };
+
+    SampleWizard(const fs::path& stage, std::optional<Stop> stop)
+        : sample_(mv::readStructureFile(stage / kStructureSample)), stop_(stop) {
         main_.load();
         const auto input =
             mv::checkFirstWindow("功能测试trussNew副本.txt", sample_.projectName, typed(sample_.model.nodes.size()));
         mv::startDataFile(session_, input.fileName, input);
         try {
-            mv::runWizardSteps(session_, *this, input.nodeCount);
+            if (mv::runWizardSteps(session_, *this, input.nodeCount) != mv::WizardEnd::Completed)
+                throw std::runtime_error("the wizard did not complete");
         } catch (const Reached&) {
             return;
         }
-        throw std::runtime_error("the wizard ended before the wanted window");
+        if (stop_) throw std::runtime_error("the wizard ended before the wanted window");
     }
     ~SampleWizard() override {
         reached_.reset();
@@ -55,14 +63,15 @@ public:
         fs::remove(session_.dataFilePath(), ignored);
     }
 
-    ui::Form& window() const { return *reached_->get(); }
+    // The wanted step window, or the main window once the wizard has ended.
+    ui::Form& window() { return reached_ ? *reached_->get() : main_; }
 
     void showStep(mv::StepWindow kind) override {
         auto slot = std::make_unique<ui::FormSlot<ui::Form>>([&] { return mv::makeStepWindow(kind, session_); });
         ui::Form* form = slot->show();
         if (!form) throw std::runtime_error("a step window closed while it opened");
         const int seen = ++shown_[kind];
-        if (kind == target_ && seen == showing_) {
+        if (stop_ && kind == stop_->window && seen == stop_->showing) {
             reached_ = std::move(slot);
             throw Reached{};
         }
@@ -187,8 +196,7 @@ private:
     }
 
     mv::StructureModel sample_;
-    mv::StepWindow target_;
-    int showing_;
+    std::optional<Stop> stop_;
     mv::mordavex main_;  // its transcript takes the wizard's lines
     mv::WizardSession session_{main_};
     std::map<mv::StepWindow, int> shown_;
@@ -214,7 +222,7 @@ WindowCase shown(std::string name) {
 // A wizard step window as the sample's session meets it at its n-th showing.
 WindowCase wizardStep(mv::StepWindow kind, int showing) {
     return windowCase(std::string(mv::stepWindowName(kind)), [kind, showing](Context& c, OpenWindow& w) {
-        auto& wizard = w.keep(std::make_unique<SampleWizard>(c.stage, kind, showing));
+        auto& wizard = w.keep(std::make_unique<SampleWizard>(c.stage, SampleWizard::Stop{kind, showing}));
         w.setForm(wizard.window());
     });
 }
@@ -244,6 +252,12 @@ std::vector<WindowCase> mordavexWindows() {
     std::vector<WindowCase> cases;
 
     cases.push_back(shown<mv::mordavex>("mordavex"));
+    // The main window after the whole wizard over the sample: its transcript of the data file.
+    cases.push_back(windowCase("mordavex_transcript", [](Context& c, OpenWindow& w) {
+        auto& wizard = w.keep(std::make_unique<SampleWizard>(c.stage, std::nullopt));
+        wizard.window().show();
+        w.setForm(wizard.window());
+    }));
     cases.push_back(windowCase("gongneng1", [](Context&, OpenWindow& w) {
         auto& main = w.keep(std::make_unique<mv::mordavex>());
         main.show();
