@@ -97,7 +97,7 @@ section12::section12(PickerLocator picker)
     setClientSize(11715, 7560 + 615 + 60);
 
     Label1.move(60, 240, 1500, 255);
-    Label14.move(60, 520, 3255, 255);
+    Label14.move(60, 600, 3255, 255);
     Label14.setWordWrap(true);
     Label14.setAutoSize(true);
 
