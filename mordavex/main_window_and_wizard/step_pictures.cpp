@@ -80,6 +80,12 @@ public:
     void leftT(double x, double y, std::string_view text, OleColour c) {
         textT(x, y - p_.TextHeight(text) / 2, text, c);
     }
+    // As leftT, on a white ground: for a label that a line of the figure may cross.
+    void plateLeftT(double x, double y, std::string_view text, OleColour c) {
+        const double top = y - p_.TextHeight(text) / 2;
+        p_.BoxFilled(x - 30, top, x + p_.TextWidth(text) + 30, top + p_.TextHeight(text), kWhite);
+        textT(x, top, text, c);
+    }
     // Text whose right end is at x, centred on y.
     void rightT(double x, double y, std::string_view text, OleColour c) {
         textT(x - p_.TextWidth(text), y - p_.TextHeight(text) / 2, text, c);
@@ -136,7 +142,7 @@ public:
     // An element's number in a circle on the element, at fraction t from its first end.
     void elementNumber(double x1, double y1, double x2, double y2, std::string_view text, double t = 0.5) {
         const double cx = X(x1 + (x2 - x1) * t), cy = Y(y1 + (y2 - y1) * t);
-        const double r = std::max(p_.TextWidth(text), p_.TextHeight(text)) / 2 + 30;
+        const double r = numberRadius(text);
         ui::PictureBox::CircleOptions o;
         o.colour = kElementText;
         p_.setFillStyle(ui::draw::FillStyle::Solid);
@@ -144,6 +150,10 @@ public:
         p_.Circle(cx, cy, r, o);
         p_.setFillStyle(ui::draw::FillStyle::Transparent);
         centredT(cx, cy, text, kElementText);
+    }
+    // The radius of the circle around an element number.
+    double numberRadius(std::string_view text) const {
+        return std::max(p_.TextWidth(text), p_.TextHeight(text)) / 2 + 30;
     }
     // A hatched ground line centred on (x, y) twips, horizontal or vertical, hatched on the
     // side away from the structure (below, or to the left).
@@ -187,6 +197,15 @@ public:
             groundT(ex, ey + 28, 260, false);
         return {(px + ex) / 2, (py + ey) / 2};
     }
+    // The label of a link support, given the bar's middle: above the ground of a horizontal
+    // link, below the hinge of a vertical one (clear of element numbers and clamps at the node).
+    void linkLabel(std::pair<double, double> middle, bool horizontal, std::string_view text) {
+        const auto [x, y] = middle;
+        if (horizontal)
+            rightT(x + 125, y - 250, text, kSupport);
+        else
+            leftT(x + 70, y + 60, text, kSupport);
+    }
     // A clamp that holds the node's rotation: a small square around it.
     void clamp(double x, double y) {
         const double px = X(x), py = Y(y), a = 90;
@@ -201,7 +220,11 @@ public:
         lineT(xa, y, xb, y, kNote);
         headT(xa, y, -1, 0, kNote);
         headT(xb, y, 1, 0, kNote);
-        centredT((xa + xb) / 2, y + 130, text, kNote);
+        // A span too short for its text has the text outside, left of its first end.
+        if (p_.TextWidth(text) + 160 > xb - xa)
+            rightT(xa - 60, y, text, kNote);
+        else
+            centredT((xa + xb) / 2, y + 130, text, kNote);
     }
     // The coordinate directions (X to the right, Y down) with their corner at (x, y) twips;
     // by default the picture's top-left corner.
@@ -309,7 +332,7 @@ void nodalLoads(ui::PictureBox& p) {
     s.axes(s.X(4) - 150, s.Y(2));
     const double x2 = s.X(0), y2 = s.Y(0), x4 = s.X(8), y4 = s.Y(0);
     s.arrowT(x2, y2, 1, 0, kArrow, kLoad);  // horizontal 100, to +X
-    s.centredT(x2 - kArrow / 2 - 40, y2 - 140, "100kN", kLoad);
+    s.centredT(x2 - kArrow / 2 - 100, y2 - 140, "100kN", kLoad);
     s.arrowT(x2, y2, 0, 1, kArrow, kLoad);  // vertical 100, to +Y (down)
     s.leftT(x2 + 60, y2 - kArrow + 60, "100kN", kLoad);
     s.momentT(x2, y2, 300, 285, 345, true, kLoad);  // moment 100, clockwise
@@ -364,8 +387,10 @@ void distributedLoad(ui::PictureBox& p) {
         const double tip = s.X(a1 + (a2 - a1) * reach) - 40;
         s.arrowT(tip, s.Y(depth), 1, 0, tip - s.X(a1), kLoad);
     }
-    s.centredT(s.X(a1), s.Y(10 * h) + 140, "10kN/m", kLoad);
-    s.leftT(s.X(a2) + 50, s.Y(5 * h), "5kN/m", kLoad);
+    // Right of the start's extension line and under the outline; the end's value clear of the
+    // element number on the element.
+    s.leftT(s.X(a1) + 50, s.Y(10 * h) + 140, "10kN/m", kLoad);
+    s.leftT(s.X(a2) + 50, s.Y(5 * h) + 40, "5kN/m", kLoad);
     s.dimension(0, a1, 10 * h, s.Y(10 * h) + 330, "0.5m");
     s.dimension(0, a2, 10 * h, s.Y(10 * h) + 630, "1.5m");
 }
@@ -383,11 +408,11 @@ void forcedDisplacement(ui::PictureBox& p) {
     s.nodeNumber(6, 0, "7", 200, -130);
     s.pin(0, 0);
     s.roller(6, 0);
-    const auto [lx, ly] = s.link(3, 0, false);
-    s.leftT(lx + 80, ly, "6.0200", kSupport);
+    s.linkLabel(s.link(3, 0, false), false, "6.0200");
     s.axes();
     s.arrowT(s.X(3), s.Y(-0.8) + 40, 0, -1, s.Y(0) - s.Y(-0.8) - 80, kLoad);
-    s.leftT(s.X(3) + 80, s.Y(-0.45), "-5cm", kLoad);
+    // Above the raised node, clear of the dashed deflected line.
+    s.centredT(s.X(3), s.Y(-0.8) - 150, "-5cm", kLoad);
 }
 
 // "2,500": cable element 2 tensioned by 500 kN.
@@ -400,7 +425,8 @@ void cableTension(ui::PictureBox& p) {
     const double ux = dx / len, uy = dy / len;
     const double off = 110;  // beside the cable
     s.arrowT(ax + ux * 560 - uy * off, ay + uy * 560 + ux * off, ux, uy, 330, kLoad);
-    s.leftT(ax + ux * 480 - uy * off + 60, ay + uy * 480 + ux * off + 110, "500kN", kLoad);
+    // The next cable may pass behind the value.
+    s.plateLeftT(ax + ux * 480 - uy * off + 60, ay + uy * 480 + ux * off + 110, "500kN", kLoad);
 }
 
 // "1,5,-5": element 1 warmed by 5 degrees at its top flange and cooled by 5 at the bottom; it
@@ -426,7 +452,7 @@ void temperatureLoad(ui::PictureBox& p) {
         s.dashedMember(xa, y(xa), xb, y(xb), kNote);
     }
     s.centredT(s.X(3), s.Y(-1.05) - 150, "上翼缘 5(c)", kLoad);
-    s.centredT(s.X(3), s.Y(d) + 170, "下翼缘 -5(c)", kCold);
+    s.centredT(s.X(3), s.Y(d) + 230, "下翼缘 -5(c)", kCold);
 }
 
 }  // namespace
@@ -463,9 +489,12 @@ void drawElementPicture(ui::PictureBox& p) {
         const auto [i, j] = kTrussElements[e - 1];
         const Node a = kTrussNodes[i], b = kTrussNodes[j];
         s.elementNumber(a.x, a.y, b.x, b.y, std::to_string(e));
-        const bool topChord = a.y == 0 && b.y == 0;
         const double mx = s.X((a.x + b.x) / 2), my = s.Y((a.y + b.y) / 2);
-        s.centredT(mx, my + (topChord ? -230 : 240), kSections[e - 1], e == 4 ? kLoad : kSectionText);
+        const OleColour c = e == 4 ? kLoad : kSectionText;
+        if (a.y != b.y)  // a diagonal: beside its number, clear of the member
+            s.leftT(mx + s.numberRadius(std::to_string(e)) + 50, my, kSections[e - 1], c);
+        else
+            s.centredT(mx, my + (a.y == 0 ? -230 : 240), kSections[e - 1], c);
     }
     // Element 4 runs from its I end (node 2, the smaller number) to its J end (node 4).
     s.centredT(s.X(2.6), s.Y(0) + 150, "I", kLoad);
@@ -502,12 +531,9 @@ void drawSupportCountPicture(ui::PictureBox& p) {
     s.nodeNumber(0, 0, "1", 150, -170);
     s.nodeNumber(3, 0, "2", 0, -170);
     s.nodeNumber(6, 0, "3", 0, -170);
-    const auto [x1, y1] = s.link(0, 0, true);
-    s.centredT(x1 - 40, y1 - 200, "支座1", kSupport);
-    const auto [x2, y2] = s.link(0, 0, false);
-    s.leftT(x2 + 70, y2, "支座2", kSupport);
-    const auto [x3, y3] = s.link(6, 0, false);
-    s.leftT(x3 + 70, y3, "支座3", kSupport);
+    s.linkLabel(s.link(0, 0, true), true, "支座1");
+    s.linkLabel(s.link(0, 0, false), false, "支座2");
+    s.linkLabel(s.link(6, 0, false), false, "支座3");
     s.legend({"支座总数：3"});
 }
 
@@ -519,14 +545,10 @@ void drawSupportPicture(ui::PictureBox& p) {
     s.nodeNumber(0, 0, "1", 150, -170);
     s.nodeNumber(3, 0, "2", 0, -170);
     s.nodeNumber(6, 0, "3", -150, -170);
-    const auto [x1, y1] = s.link(0, 0, true);
-    s.centredT(x1 - 40, y1 - 200, "1.0100", kSupport);
-    const auto [x2, y2] = s.link(0, 0, false);
-    s.leftT(x2 + 70, y2, "1.0200", kSupport);
-    const auto [x3, y3] = s.link(3, 0, false);
-    s.leftT(x3 + 70, y3, "2.0201", kSupport);
-    const auto [x4, y4] = s.link(6, 0, false);
-    s.leftT(x4 + 70, y4, "3.0200", kSupport);
+    s.linkLabel(s.link(0, 0, true), true, "1.0100");
+    s.linkLabel(s.link(0, 0, false), false, "1.0200");
+    s.linkLabel(s.link(3, 0, false), false, "2.0201");
+    s.linkLabel(s.link(6, 0, false), false, "3.0200");
     s.clamp(6, 0);
     s.leftT(s.X(6) + 140, s.Y(0) - 140, "3.0300", kSupport);
     s.legend({"2.0201：2节点竖向(02)抗拉(01)支座"});

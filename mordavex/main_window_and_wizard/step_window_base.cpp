@@ -79,6 +79,12 @@ void StepWindowBase::addInput(ui::Label& label, ui::Control& control) {
 
 void StepWindowBase::setPicture(ui::HostedWidget& picture) { picture_ = &picture; }
 
+std::vector<ui::Control*> StepWindowBase::inputControls() const {
+    std::vector<ui::Control*> controls;
+    for (const auto& [label, control] : inputs_) controls.push_back(control);
+    return controls;
+}
+
 ui::PictureBox* newIllustration() {
     auto* picture = new ui::PictureBox;
     picture->setBorderStyle(ui::PictureBox::BorderStyle::FixedSingle);
@@ -91,11 +97,13 @@ ui::PictureBox& pictureIn(const ui::HostedWidget& Picture1) {
 }
 
 void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit) {
+    action_ = &action;
     const int width = scaleWidth();
     int height = scaleHeight();
 
-    // Left: the explanation, word-wrapped.
-    const int noteWidth = width * 46 / 100 - kMargin;
+    // Left: the explanation, word-wrapped, up to a margin before the inputs.
+    const int right = width * 50 / 100;
+    const int noteWidth = right - 2 * kMargin;
     int y = kMargin;
     for (ui::Label* label : notes_) {
         label->move(kMargin, y, noteWidth, 300);
@@ -107,7 +115,6 @@ void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit)
     int needed = y;
 
     // Right: input rows, in two columns when one does not hold them.
-    const int right = width * 50 / 100;
     const int areaWidth = width - right - kMargin;
     auto rowHeight = [&](int columnWidth) {
         int h = 0;
@@ -123,20 +130,30 @@ void StepWindowBase::arrange(ui::CommandButton& action, ui::CommandButton* quit)
     const int columns = rowHeight(areaWidth) > available && inputs_.size() > 2 ? 2 : 1;
     const int columnWidth = columns == 1 ? areaWidth : (areaWidth - kMargin) / 2;
     const std::size_t perColumn = (inputs_.size() + columns - 1) / columns;
+    // The rows of both columns line up: each caption stands right above its box, and a row is as
+    // tall as its tallest caption.
     int bottom = kMargin;
-    for (int c = 0; c < columns; ++c) {
-        int ry = kMargin;
-        const int x = right + c * (columnWidth + kMargin);
-        for (std::size_t k = c * perColumn; k < std::min(inputs_.size(), (c + 1) * perColumn); ++k) {
-            auto [label, control] = inputs_[k];
-            label->move(x, ry, columnWidth, 300);
+    for (std::size_t row = 0; row < perColumn; ++row) {
+        int captionHeight = 0;
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t k = c * perColumn + row;
+            if (k >= inputs_.size()) continue;
+            ui::Label* label = inputs_[k].first;
+            label->move(right + c * (columnWidth + kMargin), bottom, columnWidth, 300);
             label->setWordWrap(true);
             label->setAutoSize(true);
-            ry += label->height() + kGap;
-            control->move(x, ry, columnWidth, kBoxHeight);
-            ry += kBoxHeight + kGap * 2;
+            captionHeight = std::max(captionHeight, label->height());
         }
-        bottom = std::max(bottom, ry);
+        const int boxTop = bottom + captionHeight + kGap;
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t k = c * perColumn + row;
+            if (k >= inputs_.size()) continue;
+            auto [label, control] = inputs_[k];
+            const int x = right + c * (columnWidth + kMargin);
+            label->move(x, boxTop - kGap - label->height());
+            control->move(x, boxTop, columnWidth, kBoxHeight);
+        }
+        bottom = boxTop + kBoxHeight + kGap * 2;
     }
     needed = std::max(needed, bottom + kButtonHeight + 2 * kMargin);
 

@@ -28,6 +28,9 @@ public:
 
     // Every explanation label, for layout and tests.
     const std::vector<ui::Label*>& notes() const { return notes_; }
+    // The input boxes and lists in their order on the window, and the button that takes them.
+    std::vector<ui::Control*> inputControls() const;
+    ui::CommandButton& actionButton() const { return *action_; }
 
 protected:
     StepWindowBase(StepWindow kind, WizardSession& session, int width, int height);
@@ -60,6 +63,7 @@ private:
     std::vector<ui::Label*> notes_;
     std::vector<std::pair<ui::Label*, ui::Control*>> inputs_;
     ui::HostedWidget* picture_ = nullptr;
+    ui::CommandButton* action_ = nullptr;
 };
 
 // A picture box for a window's illustration, framed, on a white ground.

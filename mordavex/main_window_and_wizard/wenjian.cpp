@@ -12,8 +12,6 @@
 
 namespace molva::mordavex {
 
-namespace {
-
 std::unique_ptr<ui::Form> makeStepWindow(StepWindow window, WizardSession& s) {
     switch (window) {
         case StepWindow::wenjianxy: return std::make_unique<wenjianxy>(s);
@@ -45,8 +43,6 @@ std::unique_ptr<ui::Form> makeStepWindow(StepWindow window, WizardSession& s) {
     }
     throw std::logic_error("unknown step window");
 }
-
-}  // namespace
 
 void WizardWindows::showStep(StepWindow window) {
     ui::FormSlot<ui::Form> slot([&] { return makeStepWindow(window, session_); });

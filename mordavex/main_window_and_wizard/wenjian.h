@@ -17,6 +17,9 @@ namespace molva::mordavex {
 inline constexpr std::string_view kFirstWindowRefusal = "数据格式错误";
 inline constexpr std::string_view kOverwriteQuestion = "文件已经存在，是否覆盖？";
 
+// A fresh instance of a step window, writing into the session; not yet loaded.
+std::unique_ptr<ui::Form> makeStepWindow(StepWindow window, WizardSession& session);
+
 // Shows each step window as a fresh instance, modally.
 class WizardWindows : public StepHost {
 public:

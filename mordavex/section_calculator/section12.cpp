@@ -98,7 +98,7 @@ section12::section12(PickerLocator picker)
     setClientSize(11715, 7560 + 615 + 60);
 
     Label1.move(60, 240, 1500, 255);
-    Label14.move(60, 520, 3255, 255);
+    Label14.move(60, 600, 3255, 255);
     Label14.setWordWrap(true);
     Label14.setAutoSize(true);
 
@@ -327,7 +327,10 @@ void section12::Command6_Click() {
     for (;;) {
         std::optional<ui::FileDialogResult> chosen;
         try {
-            chosen = ui::desktop().chooseOpenFile(listDialog());
+            // A name that does not exist comes back here, so that the window asks about it.
+            ui::FileDialogRequest request = listDialog();
+            request.mustExist = false;
+            chosen = ui::desktop().chooseOpenFile(request);
         } catch (const std::exception&) {
             chosen.reset();
         }

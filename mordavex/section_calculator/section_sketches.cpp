@@ -333,7 +333,7 @@ void drawTheorySketch(ui::PictureBox& p) {
     }
     const double yc = moment / area;
     line(p, w * 0.18, yc, w * 0.93, yc, kAxis);
-    centredText(p, w * 0.93 + 100, yc, "xo", kAxis);
+    centredText(p, w * 0.93 + 80, yc, "xo", kAxis);
     const double top = h * 0.22, bottom = h * 0.88;
     const double dx = w * 0.90;
     line(p, dx, top, dx, yc, kDimension);

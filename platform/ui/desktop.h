@@ -39,6 +39,9 @@ struct FileDialogRequest {
     int filterIndex = 1;          // 1-based
     std::string fileName;         // proposed name (full path or bare)
     std::string initialFolder;
+    // An open dialog refuses a name that does not exist unless the program answers such a name
+    // itself (a save dialog takes any name).
+    bool mustExist = true;
 };
 struct FileDialogResult {
     std::string fileName;         // full path

@@ -172,7 +172,7 @@ std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& request, 
     refuseOffscreen("a file dialog");
     QFileDialog dialog(dialogParent(), qs(request.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     const QStringList filters = qtNameFilters(request.filter);
     if (!filters.isEmpty()) {

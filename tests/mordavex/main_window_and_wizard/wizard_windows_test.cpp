@@ -1,6 +1,7 @@
 // The input wizard driven offscreen through its windows: what it writes, what the transcript
 // holds, what it says.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+
 #include "mordavex/main_window_and_wizard/hand_over_files.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/structure_file/structure_file.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/saving.h"
 #include "platform/ui/surface/picture_box.h"
+#include "platform/ui/twips.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"
 #include "tests/mordavex/main_window_and_wizard/wizard_script.h"
 
@@ -681,6 +685,89 @@ int linesDrawn(const ui::PictureBox& picture) {
     return lines;
 }
 
+// What an illustration's texts run into: for each text, in picture pixels, the inked box of its
+// glyphs must lie inside the picture and clear of every other text and every figure (lines,
+// outlines of circles, arcs and boxes, solid dots). A text on a white plate or inside a white
+// circle (an element number) is clear of what lies under the plate or circle.
+std::vector<std::string> textClashes(const ui::PictureBox& picture) {
+    namespace d = ui::draw;
+    std::vector<std::pair<QRectF, std::string>> inks;
+    for (const auto& p : picture.displayList()) {
+        const auto* t = std::get_if<d::TextRec>(&p);
+        if (!t) continue;
+        const QFontMetricsF fm(t->qfont);
+        const QRectF tight = fm.tightBoundingRect(QString::fromStdString(t->text));
+        inks.emplace_back(tight.translated(double(t->at.x), double(t->at.y) + fm.ascent()).adjusted(0.5, 0.5, -0.5, -0.5),
+                          t->text);
+    }
+    const QRectF area(0, 0, picture.scaleWidth() / ui::kTwipsPerPixel, picture.scaleHeight() / ui::kTwipsPerPixel);
+    const auto segmentHits = [](const QRectF& r, QPointF a, QPointF b) {
+        for (int k = 0; k <= 64; ++k)
+            if (r.contains(a + (b - a) * (k / 64.0))) return true;
+        return false;
+    };
+    std::vector<std::string> clashes;
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        const auto& [ink, text] = inks[i];
+        if (!area.contains(ink)) clashes.push_back("\"" + text + "\" leaves the picture");
+        for (std::size_t j = i + 1; j < inks.size(); ++j)
+            if (ink.intersects(inks[j].first)) clashes.push_back("\"" + text + "\" on \"" + inks[j].second + "\"");
+        // A white plate or circle that the text stands on hides what was drawn before it.
+        std::size_t underneath = 0;
+        std::size_t k = 0;
+        for (const auto& p : picture.displayList()) {
+            ++k;
+            if (const auto* b = std::get_if<d::BoxRec>(&p); b && b->filled && b->pen.rgb == 0xFFFFFF) {
+                const QRectF plate = QRectF(QPointF(b->from.x, b->from.y), QPointF(b->to.x, b->to.y)).normalized();
+                if (plate.adjusted(-1, -1, 1, 1).contains(ink)) underneath = k;
+            }
+            if (const auto* c = std::get_if<d::CircleRec>(&p);
+                c && !c->shape.arc && c->fill.style == d::FillStyle::Solid && c->fill.rgb == 0xFFFFFF) {
+                const QPointF centre(c->shape.centre.x, c->shape.centre.y);
+                const auto inside = [&](QPointF q) { return std::hypot(q.x() - centre.x(), q.y() - centre.y()) < c->shape.rx; };
+                if (inside(ink.topLeft()) && inside(ink.topRight()) && inside(ink.bottomLeft()) && inside(ink.bottomRight()))
+                    underneath = k;
+            }
+        }
+        k = 0;
+        for (const auto& p : picture.displayList()) {
+            if (++k <= underneath) continue;
+            bool hit = false;
+            if (const auto* l = std::get_if<d::LineRec>(&p)) {
+                hit = segmentHits(ink, QPointF(l->from.x, l->from.y), QPointF(l->to.x, l->to.y));
+            } else if (const auto* b = std::get_if<d::BoxRec>(&p)) {
+                const QRectF box = QRectF(QPointF(b->from.x, b->from.y), QPointF(b->to.x, b->to.y)).normalized();
+                if (b->filled)
+                    hit = b->pen.rgb != 0xFFFFFF && box.intersects(ink);
+                else
+                    hit = segmentHits(ink, box.topLeft(), box.topRight()) || segmentHits(ink, box.topRight(), box.bottomRight()) ||
+                          segmentHits(ink, box.bottomRight(), box.bottomLeft()) || segmentHits(ink, box.bottomLeft(), box.topLeft());
+            } else if (const auto* c = std::get_if<d::CircleRec>(&p)) {
+                const QPointF centre(c->shape.centre.x, c->shape.centre.y);
+                const bool solid = c->fill.style == d::FillStyle::Solid;
+                if (solid && c->fill.rgb != 0xFFFFFF && !c->shape.arc) {
+                    const QPointF nearest(std::clamp(centre.x(), ink.left(), ink.right()),
+                                          std::clamp(centre.y(), ink.top(), ink.bottom()));
+                    hit = std::hypot(nearest.x() - centre.x(), nearest.y() - centre.y()) <= c->shape.rx;
+                } else {
+                    // The outline, as points around it (an arc only between its ends).
+                    const double from = c->shape.arc ? c->shape.start : 0, to = c->shape.arc ? c->shape.end : 2 * M_PI;
+                    const double span = to >= from ? to - from : to - from + 2 * M_PI;
+                    for (int n = 0; n <= 128 && !hit; ++n) {
+                        const double a = from + span * n / 128;
+                        hit = ink.contains(centre + QPointF(c->shape.rx * std::cos(a), -c->shape.ry * std::sin(a)));
+                    }
+                }
+            }
+            if (hit) {
+                clashes.push_back("\"" + text + "\" crosses a figure");
+                break;
+            }
+        }
+    }
+    return clashes;
+}
+
 // Each illustration is a line drawing of its window's example: its numbers and values are
 // printed in it, and it lies in the window's client area clear of the window's own controls.
 class IllustrationTest : public ::testing::Test {
@@ -696,6 +783,7 @@ protected:
         const auto texts = textsDrawn(picture);
         for (const auto& label : labels)
             EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << w.name() << ": " << label;
+        for (const std::string& clash : textClashes(picture)) ADD_FAILURE() << w.name() << ": " << clash;
         const ui::Control& pic = w.Picture1;
         EXPECT_GE(pic.left(), 0) << w.name();
         EXPECT_GE(pic.top(), 0) << w.name();
@@ -722,6 +810,22 @@ protected:
     WizardSession session{main};
 };
 
+// Inputs in two columns stand in rows whose boxes share their top, right of the explanation.
+TEST_F(IllustrationTest, TwoColumnInputsLineUpInRows) {
+    const auto rowsLineUp = [](StepWindowBase& w, std::size_t perColumn) {
+        const std::vector<ui::Control*> inputs = w.inputControls();
+        ASSERT_EQ(inputs.size(), 2 * perColumn) << w.name();
+        for (std::size_t row = 0; row < perColumn; ++row)
+            EXPECT_EQ(inputs[row]->top(), inputs[perColumn + row]->top()) << w.name() << " row " << row;
+        for (const ui::Label* note : w.notes()) EXPECT_LT(note->left() + note->width(), inputs[0]->left()) << w.name();
+    };
+    wenjianxy xy(session);
+    rowsLineUp(xy, 2);
+    wenjianelement element(session);
+    rowsLineUp(element, 4);
+    EXPECT_EQ(element.Combo1.top(), element.Combo2.top());
+}
+
 TEST_F(IllustrationTest, FirstWindowShowsSixNodesAndNineElements) {
     main.makefile.click();
     wenjian& w = *main.wenjianWindow.get();
@@ -732,6 +836,7 @@ TEST_F(IllustrationTest, FirstWindowShowsSixNodesAndNineElements) {
         EXPECT_EQ(count, k <= 6 ? 2 : 1) << k;
     }
     EXPECT_GE(linesDrawn(*w.picture()), 9);
+    for (const std::string& clash : textClashes(*w.picture())) ADD_FAILURE() << clash;
 }
 
 TEST_F(IllustrationTest, ModelWindowsDrawTheirExamples) {

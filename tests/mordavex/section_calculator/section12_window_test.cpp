@@ -348,6 +348,14 @@ TEST_F(Section12Test, ImportOfAMissingFileAsksToChooseAgain) {
     w.Command6.press();
     EXPECT_EQ(w.Text1.text(), list);
     EXPECT_EQ(ui::currentFolder(), bin);  // a cancel still enters the program folder
+
+    // The open dialog lets a name that does not exist through, or the question could not arise.
+    ASSERT_EQ(desk->dialogs().size(), 3u);
+    for (const auto& dialog : desk->dialogs()) {
+        EXPECT_EQ(dialog.kind, ui::ScriptedDesktop::DialogKind::Open);
+        EXPECT_FALSE(dialog.request.mustExist);
+        EXPECT_EQ(dialog.request.filter, "TXT Files(*.TXT)|*.txt|All Files(*.*)|*.*");
+    }
 }
 
 TEST_F(Section12Test, AnUnreadableFileLeavesTheList) {

@@ -5,13 +5,17 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QScreen>
 
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/original_view/original_view.h"
+#include "mordavex/section_calculator/section_calculator.h"
 #include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
@@ -27,7 +31,9 @@ namespace {
 class MordavexOnX : public ::testing::Test {
 protected:
     MordavexOnX() {
-        folder_ = fs::current_path() / "bin";
+        // Each test's program folder lies in the folder the program started in, not in the last one.
+        static const fs::path start = fs::current_path();
+        folder_ = start / "bin";
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "examples" / "功能测试trussNew.doc", folder_ / "功能测试trussNew.doc");
@@ -37,6 +43,7 @@ protected:
         mv::mordavex::Windows windows;
         windows.run = [] { mv::showRunWindow(); };
         windows.drawOriginal = [this] { view_.showChooser(); };
+        windows.sectionCalculator = [this] { sections_.showPicker(); };
         main_ = std::make_unique<mv::mordavex>(std::move(windows));
         main_->show();
     }
@@ -54,6 +61,7 @@ protected:
     ui::QtDesktop desktop_;
     ui::Desktop* previous_ = nullptr;
     mv::OriginalView view_;
+    mv::section::SectionCalculator sections_;
     std::unique_ptr<mv::mordavex> main_;
 };
 
@@ -99,6 +107,55 @@ TEST_F(MordavexOnX, TheChooserOpensTheDrawingWindowWithAClickOnConfirm) {
         d.onMain([&] {
             if (view_.view()) view_.view()->unload();
         });
+    });
+}
+
+// The Qt open dialog of the composite section's import speaks Chinese and lets a typed name that
+// does not exist through, so that the window itself asks whether to choose again.
+TEST_F(MordavexOnX, TheImportAsksAboutATypedNameThatDoesNotExist) {
+    Driver driver;
+    driver.play([&](Driver& d) {
+        pickMenu(d, main_->tools, main_->sectioncal);
+        ASSERT_TRUE(d.waitFor([&] { return sections_.picker() && sections_.picker()->visible(); }))
+            << "the shape picker did not open";
+        d.clickAt(d.onMain([&] { return Driver::centreOf(sections_.picker()->Picture13.widget()); }));
+        mv::section::section12* composite = nullptr;
+        ASSERT_TRUE(d.waitFor([&] {
+            composite = dynamic_cast<mv::section::section12*>(sections_.calculator(12));
+            return composite && composite->visible();
+        })) << "the composite section window did not open";
+        const std::string list = d.onMain([&] { return composite->Text1.text(); });
+
+        d.clickAt(d.onMain([&] { return Driver::centreOf(composite->Command6.widget()); }));
+        QFileDialog* dialog = nullptr;
+        ASSERT_TRUE(d.waitFor([&] {
+            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            return dialog && dialog->isVisible();
+        })) << "no open dialog";
+        // Its buttons and labels are Qt's own Chinese texts.
+        const QStringList texts = d.onMain([&] {
+            QStringList all{dialog->windowTitle()};
+            for (const QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->isVisible()) all << b->text();
+            for (const QLabel* l : dialog->findChildren<QLabel*>())
+                if (l->isVisible()) all << l->text();
+            return all;
+        });
+        const QString joined = texts.join(u'|');
+        EXPECT_TRUE(joined.contains(QStringLiteral("打开"))) << joined.toStdString();
+        EXPECT_TRUE(joined.contains(QStringLiteral("取消"))) << joined.toStdString();
+        EXPECT_TRUE(joined.contains(QStringLiteral("文件名"))) << joined.toStdString();
+        EXPECT_FALSE(joined.contains(QStringLiteral("Cancel")) || joined.contains(QStringLiteral("File name")))
+            << joined.toStdString();
+
+        // A typed name that is not there comes back to the window, which asks its question.
+        d.onMain([&] { dialog->setDirectory(QString::fromStdString(folder_.string())); });
+        d.type("missing.txt");
+        d.key("Return");
+        EXPECT_EQ(d.answerMessage("否"), "文件不存在,要重新选择文件吗?");
+        EXPECT_TRUE(d.waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(d.onMain([&] { return composite->Text1.text(); }), list);
+        EXPECT_TRUE(d.onMain([&] { return composite->Command6.enabled(); }));
     });
 }
 
