@@ -9,6 +9,7 @@
 #include "common/plot_transform/plot_transform.h"
 #include "mordavex/deformation_plot/deformation_drawing.h"
 #include "platform/text/numbers.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -194,9 +195,10 @@ void drawmove::design() {
         l->setForeColor(kQueryLabelColour);
 
     place(Command6, 60, 6780, 1035, 375);
-    place(Combo3, 40, 7200, 555, 300);
+    // The two lists share the column's width up to the picture: "10.0" and "500" read whole.
+    place(Combo3, 0, 7200, 645, 300);
     Combo3.setToolTip("图形放大倍数，图形出现错误时请选用小倍数放大系数");
-    place(Combo4, 600, 7200, 555, 300);
+    place(Combo4, 645, 7200, 555, 300);
     Combo4.setToolTip("加载符号放大比例");
     place(Command2, 60, 7540, 855, 375);
     place(Check1, 940, 7600, 240, 255);
@@ -216,6 +218,9 @@ void drawmove::design() {
     Label28.setBounds(375, 480, 300, 210);
     Label28.setCaption("999");
     Label28.setBorder(true);
+    // A control on the picture, in the controls' face, its digits filling the label edge to edge.
+    Label28.setFont(ui::layoutFont());
+    Label28.setIndent(0);
     Label28.setTextAlignment(ui::PictureLabel::Alignment::Right);
     Label28.setBackColor(ui::draw::sys::WindowBackground);
     Label28.setForeColor(ui::draw::sys::WindowText);
@@ -325,6 +330,7 @@ void drawmove::windowReset() {
 
         const Header header = readHeader(*displacementFile_, state_);
         Text1.setText(header.projectName);
+        Text1.setToolTip(header.projectName);  // a name longer than the box reads whole here
         Text2.setText(std::to_string(state_.nodeCount));
         Combo2.clear();
         for (int i = 1; i <= state_.nodeCount; ++i) Combo2.addItem(std::to_string(i));

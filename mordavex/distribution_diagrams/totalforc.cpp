@@ -115,6 +115,7 @@ void totalforc::onLoad() {
     loadResults(*this, Component::EndForces, [this](StageResults&& r) {
         results_ = std::move(r);
         Text1.setText(results_.head.projectName);
+        Text1.setToolTip(results_.head.projectName);  // a name longer than the box reads whole here
         Text2.setText(countText(results_.head.nodeCount));
         Text3.setText(countText(results_.head.elementCount));
         for (int n = 1; n <= results_.head.elementCount; ++n)

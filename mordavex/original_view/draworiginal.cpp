@@ -8,6 +8,7 @@
 #include "common/codes/codes.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text_file.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/handler.h"
@@ -216,6 +217,9 @@ draworiginal::draworiginal()
     Picture1.setFillStyle(ui::draw::FillStyle::Solid);
     Picture1.setForeColor(0);
     Label13.setBorder(true);
+    // A control on the picture, in the controls' face, its digits filling the label edge to edge.
+    Label13.setFont(ui::layoutFont());
+    Label13.setIndent(0);
     Label13.setTextAlignment(ui::PictureLabel::Alignment::Right);
     Label13.setBackColor(ui::draw::sys::WindowBackground);
     Label13.setForeColor(ui::draw::sys::WindowText);
@@ -534,13 +538,18 @@ void draworiginal::readAndDraw() {
         relaunchOnDataError();
     }
 
-    passOver([&] { Text1.setText(projectName); });
+    // Both texts may be longer than their boxes: the tool tips show them whole.
+    passOver([&] {
+        Text1.setText(projectName);
+        Text1.setToolTip(projectName);
+    });
     passOver([&] { Text2.setText(std::to_string(nodeCount)); });
     passOver([&] { Text3.setText(std::to_string(elementCount) + "/" + std::to_string(cableCount)); });
     passOver([&] { Text4.setText(std::to_string(supportCount)); });
     passOver([&] {
         const ui::draw::ControlBounds p1 = Picture1.bounds();
         Text5.setText(original::displayScaleText(transform_.s, p1.width, p1.height));
+        Text5.setToolTip(Text5.text());
     });
 }
 

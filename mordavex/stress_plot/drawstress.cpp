@@ -11,6 +11,7 @@
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/stress_plot/stress_drawing.h"
 #include "platform/text/numbers.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -176,11 +177,12 @@ void drawstress::design() {
     Shape2.move(60, 2070, 1575, 2625);
     placeLabel(Label21, 180, 2130, 1335, "反力查询");
     placeLabel(Label22, 180, 2400, 1335, "支座编号");
-    Combo4.move(180, 2760, 1335, 300);
+    // Wider than their labels, so that a support's code (" 11- 27.0202") reads whole.
+    Combo4.move(180, 2760, 1425, 300);
     Combo4.setText("1");
     tip(Combo4, Label22, "选择支座，不小于1");
     placeLabel(Label24, 180, 3240, 1335, "支座信息");
-    Combo5.move(180, 3600, 1335, 300);
+    Combo5.move(180, 3600, 1425, 300);
     Combo5.setText("111-111.0000");
     Combo5.setLocked(true);
     placeLabel(Label23, 180, 3960, 1335, "支座反力");
@@ -188,7 +190,7 @@ void drawstress::design() {
 
     // Zoom, symbol scale, self-weight and the buttons.
     placeLabel(Label33, 60, 4920, 1575, "放大及加载选项");
-    Combo6.move(60, 5160, 615, 300);
+    Combo6.move(60, 5160, 645, 300);  // "10.0" whole
     Combo6.setToolTip("图形放大倍数，图形出现错误时请选用小倍数放大系数");
     Combo7.move(720, 5160, 615, 300);
     Combo7.setToolTip("加载符号放大比例");
@@ -213,6 +215,9 @@ void drawstress::design() {
     Label32.setBounds(0, 0, 300, 210);
     Label32.setCaption("999");
     Label32.setBorder(true);
+    // A control on the picture, in the controls' face, its digits filling the label edge to edge.
+    Label32.setFont(ui::layoutFont());
+    Label32.setIndent(0);
     Label32.setTextAlignment(ui::PictureLabel::Alignment::Right);
     Label32.setForeColor(0x000000);
     Label32.setBackColor(ui::draw::sys::WindowBackground);

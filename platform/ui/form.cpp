@@ -113,7 +113,9 @@ protected:
                 // given to lay out against before it showed maximised.
                 QPointer<FormWindow> self(this);
                 QTimer::singleShot(0, this, [self] {
-                    if (self && self->form_) self->form_->applyRestoredFrame();
+                    if (!self || !self->form_) return;
+                    Form* f = self->form_;
+                    runFromWindowSystem([f] { f->applyRestoredFrame(); });
                 });
             }
             Form* f = form_;
@@ -375,8 +377,9 @@ void Form::setWindowState(WindowState state) {
             window_->setMinimumSize(0, 0);
             window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         }
-        if (!window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized)) {
-            // The place and size the window was given stay its restored frame.
+        if (!window_->isVisible() && !(window_->windowState() & Qt::WindowMaximized) && !restoredFrame_) {
+            // The place and size the window was given stay its restored frame (kept when the
+            // screen-sized resize below dropped the state and the window is maximised again).
             const QMargins m = frameMargins();
             restoredFrame_ = QRect(window_->x(), window_->y(), window_->width() + m.left() + m.right(),
                                    window_->height() + m.top() + m.bottom());
@@ -393,21 +396,40 @@ void Form::setWindowState(WindowState state) {
     reportResize();
 }
 
+QMargins Form::drawnFrameMargins() const {
+    // The borders the window manager draws once the window is on screen, else the nominal ones.
+    if (window_->isVisible())
+        if (QWindow* handle = window_->windowHandle(); handle && !handle->frameMargins().isNull())
+            return handle->frameMargins();
+    return frameMargins();
+}
+
+void Form::placeFrame(const QRect& frame, const QMargins& m) {
+    window_->move(frame.topLeft());
+    resizeClientPixels(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom() - menuBarHeight());
+}
+
 void Form::applyRestoredFrame() {
     if (!restoredFrame_ || (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) return;
     const QRect frame = *restoredFrame_;
     restoredFrame_.reset();
-    // The frame the window manager really drew once the window is on screen, else the nominal one.
-    QMargins m = frameMargins();
-    if (window_->isVisible()) {
-        const QRect outer = window_->frameGeometry();
-        const QRect inner = window_->geometry();
-        if (outer != inner)
-            m = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    }
-    window_->move(frame.topLeft());
-    resizeClientPixels(frame.width() - m.left() - m.right(), frame.height() - m.top() - m.bottom() - menuBarHeight());
+    const QMargins m = drawnFrameMargins();
+    placeFrame(frame, m);
+    if (window_->isVisible()) watchRestoredBorders(frame, m, 25);
+}
+
+void Form::watchRestoredBorders(const QRect& frame, const QMargins& sizedFor, int checksLeft) {
+    // A window manager may draw the borders of the restored window only after it has restored the
+    // geometry, and tell them in a property, without an event: the client is sized again once
+    // they differ from those it was sized for.
+    QTimer::singleShot(20, window_, [this, frame, sizedFor, checksLeft] {
+        runFromWindowSystem([&] {
+            if (window_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+            const QMargins m = drawnFrameMargins();
+            if (m != sizedFor) placeFrame(frame, m);
+            else if (checksLeft > 1) watchRestoredBorders(frame, sizedFor, checksLeft - 1);
+        });
+    });
 }
 
 Rgb Form::backColor() const { return fromQColor(client_->palette().color(QPalette::Window)); }

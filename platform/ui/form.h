@@ -124,6 +124,9 @@ private:
     void markActive();
     void endModal();
     void applyRestoredFrame();
+    void watchRestoredBorders(const QRect& frame, const QMargins& sizedFor, int checksLeft);
+    QMargins drawnFrameMargins() const;
+    void placeFrame(const QRect& frame, const QMargins& margins);
 
     std::string name_;
     detail::FormWindow* window_ = nullptr;
