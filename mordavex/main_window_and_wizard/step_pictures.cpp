@@ -349,7 +349,7 @@ void memberPointLoad(ui::PictureBox& p) {
     s.axes();
     const double px = s.X(1.5), py = s.Y(0);
     s.arrowT(px, py - 60, -1, 0, kArrow, kLoad);
-    s.leftT(px + kArrow + 40, py - 60, "-100kN", kLoad);
+    s.leftT(px + kArrow + 100, py - 240, "-100kN", kLoad);
     s.arrowT(px, py, 0, 1, kArrow, kLoad);
     s.leftT(px + 50, py - kArrow + 60, "100kN", kLoad);
     s.momentT(px, py, 230, 200, 340, true, kLoad);

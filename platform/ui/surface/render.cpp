@@ -26,8 +26,11 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// The face a drawing gets for a name the machine lacks ("宋体" above all): a Ming face with
+// half-width Latin characters measures what the drawings were laid out for; sans faces next.
 QString cjkDefaultFamily() {
-    const QStringList preferred = {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+    const QStringList preferred = {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei"),
+                                   QStringLiteral("Noto Sans CJK SC"),
                                    QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Zen Hei")};
     const QStringList all = QFontDatabase::families();
     for (const QString& name : preferred)
