@@ -192,7 +192,7 @@ quenit_pictures() {
   quenit=$(window "预应力损失及伸长量计算(纵横向索)( vozozevaMolva 之组件)")
   xdotool windowmove --sync "$quenit" 0 0
   click_control "$quenit" 3120 120 975 300     # 打开文件: proposes 功能测试quen.doc
-  take_proposed_file "Open"
+  take_proposed_file "打开"
   click_control "$quenit" 60 4920 975 300      # 绘制图形
   shoot "$quenit" quenit_main
 

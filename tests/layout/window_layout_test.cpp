@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 
 #include "platform/ui/classic_look.h"
 #include "platform/ui/gtest_support.h"
@@ -12,6 +13,11 @@
 namespace fs = std::filesystem;
 namespace ui = molva::ui;
 namespace gallery = molva::gallery;
+
+namespace molva::gallery {
+// A failing row names its window, not the bytes of the case.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.program << " " << c.name; }
+}  // namespace molva::gallery
 
 namespace {
 
