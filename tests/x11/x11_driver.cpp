@@ -1,5 +1,7 @@
 #include "tests/x11/x11_driver.h"
 
+#include "platform/ui/programs.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +25,25 @@
 namespace molva::x11test {
 
 void sleepFor(std::chrono::milliseconds d) { std::this_thread::sleep_for(d); }
+
+ProgramFolder::ProgramFolder(std::initializer_list<const char*> samples) {
+    namespace fs = std::filesystem;
+    // Each test's folder lies in the folder the program started in, not in the last test's.
+    static const fs::path start = fs::current_path();
+    folder_ = start / "bin";
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    for (const char* name : samples) fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "examples" / name, folder_ / name);
+    ui::setProgramFolder(folder_);
+    ui::setCurrentFolder(folder_);
+    previous_ = ui::installDesktop(&desktop_);
+}
+
+ProgramFolder::~ProgramFolder() {
+    ui::installDesktop(previous_);
+    ui::setProgramFolder(std::nullopt);
+    ui::setCurrentFolder(folder_.parent_path());
+}
 
 void Driver::play(const std::function<void(Driver&)>& script) {
     std::atomic<bool> done{false};

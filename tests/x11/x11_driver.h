@@ -9,12 +9,16 @@
 //       EXPECT_TRUE(d.waitFor([&] { return w.Text3.text() == "运算结束！"; }));
 //   });
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include <QPoint>
+
+#include "platform/ui/qt_desktop.h"
 
 class QAction;
 class QMenu;
@@ -75,6 +79,23 @@ public:
 
 private:
     void runOnMain(const std::function<void()>& f);
+};
+
+// The program folder of an X test, for the life of the object: "bin" in the folder the test
+// started in, emptied and given the named samples of examples/, as the program folder and the
+// current folder, with the programs' own desktop installed.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(std::initializer_list<const char*> samples);
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    const std::filesystem::path& path() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    ui::QtDesktop desktop_;
+    ui::Desktop* previous_ = nullptr;
 };
 
 // Pauses the calling thread.

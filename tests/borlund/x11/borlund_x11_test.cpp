@@ -36,21 +36,10 @@ namespace {
 class BorlundOnX : public ::testing::Test {
 protected:
     BorlundOnX() {
-        folder_ = fs::current_path() / "bin";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "examples" / "功能测试pile.doc", folder_ / "功能测试pile.doc");
-        ui::setProgramFolder(folder_);
-        ui::setCurrentFolder(folder_);
-        previous_ = ui::installDesktop(&desktop_);
         main_ = std::make_unique<bl::borlund>();
         main_->show();
     }
-    ~BorlundOnX() override {
-        main_.reset();
-        ui::installDesktop(previous_);
-        ui::setProgramFolder(std::nullopt);
-    }
+    ~BorlundOnX() override { main_.reset(); }
 
     void pickMenu(Driver& d, const ui::Menu& menu, const ui::MenuItem& item) {
         ASSERT_TRUE(d.chooseMenu(main_->menuBar(), menu.menu(), item.action())) << "the menu did not open";
@@ -79,9 +68,8 @@ protected:
         d.click(next);
     }
 
-    fs::path folder_;
-    ui::QtDesktop desktop_;
-    ui::Desktop* previous_ = nullptr;
+    molva::x11test::ProgramFolder program_{"功能测试pile.doc"};
+    const fs::path& folder_ = program_.path();
     std::unique_ptr<bl::borlund> main_;
 };
 

@@ -74,19 +74,7 @@ std::string describe(const std::optional<Frame>& f) {
 class PlotFrames : public ::testing::Test {
 protected:
     PlotFrames() {
-        folder_ = fs::current_path() / "bin";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        const fs::path sample = folder_ / "功能测试trussNew.doc";
-        fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "examples" / "功能测试trussNew.doc", sample);
-        mv::run::RunStagedAnalysis({sample, folder_});
-        ui::setProgramFolder(folder_);
-        ui::setCurrentFolder(folder_);
-        previous_ = ui::installDesktop(&desktop_);
-    }
-    ~PlotFrames() override {
-        ui::installDesktop(previous_);
-        ui::setProgramFolder(std::nullopt);
+        mv::run::RunStagedAnalysis({folder_ / "功能测试trussNew.doc", folder_});
     }
 
     // Shows the window as the menu does, un-maximises it with a double click on its title bar and
@@ -133,9 +121,8 @@ protected:
         });
     }
 
-    fs::path folder_;
-    ui::QtDesktop desktop_;
-    ui::Desktop* previous_ = nullptr;
+    molva::x11test::ProgramFolder program_{"功能测试trussNew.doc"};
+    const fs::path& folder_ = program_.path();
 };
 
 TEST_F(PlotFrames, TheDeformationPlotRestoresToItsFrame) {

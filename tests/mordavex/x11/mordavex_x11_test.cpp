@@ -31,15 +31,6 @@ namespace {
 class MordavexOnX : public ::testing::Test {
 protected:
     MordavexOnX() {
-        // Each test's program folder lies in the folder the program started in, not in the last one.
-        static const fs::path start = fs::current_path();
-        folder_ = start / "bin";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "examples" / "功能测试trussNew.doc", folder_ / "功能测试trussNew.doc");
-        ui::setProgramFolder(folder_);
-        ui::setCurrentFolder(folder_);
-        previous_ = ui::installDesktop(&desktop_);
         mv::mordavex::Windows windows;
         windows.run = [] { mv::showRunWindow(); };
         windows.drawOriginal = [this] { view_.showChooser(); };
@@ -47,19 +38,14 @@ protected:
         main_ = std::make_unique<mv::mordavex>(std::move(windows));
         main_->show();
     }
-    ~MordavexOnX() override {
-        main_.reset();
-        ui::installDesktop(previous_);
-        ui::setProgramFolder(std::nullopt);
-    }
+    ~MordavexOnX() override { main_.reset(); }
 
     void pickMenu(Driver& d, const ui::Menu& menu, const ui::MenuItem& item) {
         ASSERT_TRUE(d.chooseMenu(main_->menuBar(), menu.menu(), item.action())) << "the menu did not open";
     }
 
-    fs::path folder_;
-    ui::QtDesktop desktop_;
-    ui::Desktop* previous_ = nullptr;
+    molva::x11test::ProgramFolder program_{"功能测试trussNew.doc"};
+    const fs::path& folder_ = program_.path();
     mv::OriginalView view_;
     mv::section::SectionCalculator sections_;
     std::unique_ptr<mv::mordavex> main_;
