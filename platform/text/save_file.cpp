@@ -88,7 +88,7 @@ std::string saveFailureReason(const std::exception& error) {
 
 // ---------------------------------------------------------------- ReplacingFile
 
-ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
+ReplacingFile::ReplacingFile(fs::path target, Access access) : target_(std::move(target)), access_(access) {
     if (target_.empty() || !target_.has_filename()) throw SaveError(target_, "没有文件名。");
     real_ = followLinks(target_);
     struct stat st {};
@@ -106,7 +106,8 @@ ReplacingFile::ReplacingFile(fs::path target) : target_(std::move(target)) {
         const fs::path candidate = folder / (stem + std::to_string(counter++) + ".part");
         int fd;
         do {
-            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        access_ == Access::OwnerOnly ? 0600 : 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) {
             fd_ = fd;
@@ -156,9 +157,11 @@ void ReplacingFile::write(std::string_view bytes) {
 
 void ReplacingFile::commit() {
     if (failed_ || fd_ < 0) throw SaveError(target_, "写入时出错。");
-    // A replaced file keeps who may read and write it.
+    // A replaced file keeps who may read and write it, unless it is for its owner alone.
     struct stat st {};
-    if (::stat(real_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (access_ == Access::OwnerOnly) {
+        if (::fchmod(fd_, 0600) != 0) fail(systemErrorReason(errno), errno);
+    } else if (::stat(real_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         if (::fchmod(fd_, st.st_mode & 07777) != 0) fail(systemErrorReason(errno), errno);
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
             if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
@@ -177,8 +180,8 @@ void ReplacingFile::commit() {
 
 // ---------------------------------------------------------------- whole files
 
-void saveFile(const fs::path& target, std::string_view bytes) {
-    ReplacingFile file(target);
+void saveFile(const fs::path& target, std::string_view bytes, Access access) {
+    ReplacingFile file(target, access);
     file.write(bytes);
     file.commit();
 }

@@ -20,11 +20,15 @@ struct SaveError : FileError {
     std::string reason;
 };
 
+// Who may read the file once saved: as the file it replaces allowed (a new one as the user's
+// defaults say), or its owner alone, whatever the file before allowed (a file holding secrets).
+enum class Access { AsBefore, OwnerOnly };
+
 class ReplacingFile {
 public:
     // Makes the temporary file beside the target. SaveError when the target is a folder or a
     // read-only file, or when the folder cannot take a new file.
-    explicit ReplacingFile(std::filesystem::path target);
+    explicit ReplacingFile(std::filesystem::path target, Access access = Access::AsBefore);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     // Without commit() the temporary file goes and the target stays as it was.
@@ -43,12 +47,13 @@ private:
     std::filesystem::path target_;    // as named
     std::filesystem::path real_;      // the file that is replaced (links followed)
     std::filesystem::path temporary_;
+    Access access_;
     int fd_ = -1;
     bool failed_ = false;
 };
 
 // The whole file in one piece (SaveError).
-void saveFile(const std::filesystem::path& target, std::string_view bytes);
+void saveFile(const std::filesystem::path& target, std::string_view bytes, Access access = Access::AsBefore);
 // UTF-8 text saved as CP936; a text the code page cannot hold touches nothing (EncodingError).
 void saveFileCp936(const std::filesystem::path& target, std::string_view utf8);
 

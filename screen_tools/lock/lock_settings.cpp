@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/text/save_file.h"
 #include "screen_tools/lock/lock_password.h"
 
 namespace molva::screen_lock {
@@ -117,38 +118,6 @@ void makeFolders(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throw fileError("cannot create", folder, errno);
 }
 
-// Writes the text as the file's new content: a new file beside it, flushed to disk and renamed
-// over the old one, so that a failure leaves the old file whole.
-void replaceFile(const std::filesystem::path& file, std::string_view text) {
-    std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw fileError("cannot write in", file.parent_path(), errno);
-    auto fail = [&](const char* what) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fileError(what, file, err);
-    };
-    if (::fchmod(fd, 0600) != 0) throw fail("cannot protect");
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw fail("cannot write");
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::fsync(fd) != 0) throw fail("cannot write");
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        throw fileError("cannot write", file, err);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        throw fileError("cannot replace", file, err);
-    }
-}
-
 DefaultPassword shipped(std::string problem = {}) {
     return {hashPassword(kShippedUnlockPassword), std::move(problem)};
 }
@@ -238,7 +207,8 @@ void storeDefaultPasswordHash(const std::filesystem::path& settingsFile, std::st
     try {
         text = withDefaultPasswordHash(old, hash);
         wipe(old);  // it may hold a clear-text password
-        replaceFile(settingsFile, text);
+        // Replaced whole or not at all, readable by the user alone.
+        text::saveFile(settingsFile, text, text::Access::OwnerOnly);
     } catch (...) {
         wipe(old);
         throw;

@@ -68,6 +68,18 @@ TEST(SaveFile, AReplacedFileKeepsItsPermissions) {
     }
 }
 
+TEST(SaveFile, AFileForItsOwnerAloneIsNeverReadableByOthers) {
+    TempFolder dir;
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    saveFile(dir / "new.ini", "secret", Access::OwnerOnly);
+    EXPECT_EQ(fs::status(dir / "new.ini").permissions() & fs::perms::all, ownerOnly);
+    writeBytes(dir / "open.ini", "old");
+    fs::permissions(dir / "open.ini", ownerOnly | fs::perms::group_read | fs::perms::others_read);
+    saveFile(dir / "open.ini", "secret", Access::OwnerOnly);
+    EXPECT_EQ(readBytes(dir / "open.ini"), "secret");
+    EXPECT_EQ(fs::status(dir / "open.ini").permissions() & fs::perms::all, ownerOnly);
+}
+
 // Every failure: SaveError naming the file as given, the reason in words, the old file byte for
 // byte as it was and nothing else in the folder.
 TEST(SaveFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {
