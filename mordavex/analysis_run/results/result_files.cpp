@@ -170,9 +170,9 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedS
 }
 
 void writeStageCountFile(const std::filesystem::path& file, int stage) {
-    molva::text::TextWriter writer(file);
-    writer.writeLine(row().bare(stage).view());
-    writer.close();
+    std::string text(row().bare(stage).view());
+    text += "\r\n";
+    molva::text::saveFileCp936(file, text);
 }
 
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -55,7 +55,8 @@ struct StageSinks {
 // rows of the TResultt.txt block as the envelope phase reads them back.
 void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedStageBlock* printed = nullptr);
 
-// Replaces TResultist.txt with one line: the stage number as a bare number.
+// Replaces TResultist.txt whole (the save rule: the earlier file stays unless the new one is
+// complete) with one line: the stage number as a bare number. SaveError.
 void writeStageCountFile(const std::filesystem::path& file, int stage);
 
 // Copies a file byte for byte, replacing the target through text::ReplacingFile, so a failed
