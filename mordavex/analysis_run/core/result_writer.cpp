@@ -99,9 +99,26 @@ void ResultWriter::giveBack(Lines& lines) {
     lines.bytes = lines.held = 0;
 }
 
+namespace {
+
+// Eight bytes at a time: most lines are numbers.
+bool isAscii(std::string_view s) {
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        any |= w;
+    }
+    for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
 void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
     std::string_view bytes = utf8;
-    if (!molva::text::detail::isAscii(utf8)) {
+    if (!isAscii(utf8)) {
         thread_local std::string encoded;
         encoded.clear();
         molva::text::detail::appendCp936(encoded, utf8);  // EncodingError: nothing put

@@ -131,15 +131,17 @@ char* digitsBefore(char* end, std::uint64_t v) {
 
 }  // namespace
 
-int writeMasked(char* text, double value, const NumberMask& mask, double& read) {
+int writeMasked(char* text, double value, const NumberMask& mask, double* read) {
     if (!mask.fast() || !std::isfinite(value)) return -1;
     const double x = std::fabs(value);
     std::uint64_t n = 0;
     if (!quickRound(x, mask.places(), n) && !scaledRound(x, mask.places(), n)) return -1;
     // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
     // the double nearest to it, as reading it gives.
-    const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
-    read = value < 0 && n != 0 ? -magnitude : magnitude;
+    if (read) {
+        const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
+        *read = value < 0 && n != 0 ? -magnitude : magnitude;
+    }
     char digits[24];
     char* const digitsEnd = digits + sizeof digits;
     const char* const first = digitsBefore(digitsEnd, n);
@@ -173,7 +175,7 @@ void appendMasked(std::string& out, double value, const NumberMask& mask) { appe
 double appendMaskedValue(std::string& out, double value, const NumberMask& mask) {
     char text[kMaskedTextRoom];
     double read = 0;
-    const int size = writeMasked(text, value, mask, read);
+    const int size = writeMasked(text, value, mask, &read);
     if (size >= 0) {
         out.append(text, static_cast<std::size_t>(size));
         return read;
@@ -185,7 +187,7 @@ double appendMaskedValue(std::string& out, double value, const NumberMask& mask)
 }
 
 std::string_view MaskedText::set(double value, const NumberMask& mask) {
-    const int size = writeMasked(text_, value, mask, read_);
+    const int size = writeMasked(text_, value, mask, &read_);
     if (size >= 0) {
         view_ = {text_, static_cast<std::size_t>(size)};
     } else {
@@ -273,19 +275,27 @@ void RowText::resolvePending(bool numeric) const {
         columns_ = 0;
         lastNumeric_ = false;
     }
-    const auto blanks = static_cast<std::size_t>(n - 1 - columns_);
-    std::memset(room(blanks), ' ', blanks);
-    size_ += blanks;
+    pad(static_cast<std::size_t>(n - 1 - columns_));
     columns_ = n - 1;
+}
+
+void RowText::pad(std::size_t blanks) const {
+    // Most gaps are short: sixteen blanks written at once, the cursor moved by the gap.
+    static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    char* at = room(blanks < 16 ? 16 : blanks);
+    if (blanks <= 16)
+        std::memcpy(at, kBlanks, 16);
+    else
+        std::memset(at, ' ', blanks);
+    size_ += blanks;
 }
 
 RowText& RowText::zone() {
     resolvePending(false);
     int z = 1;
     while (z < columns_ + 2) z += 14;
-    const auto blanks = static_cast<std::size_t>(z - 1 - columns_);
-    std::memset(room(blanks), ' ', blanks);
-    size_ += blanks;
+    pad(static_cast<std::size_t>(z - 1 - columns_));
     columns_ = z - 1;
     return *this;
 }
@@ -308,8 +318,7 @@ void RowText::place(std::string_view item, bool numeric) {
 
 RowText& RowText::mask(double value, const NumberMask& mask) {
     resolvePending(true);
-    double read = 0;
-    int size = writeMasked(room(kMaskedTextRoom), value, mask, read);
+    int size = writeMasked(room(kMaskedTextRoom), value, mask);
     if (size < 0) {
         scratch_.clear();
         appendMaskedValue(scratch_, value, mask);
@@ -319,6 +328,23 @@ RowText& RowText::mask(double value, const NumberMask& mask) {
     if (size == 0) return *this;  // nothing printed: no number to touch
     size_ += static_cast<std::size_t>(size);
     columns_ += size;
+    lastNumeric_ = true;
+    return *this;
+}
+
+RowText& RowText::mask(int value, const NumberMask& mask) {
+    // Positive numbers below 10000 under a mask of whole digits: their digits, with the mask's
+    // leading zeros.
+    if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 4)
+        return this->mask(static_cast<double>(value), mask);
+    resolvePending(true);
+    const int digits = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+    const int width = digits > mask.intRequired() ? digits : mask.intRequired();
+    char four[4] = {static_cast<char>('0' + value / 1000), static_cast<char>('0' + value / 100 % 10),
+                    static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+    std::memcpy(room(4), four + 4 - width, static_cast<std::size_t>(width));
+    size_ += static_cast<std::size_t>(width);
+    columns_ += width;
     lastNumeric_ = true;
     return *this;
 }

@@ -65,8 +65,9 @@ inline constexpr std::size_t kMaskedTextRoom = 48;
 
 // Writes formatMask(value, mask) to `out` (room for kMaskedTextRoom characters) and returns its
 // length, or -1 when the text kit must decide (a value not finite or beyond the fast reach, an
-// unusual mask). `read` receives the number the text reads back as (the double nearest to it).
-int writeMasked(char* out, double value, const NumberMask& mask, double& read);
+// unusual mask). `read`, when given, receives the number the text reads back as (the double
+// nearest to it).
+int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr);
 // Appends formatMask(value, mask) (RangeError for a value that is not finite).
 void appendMasked(std::string& out, double value, const NumberMask& mask);
 // The same, returning the number the appended text reads back as (the double nearest to it),
@@ -122,6 +123,8 @@ public:
         return *this;
     }
     RowText& mask(double value, const NumberMask& mask);
+    // A whole number (element, node, stage): the same text, without the rounding.
+    RowText& mask(int value, const NumberMask& mask);
     RowText& bare(double value);  // " 12 ", "-3.5 "
 
     std::string str() const { return std::string(view()); }
@@ -139,6 +142,7 @@ private:
         return buffer_.get() + size_;
     }
     void grow(std::size_t need) const;
+    void pad(std::size_t blanks) const;
     mutable std::unique_ptr<char[]> buffer_;
     mutable std::size_t size_ = 0;
     mutable std::size_t capacity_ = 0;
