@@ -142,11 +142,31 @@ int writeMasked(char* text, double value, const NumberMask& mask, double* read) 
         const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
         *read = value < 0 && n != 0 ? -magnitude : magnitude;
     }
+    const int places = mask.places();
+    if (mask.intRequired() == 1 && mask.decRequired() == places && (places == 2 || places == 3)) {
+        // The masks of forces, displacements and stresses: the whole part, the point and every
+        // place, the divisions by constants.
+        const std::uint64_t whole = places == 2 ? n / 100 : n / 1000;
+        const auto fraction = static_cast<unsigned>(places == 2 ? n % 100 : n % 1000);
+        char* w = text;
+        if (value < 0 && n != 0) *w++ = '-';
+        char wholeDigits[24];
+        char* const wholeEnd = wholeDigits + sizeof wholeDigits;
+        const char* const wholeFirst = whole == 0 ? wholeEnd - 1 : digitsBefore(wholeEnd, whole);
+        if (whole == 0) wholeDigits[sizeof wholeDigits - 1] = '0';
+        const auto wholeLen = static_cast<std::size_t>(wholeEnd - wholeFirst);
+        std::memcpy(w, wholeFirst, wholeLen);
+        w += wholeLen;
+        *w++ = '.';
+        if (places == 3) *w++ = static_cast<char>('0' + fraction / 100);
+        std::memcpy(w, kDigitPairs + (fraction % 100) * 2, 2);
+        w += 2;
+        return static_cast<int>(w - text);
+    }
     char digits[24];
     char* const digitsEnd = digits + sizeof digits;
     const char* const first = digitsBefore(digitsEnd, n);
     const int len = static_cast<int>(digitsEnd - first);
-    const int places = mask.places();
     const int intLen = len > places ? len - places : 0;
     const int intZeros = intLen < mask.intRequired() ? mask.intRequired() - intLen : 0;
     if (intZeros > 32) return -1;  // a mask of more zeros than any in use
@@ -261,34 +281,6 @@ void RowText::grow(std::size_t need) const {
     if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
     buffer_ = std::move(bigger);
     capacity_ = capacity;
-}
-
-void RowText::resolvePending(bool numeric) const {
-    if (pending_ == 0) return;
-    const int n = pending_;
-    pending_ = 0;
-    if (columns_ > 0 && (columns_ >= n || (columns_ == n - 1 && numeric && lastNumeric_))) {
-        char* at = room(2);
-        at[0] = '\r';
-        at[1] = '\n';
-        size_ += 2;
-        columns_ = 0;
-        lastNumeric_ = false;
-    }
-    pad(static_cast<std::size_t>(n - 1 - columns_));
-    columns_ = n - 1;
-}
-
-void RowText::pad(std::size_t blanks) const {
-    // Most gaps are short: sixteen blanks written at once, the cursor moved by the gap.
-    static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    char* at = room(blanks < 16 ? 16 : blanks);
-    if (blanks <= 16)
-        std::memcpy(at, kBlanks, 16);
-    else
-        std::memset(at, ' ', blanks);
-    size_ += blanks;
 }
 
 RowText& RowText::zone() {

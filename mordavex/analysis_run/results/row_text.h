@@ -11,6 +11,7 @@
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,7 +120,11 @@ public:
     }
     // A number already formatted (ASCII, one physical line), such as a cached masked value.
     RowText& numeric(std::string_view formatted) {
-        place(formatted, true);
+        resolvePending(true);
+        std::memcpy(room(formatted.size()), formatted.data(), formatted.size());
+        size_ += formatted.size();
+        columns_ += static_cast<int>(formatted.size());
+        if (!formatted.empty()) lastNumeric_ = true;
         return *this;
     }
     RowText& mask(double value, const NumberMask& mask);
@@ -134,7 +139,32 @@ public:
     }
 
 private:
-    void resolvePending(bool numeric) const;
+    // Moves to the column at() asked for: a new physical line when the line already reaches it,
+    // or when a number would touch the number before it; blanks up to it.
+    void resolvePending(bool numeric) const {
+        if (pending_ == 0) return;
+        const int n = pending_;
+        pending_ = 0;
+        if (columns_ > 0 && (columns_ >= n || (columns_ == n - 1 && numeric && lastNumeric_))) {
+            char* at = room(2);
+            at[0] = '\r';
+            at[1] = '\n';
+            size_ += 2;
+            columns_ = 0;
+            lastNumeric_ = false;
+        }
+        pad(static_cast<std::size_t>(n - 1 - columns_));
+        columns_ = n - 1;
+    }
+    void pad(std::size_t blanks) const {
+        // Most gaps are short: sixteen blanks written at once, the cursor moved by the gap.
+        char* at = room(blanks < 16 ? 16 : blanks);
+        if (blanks <= 16)
+            std::memcpy(at, "                ", 16);
+        else
+            std::memset(at, ' ', blanks);
+        size_ += blanks;
+    }
     void place(std::string_view item, bool numeric);
     // Room for `more` bytes after what is written.
     char* room(std::size_t more) const {
@@ -142,7 +172,6 @@ private:
         return buffer_.get() + size_;
     }
     void grow(std::size_t need) const;
-    void pad(std::size_t blanks) const;
     mutable std::unique_ptr<char[]> buffer_;
     mutable std::size_t size_ = 0;
     mutable std::size_t capacity_ = 0;
