@@ -129,19 +129,6 @@ std::size_t SkylineStore::memoryBytes() const {
            quotient_.capacity() * sizeof(double) + floating_.capacity();
 }
 
-bool SkylineStore::holdsFactorisationOf(const std::vector<double>& inputs, int first, int last) const {
-    // Bit for bit: the same bits in give the same stiffness out.
-    return holds_ && first == heldFirst_ && last == heldLast_ && inputs.size() == heldInputs_.size() &&
-           std::memcmp(inputs.data(), heldInputs_.data(), inputs.size() * sizeof(double)) == 0;
-}
-
-void SkylineStore::noteFactorisationOf(std::vector<double> inputs, int first, int last) {
-    heldInputs_ = std::move(inputs);
-    heldFirst_ = first;
-    heldLast_ = last;
-    holds_ = true;
-}
-
 namespace {
 
 std::string equationPlace(int k) {

@@ -87,10 +87,20 @@ public:
 
     const FactorisationCount& factorisations() const { return count_; }
 
-    // What the factorisation the store holds was made of: the assembly's inputs and the range.
-    // Any change of the profile forgets it.
-    bool holdsFactorisationOf(const std::vector<double>& inputs, int first, int last) const;
-    void noteFactorisationOf(std::vector<double> inputs, int first, int last);
+    // What the factorisation the store holds was made of: the assembly's inputs, recorded in
+    // place by whoever assembles (AssembleAndFactorise compares and overwrites them value by
+    // value, so a check takes no memory once the first stage recorded them), and the range.
+    // Any change of the profile forgets the factorisation.
+    std::vector<double>& assemblyInputs() { return heldInputs_; }
+    bool holdsFactorisation(int first, int last) const {
+        return holds_ && first == heldFirst_ && last == heldLast_;
+    }
+    // The profile now holds the factorisation of the recorded inputs over first..last.
+    void noteFactorisation(int first, int last) {
+        heldFirst_ = first;
+        heldLast_ = last;
+        holds_ = true;
+    }
     void countSkippedFactorisation() { ++count_.skipped; }
 
 private:

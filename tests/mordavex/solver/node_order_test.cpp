@@ -16,6 +16,7 @@
 #include "mordavex/solver/node_order.h"
 #include "mordavex/solver/run_data_error.h"
 #include "mordavex/solver/skyline.h"
+#include "mordavex/solver/stage_loads.h"
 #include "solver_test_support.h"
 
 namespace {
@@ -253,6 +254,64 @@ TEST(AssembleAndFactorise, FactorisesOnlyAStiffnessItDoesNotHold) {
         EXPECT_EQ(std::memcmp(held.data(), std::as_const(fresh).data(), sizeof(double) * (held.length() + 1)), 0);
     }
     EXPECT_EQ(store.factorisations().skipped, 1);
+}
+
+// A portal frame of three members with a cable across it (element 1, its own material), fixed
+// at both feet: every input the assembly reads has a place in it.
+AnalysisModel stayedPortal() {
+    ModelPart p;
+    p.materials = {{195, 78.5, 0.000012}, {34.5, 26, 0.00001}};
+    p.sections = {{100, 2, 10, 10, 2}, {0.5, 0.0001, 1, 1, 1}};
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, -6.0}, {8.0, -6.0}, {8.0, 0.0}}) addNode(p, x, y);
+    addElement(p, 1, 3, 2, 0, 0);
+    addElement(p, 1, 2);
+    addElement(p, 2, 3);
+    addElement(p, 3, 4);
+    p.cableCount = 1;
+    for (int node : {1, 4})
+        for (int d = 1; d <= 3; ++d) addSupport(p, node, d);
+    return laidOut(p);
+}
+
+TEST(AssembleAndFactorise, AnyChangeOfWhatTheAssemblyReadsFactorisesAgain) {
+    const AnalysisModel laidOutAtFirst = stayedPortal();  // the store's layout
+    AnalysisModel m = laidOutAtFirst;
+    SkylineStore store(m);
+    const int n = store.equations();
+    AssembleAndFactorise(m, store, 1, n);
+    const struct {
+        const char* what;
+        std::function<void(AnalysisModel&)> change;  // none: the same stiffness, skipped
+    } steps[] = {
+        {"nothing changed", nullptr},
+        {"the cable's modulus corrected", [](AnalysisModel& a) { a.materials[1][1] *= 0.995; }},
+        {"nothing changed", nullptr},
+        {"a cross-section term", [](AnalysisModel& a) { a.typeTerms[a.elementEnds[3].type][3] *= 1.5; }},
+        {"an end code", [](AnalysisModel& a) { a.elementDefinitions[3][6] = 0; }},
+        {"an end node", [](AnalysisModel& a) { a.elementEnds[1].nodeJ = 2; }},
+        {"a support released", [](AnalysisModel& a) { a.supportStages[6][3] = a.stageNumber; }},
+        {"a support's direction", [](AnalysisModel& a) { a.supportPlaces[5].direction = 3; }},
+        {"nothing changed", nullptr},
+        {"the cable tensioned (out of the stiffness)", [](AnalysisModel& a) { a.elementStages[1][2] *= -1; }},
+        {"nothing changed", nullptr},
+        {"the tensioned cable back", [](AnalysisModel& a) { RestoreTensionedElements(a); }},
+        {"nothing changed", nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const FactorisationCount before = store.factorisations();
+        if (step.change) step.change(m);
+        AssembleAndFactorise(m, store, 1, n);
+        const FactorisationCount after = store.factorisations();
+        EXPECT_EQ(after.factorised - before.factorised, step.change ? 1 : 0);
+        EXPECT_EQ(after.skipped - before.skipped, step.change ? 0 : 1);
+        // Whatever was skipped or done, the store holds the factorisation of the stiffness now.
+        SkylineStore fresh(laidOutAtFirst);
+        AssembleStiffness(m, fresh);
+        SolveSkyline(fresh, 1, 1, n);
+        const SkylineStore& held = store;
+        EXPECT_EQ(std::memcmp(held.data(), std::as_const(fresh).data(), sizeof(double) * (held.length() + 1)), 0);
+    }
 }
 
 }  // namespace
