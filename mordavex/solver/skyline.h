@@ -13,6 +13,7 @@
 // SolveSkyline factorises by symmetric Gauss elimination in the row order and with the
 // arithmetic order every result was always computed in (quotient, product, subtraction, rising
 // k), so one factorisation serves every load type of a stage (mode 1 once, mode 2 per load type).
+#include <utility>
 #include <vector>
 
 #include "mordavex/solver/analysis_model.h"
@@ -52,6 +53,7 @@ public:
     // Writing through it forgets the factorisation the store holds.
     double& at(int row, int column) {
         holds_ = false;
+        quotientsOf_ = {0, -1};
         return values_[address(row, column)];
     }
     double at(int row, int column) const { return values_[address(row, column)]; }
@@ -78,6 +80,7 @@ public:
     // forgets the factorisation the store holds.
     double* data() {
         holds_ = false;
+        quotientsOf_ = {0, -1};
         return values_.data();
     }
     const double* data() const { return values_.data(); }
@@ -125,6 +128,12 @@ private:
     std::vector<long long> columnStart_;
     std::vector<int> columnRows_;
     std::vector<double> quotient_;   // work rows of the factorisation (kBlock rows)
+    // S(b, i) / S(i, i) of the factorisation, at the profile's positions: the forward reduction
+    // takes the quotients the factorisation computed instead of dividing again (the same
+    // operands, so the same bits). Valid for the rows quotientsOf_ (first, last) while the
+    // profile is not written.
+    std::vector<double> quotients_;
+    std::pair<int, int> quotientsOf_{0, -1};
     std::vector<unsigned char> floating_;  // [k]
     long long length_ = 0;
     int equations_ = 0;
