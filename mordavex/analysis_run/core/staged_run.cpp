@@ -109,6 +109,7 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
     summary.solverStoreLength = store.length();
     RunTables tables;
     tables.allocate(model);
+    envelopes = results::Envelopes(model.nodeCount, model.elementCount, model.supportCount);
 
     StageSequence sequence(model, store, tables, data, output, envelopes, typeLog.log, modulusFlag, coordinateFlag);
     std::string header;
@@ -177,7 +178,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     ResultFile stress(folder / results::kStressFile);
     ResultFile stageTable(folder / results::kStageTableFile);
     ResultFile stageLoads(folder / results::kStageLoadFile);
-    results::Envelopes envelopes;
+    results::Envelopes envelopes(0, 0, 0);  // sized when the model is read
     double envelopeStart = 0;
     {
         ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
