@@ -66,10 +66,12 @@ SkylineStore::SkylineStore(const AnalysisModel& model) : SkylineStore(model, ide
 SkylineStore SkylineStore::forRun(const AnalysisModel& model) {
     const int nodes = model.nodeCount;
     const NodeGraph graph = nodeGraphOf(model);
-    const std::vector<int> order = profileReducingOrder(model, graph);
-    const long long own = profileLength(graph, order);
     const long long user = nodes > 0 ? model.diagonalAddresses[3 * static_cast<std::size_t>(nodes)] : 0;
-    if (user < kReorderFrom || 2 * own > user) return SkylineStore(model);
+    if (user < kReorderFrom) return SkylineStore(model);
+    const std::vector<int> order = profileReducingOrder(model, graph);
+    std::vector<int> numbering(static_cast<std::size_t>(nodes) + 1);
+    for (int n = 0; n <= nodes; ++n) numbering[static_cast<std::size_t>(n)] = n;
+    if (factorisationCost(graph, order) > kReorderBelow * factorisationCost(graph, numbering)) return SkylineStore(model);
     std::vector<int> place(static_cast<std::size_t>(nodes) + 1, 0);
     for (int p = 1; p <= nodes; ++p) place[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
     return SkylineStore(model, place);

@@ -38,11 +38,13 @@ public:
     // A store in the user's order (after BuildSkylineAddresses), all zero.
     explicit SkylineStore(const AnalysisModel& model);
     // The run's store (after BuildSkylineAddresses): in a profile-reducing order of the nodes
-    // when that at least halves a profile of kReorderFrom entries or more; otherwise in the
-    // user's order, so that a model whose profile the user's numbering keeps small is solved
-    // exactly as it always was.
+    // when the user's profile has kReorderFrom entries or more and the factorisation in that
+    // order takes at most kReorderBelow of the multiplications it takes in the user's; otherwise
+    // in the user's order, so that a model whose numbering is as good is solved exactly as it
+    // always was.
     static SkylineStore forRun(const AnalysisModel& model);
     static constexpr long long kReorderFrom = 20000;
+    static constexpr double kReorderBelow = 0.8;
 
     // ---- the model's equations ----
     int equations() const { return equations_; }

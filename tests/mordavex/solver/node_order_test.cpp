@@ -86,14 +86,15 @@ TEST(ProfileReducingOrder, DependsOnTheStructureNotOnItsNumbering) {
     EXPECT_EQ(placesInOrder(grid(12, 9, atRandom(12, 9, 4))), natural);
 }
 
-TEST(SkylineStoreForRun, ReordersOnlyAProfileItAtLeastHalves) {
+TEST(SkylineStoreForRun, ReordersOnlyWhereItsOwnOrderCutsTheFactorisation) {
     const struct {
         const char* what;
         ModelPart part;
         bool reordered;
     } cases[] = {
         {"small, numbered at random", grid(6, 5, atRandom(6, 5, 1)), false},
-        {"large, numbered column by column", grid(20, 20, columnByColumn(20)), false},
+        {"a long strip numbered across", grid(80, 8, columnByColumn(8)), false},
+        {"a square numbered column by column", grid(20, 20, columnByColumn(20)), true},
         {"large, numbered at random", grid(20, 20, atRandom(20, 20, 2)), true},
     };
     for (const auto& c : cases) {
@@ -102,12 +103,17 @@ TEST(SkylineStoreForRun, ReordersOnlyAProfileItAtLeastHalves) {
         const long long user = m.diagonalAddresses[static_cast<std::size_t>(m.equationCount())];
         const SkylineStore store = SkylineStore::forRun(m);
         EXPECT_EQ(store.reordered(), c.reordered);
+        const NodeGraph g = nodeGraphOf(m);
+        std::vector<int> numbering(static_cast<std::size_t>(m.nodeCount) + 1);
+        std::iota(numbering.begin(), numbering.end(), 0);
+        const double own = factorisationCost(g, profileReducingOrder(m, g)), users = factorisationCost(g, numbering);
         if (!c.reordered) {
             EXPECT_EQ(store.length(), user);
+            if (user >= SkylineStore::kReorderFrom) EXPECT_GT(own, SkylineStore::kReorderBelow * users);
             continue;
         }
-        EXPECT_LE(2 * store.length(), user);
-        EXPECT_EQ(store.length(), profileLength(nodeGraphOf(m), profileReducingOrder(m, nodeGraphOf(m))));
+        EXPECT_LE(own, SkylineStore::kReorderBelow * users);
+        EXPECT_EQ(store.length(), profileLength(g, profileReducingOrder(m, g)));
         // The user's quantities keep their meaning.
         EXPECT_EQ(store.halfBandwidth(), m.halfBandwidth);
         for (int k = 1; k <= store.equations(); ++k) ASSERT_EQ(store.equationAt(store.rowOf(k)), k);
