@@ -50,8 +50,13 @@ class QuietObserver final : public RunObserver {};
 class StageCount {
 public:
     explicit StageCount(fs::path file) : file_(std::move(file)) {}
-    // Before the run empties its files, which then hold no stage.
-    void start() { save(0); }
+    // Before the run empties its files, which then hold no stage: a count of an earlier run goes
+    // (removing it waits for no disk, as a save would).
+    void start() {
+        std::error_code ec;
+        fs::remove(file_, ec);
+        if (ec) throw molva::text::FileError("cannot remove \"" + file_.string() + "\": " + ec.message(), file_.string(), ec.value());
+    }
     // Stage `stage` is with the system in every file (on the writer thread, in order).
     void completed(int stage) {
         completed_ = stage;

@@ -74,9 +74,10 @@ struct StageEnds {
     }
 };
 
+// The stage the count file names; 0 without one.
 int namedStage(const fs::path& folder) {
-    const std::string text = readBytes(folder / "TResultist.txt");
-    return std::stoi(text);
+    if (!fs::exists(folder / "TResultist.txt")) return 0;
+    return std::stoi(readBytes(folder / "TResultist.txt"));
 }
 
 class StageCountTest : public ::testing::Test {
@@ -153,19 +154,17 @@ TEST_F(StageCountTest, AFullDiskAtAnyPointLeavesACountOfTheStagesEveryFileHolds)
 }
 
 TEST_F(StageCountTest, ACountThatCannotBeSavedNamesNoStageTheFilesLack) {
-    // The first save is the count of none before the files are emptied: the run stops there and
-    // the earlier run's files and count stay as they were.
+    // A count of an earlier run that cannot be removed (here a folder in its place) stops the run
+    // before it empties any file.
     for (const char* name : kFiles) fs::copy_file(reference() / name, out() / name);
-    fs::copy_file(reference() / "TResultist.txt", out() / "TResultist.txt");
-    molva::text::testing::failSaveWrite(1);
+    fs::create_directories(out() / "TResultist.txt" / "x");
     EXPECT_THROW(run::RunStagedAnalysis({data_, out()}), RunDataError);
-    for (const char* name : {"TResult.doc", "TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt",
-                             "TResultist.txt"})
-        EXPECT_EQ(readBytes(out() / name), readBytes(reference() / name)) << name;
+    for (const char* name : kFiles) EXPECT_EQ(readBytes(out() / name), readBytes(reference() / name)) << name;
+    fs::remove_all(out() / "TResultist.txt");
 
-    // A later save that fails ends the run; whatever the count names, every file holds it.
+    // A save that fails ends the run; whatever the count names, every file holds it.
     const StageEnds ends(reference());
-    for (int n = 2; n <= 3; ++n) {
+    for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("save " + std::to_string(n) + " fails");
         molva::text::testing::failSaveWrite(n);
         EXPECT_THROW(run::RunStagedAnalysis({data_, out()}), RunDataError);
