@@ -1,5 +1,6 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -44,9 +45,11 @@ public:
 class QuietObserver final : public RunObserver {};
 
 // The stage count file names the last stage whose lines every file has been given, never a
-// later one. Each save replaces the file whole and waits for the disk, which costs more than
-// writing a stage of a small model, so while the run goes on a completed stage is named at most
-// every kInterval; the last completed stage is named when the stage loop ends, failed or not.
+// later one. Each save replaces the file whole and waits for the disk, which may cost more than
+// writing a stage, so while the run goes on a completed stage is named once the time since the
+// last save is four times what that save took (and kInterval at least): saving takes at most a
+// fifth of the writer's time. The last completed stage is named when the stage loop ends, failed
+// or not.
 class StageCount {
 public:
     explicit StageCount(fs::path file) : file_(std::move(file)) {}
@@ -60,7 +63,7 @@ public:
     // Stage `stage` is with the system in every file (on the writer thread, in order).
     void completed(int stage) {
         completed_ = stage;
-        if (Clock::now() - saved_ >= kInterval) save(stage);
+        if (Clock::now() >= next_) save(stage);
     }
     // Names the last completed stage (the writer idle or on its thread).
     void saveLatest() {
@@ -68,16 +71,18 @@ public:
     }
 
 private:
-    static constexpr std::chrono::milliseconds kInterval{250};
+    static constexpr std::chrono::milliseconds kInterval{20};
     void save(int stage) {
+        const auto start = Clock::now();
         results::writeStageCountFile(file_, stage);
         named_ = stage;
-        saved_ = Clock::now();
+        const auto end = Clock::now();
+        next_ = end + std::max<Clock::duration>(kInterval, 4 * (end - start));
     }
     fs::path file_;
     int completed_ = 0;
     int named_ = -1;
-    Clock::time_point saved_{};
+    Clock::time_point next_{};
 };
 
 // Threads that compose the files' lines beside the solving: the machine's cores less the run's
