@@ -325,18 +325,32 @@ RowText& RowText::mask(double value, const NumberMask& mask) {
 }
 
 RowText& RowText::mask(int value, const NumberMask& mask) {
-    // Positive numbers below 10000 under a mask of whole digits: their digits, with the mask's
-    // leading zeros.
-    if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 4)
+    // Positive numbers below 10000 under a mask of whole digits that asks for one at most: their
+    // digits, put with one store of four bytes.
+    if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 1)
         return this->mask(static_cast<double>(value), mask);
     resolvePending(true);
-    const int digits = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
-    const int width = digits > mask.intRequired() ? digits : mask.intRequired();
-    char four[4] = {static_cast<char>('0' + value / 1000), static_cast<char>('0' + value / 100 % 10),
-                    static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
-    std::memcpy(room(4), four + 4 - width, static_cast<std::size_t>(width));
-    size_ += static_cast<std::size_t>(width);
-    columns_ += width;
+    const auto v = static_cast<unsigned>(value);
+    char digits[4] = {};
+    std::size_t width;
+    if (v >= 1000) {
+        std::memcpy(digits, kDigitPairs + (v / 100) * 2, 2);
+        std::memcpy(digits + 2, kDigitPairs + (v % 100) * 2, 2);
+        width = 4;
+    } else if (v >= 100) {
+        digits[0] = static_cast<char>('0' + v / 100);
+        std::memcpy(digits + 1, kDigitPairs + (v % 100) * 2, 2);
+        width = 3;
+    } else if (v >= 10) {
+        std::memcpy(digits, kDigitPairs + v * 2, 2);
+        width = 2;
+    } else {
+        digits[0] = static_cast<char>('0' + v);
+        width = 1;
+    }
+    std::memcpy(room(4), digits, 4);
+    size_ += width;
+    columns_ += static_cast<int>(width);
     lastNumeric_ = true;
     return *this;
 }
