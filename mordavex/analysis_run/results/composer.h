@@ -31,8 +31,11 @@ inline RowText& row() {
 template <std::size_t N>
 struct NumberCache {
     std::array<MaskedText, N> masked;
-    std::string_view set(std::size_t i, double value, const NumberMask& mask) { return masked[i].set(value, mask); }
-    std::string_view text(std::size_t i) const { return masked[i].text(); }
+    const MaskedText& set(std::size_t i, double value, const NumberMask& mask) {
+        masked[i].set(value, mask);
+        return masked[i];
+    }
+    const MaskedText& text(std::size_t i) const { return masked[i]; }
     double read(std::size_t i) const { return masked[i].read(); }
 };
 

@@ -81,9 +81,9 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
             }
             for (std::size_t i = begin; i < end; ++i) {
                 const NodeTotal& n = totals.nodes[i];
-                const std::string_view x = values.set(0, n.x, kDisplacement);
-                const std::string_view y = values.set(1, n.y, kDisplacement);
-                const std::string_view rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
+                const MaskedText& x = values.set(0, n.x, kDisplacement);
+                const MaskedText& y = values.set(1, n.y, kDisplacement);
+                const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
                 const std::string_view line =
                     row().at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation).view();
                 out.report.put(line);
@@ -181,8 +181,8 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
             }
             for (std::size_t i = begin; i < end; ++i) {
                 const SupportTotal& st = totals.supports[i];
-                const std::string_view code = values.set(0, st.code, kSupportCode);
-                const std::string_view reaction = values.set(1, printedForce(st.reaction), kStress);
+                const MaskedText& code = values.set(0, st.code, kSupportCode);
+                const MaskedText& reaction = values.set(1, printedForce(st.reaction), kStress);
                 out.report.put(row().at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction).view());
                 const std::string_view line = row().at(1).numeric(code).at(23).numeric(reaction).view();
                 out.displacement.put(line);

@@ -150,13 +150,14 @@ int writeMasked(char* text, double value, const NumberMask& mask, double* read) 
         const auto fraction = static_cast<unsigned>(places == 2 ? n % 100 : n % 1000);
         char* w = text;
         if (value < 0 && n != 0) *w++ = '-';
-        char wholeDigits[24];
-        char* const wholeEnd = wholeDigits + sizeof wholeDigits;
-        const char* const wholeFirst = whole == 0 ? wholeEnd - 1 : digitsBefore(wholeEnd, whole);
-        if (whole == 0) wholeDigits[sizeof wholeDigits - 1] = '0';
-        const auto wholeLen = static_cast<std::size_t>(wholeEnd - wholeFirst);
-        std::memcpy(w, wholeFirst, wholeLen);
+        // The whole part's digits written in place, from its last.
+        int wholeLen = 1;
+        for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) ++wholeLen;
         w += wholeLen;
+        if (whole == 0)
+            w[-1] = '0';
+        else
+            digitsBefore(w, whole);
         *w++ = '.';
         if (places == 3) *w++ = static_cast<char>('0' + fraction / 100);
         std::memcpy(w, kDigitPairs + (fraction % 100) * 2, 2);

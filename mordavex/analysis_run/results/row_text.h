@@ -84,6 +84,9 @@ public:
     std::string_view set(double value, const NumberMask& mask);
     std::string_view text() const { return view_; }
     double read() const { return read_; }
+    // The text starts a buffer of kMaskedTextRoom bytes (not a text the kit made), so it may be
+    // copied as a whole block.
+    bool inRoom() const { return view_.data() == text_; }
 
 private:
     char text_[kMaskedTextRoom];
@@ -125,6 +128,17 @@ public:
         size_ += formatted.size();
         columns_ += static_cast<int>(formatted.size());
         if (!formatted.empty()) lastNumeric_ = true;
+        return *this;
+    }
+    // A masked number printed once for several lines: copied as one block of fixed size.
+    RowText& numeric(const MaskedText& number) {
+        const std::string_view text = number.text();
+        if (!number.inRoom() || text.empty()) return numeric(text);
+        resolvePending(true);
+        std::memcpy(room(kMaskedTextRoom), text.data(), kMaskedTextRoom);
+        size_ += text.size();
+        columns_ += static_cast<int>(text.size());
+        lastNumeric_ = true;
         return *this;
     }
     RowText& mask(double value, const NumberMask& mask);
