@@ -40,8 +40,8 @@ long long allowedBytes(const std::filesystem::path& path, long long written, lon
 }
 
 [[noreturn]] void fail(const char* action, const std::filesystem::path& path, int error) {
-    throw molva::text::FileError(std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(error),
-                                 path.string(), error);
+    throw molva::text::FileError(
+        std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(error), path.string(), error);
 }
 
 }  // namespace

@@ -272,7 +272,9 @@ void ResultWriter::write() {
         batch.clear();
         {
             std::unique_lock lock(mutex_);
-            frontReady_.wait(lock, [&] { return (!queue_.empty() && queue_.front()->done) || (closing_ && queue_.empty()); });
+            frontReady_.wait(lock, [&] {
+                return (!queue_.empty() && queue_.front()->done) || (closing_ && queue_.empty());
+            });
             if (queue_.empty()) return;
             for (std::size_t i = 0; i < queue_.size() && queue_[i]->done; ++i) batch.push_back(queue_[i].get());
             skip = failure_ != nullptr;

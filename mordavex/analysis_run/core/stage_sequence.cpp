@@ -334,7 +334,9 @@ void StageSequence::stageTotals() {
             const bool last = section == TotalsSection::Supports && end == count;
             ResultWriter::After after;
             if (last)
-                after = [&envelopes = envelopes_, totals, stage = stage_] { envelopes.takeStage(stage, totals->printed); };
+                after = [&envelopes = envelopes_, totals, stage = stage_] {
+                    envelopes.takeStage(stage, totals->printed);
+                };
             output_.post(
                 [totals, rows, section, begin, end](const ResultWriter::Sinks& to) {
                     results::writeStageTotalsRows({*to[ResultWriter::Report], *to[ResultWriter::Displacement],

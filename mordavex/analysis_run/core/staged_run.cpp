@@ -58,7 +58,9 @@ public:
     void start() {
         std::error_code ec;
         fs::remove(file_, ec);
-        if (ec) throw molva::text::FileError("cannot remove \"" + file_.string() + "\": " + ec.message(), file_.string(), ec.value());
+        if (ec)
+            throw molva::text::FileError("cannot remove \"" + file_.string() + "\": " + ec.message(), file_.string(),
+                                         ec.value());
     }
     // Stage `stage` is with the system in every file (on the writer thread, in order).
     void completed(int stage) {
