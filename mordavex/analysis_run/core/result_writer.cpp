@@ -176,7 +176,11 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
     std::size_t place = 0;
     {
         std::unique_lock lock(mutex_);
-        written_.wait(lock, [&] { return held_ < budget_ || queue_.empty() || failure_; });
+        // The jobs not yet composed count for what a job's lines took so far.
+        written_.wait(lock, [&] {
+            const std::size_t expected = composedJobs_ == 0 ? 0 : uncomposed_ * (composedBytes_ / composedJobs_);
+            return held_ + expected < budget_ || queue_.empty() || failure_;
+        });
         place = ++handedOver_;
         if (failure_) {
             // After a failure nothing more is written; the run learns of it at its next job.
@@ -186,6 +190,7 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
         }
         slot->place = place;
         held_ += slot->before.held;
+        if (job) ++uncomposed_;
         if (held_ > mostHeld_) mostHeld_ = held_;
         queue_.push_back(std::move(slot));
         wakeWriter = !job && queue_.size() == 1;
@@ -223,7 +228,9 @@ void ResultWriter::compose() {
                 while (nextJob_ < queue_.size() && queue_[nextJob_]->taken) ++nextJob_;
                 return nextJob_ < queue_.size();
             };
-            jobWaiting_.wait(lock, [&] { return untaken() || closing_; });
+            // Beyond the budget only the job the writer waits for, the first in line, is composed.
+            auto room = [&] { return held_ < budget_ || nextJob_ == 0; };
+            jobWaiting_.wait(lock, [&] { return (untaken() && room()) || (closing_ && !untaken()); });
             if (!untaken()) return;  // closing, and every job taken
             slot = queue_[nextJob_++].get();
             slot->taken = true;
@@ -246,6 +253,9 @@ void ResultWriter::compose() {
             std::lock_guard lock(mutex_);
             slot->done = true;
             held_ += slot->composed.held;
+            --uncomposed_;
+            composedBytes_ += slot->composed.held;
+            ++composedJobs_;
             if (held_ > mostHeld_) mostHeld_ = held_;
             composing_ += seconds;
             front = queue_.front().get() == slot;
@@ -317,6 +327,7 @@ void ResultWriter::write() {
             nextJob_ = nextJob_ > batch.size() ? nextJob_ - batch.size() : 0;
         }
         written_.notify_one();
+        jobWaiting_.notify_all();  // composers held back by the budget
         for (std::unique_ptr<Slot>& slot : written) {
             giveBack(slot->before);
             giveBack(slot->composed);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -140,6 +141,38 @@ TEST(ResultWriter, AFailingWriteIsTheRunsFailureAndComesFirst) {
     EXPECT_THROW(std::rethrow_exception(first), std::runtime_error);
     EXPECT_EQ(report.lines, (std::vector<std::string>{"line 1", "line 2"}));
     EXPECT_TRUE(files.capture[ResultWriter::Stress].lines.empty());
+}
+
+// A disk slower than the composing: the run waits once the lines not yet written hold the
+// budget, so the memory they take stays about the budget, and every line still arrives in order.
+TEST(ResultWriter, WhatWaitsToBeWrittenStaysWithinTheBudget) {
+    class SlowFile final : public CapturedFile {
+    public:
+        void write(std::span<const std::string_view> pieces) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            CapturedFile::write(pieces);
+        }
+    };
+    Files files;
+    SlowFile report;
+    ResultWriter::Outputs outputs = files.outputs();
+    outputs[ResultWriter::Report] = &report;
+    constexpr std::size_t kBudget = 256 * 1024;
+    const std::string filler(1000, 'x');
+    {
+        ResultWriter w(outputs, 3, kBudget);
+        for (int j = 0; j < 120; ++j)
+            w.post([j, &filler](const ResultWriter::Sinks& to) {
+                for (int k = 0; k < 30; ++k) to[ResultWriter::Report]->put(std::to_string(j) + "." + std::to_string(k) + filler);
+            });
+        w.finish();
+        // 120 jobs of some 30 KB each; at most a few jobs beyond the budget are held at once.
+        EXPECT_LE(w.mostHeldBytes(), kBudget + 4 * 64 * 1024);
+    }
+    ASSERT_EQ(report.lines.size(), 120u * 30);
+    for (int j = 0; j < 120; ++j)
+        for (int k = 0; k < 30; ++k)
+            ASSERT_EQ(report.lines[static_cast<std::size_t>(j * 30 + k)], std::to_string(j) + "." + std::to_string(k) + filler);
 }
 
 TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
