@@ -6,6 +6,9 @@
 #include <chrono>
 #include <exception>
 #include <new>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 #include <thread>
 
 #include "mordavex/analysis_run/core/result_sink.h"
@@ -45,46 +48,92 @@ public:
 class QuietObserver final : public RunObserver {};
 
 // The stage count file names the last stage whose lines every file has been given, never a
-// later one. Each save replaces the file whole and waits for the disk, which may cost more than
-// writing a stage, so while the run goes on a completed stage is named once the time since the
-// last save is four times what that save took (and kInterval at least): saving takes at most a
-// fifth of the writer's time. The last completed stage is named when the stage loop ends, failed
-// or not.
+// later one. Each save replaces the file whole and waits for the disk, which may take longer
+// than writing many stages while the disk is busy with the run's files, so the saves are made
+// by a thread of their own and never hold up the writing: it names the last complete stage,
+// then waits four times what that save took (kInterval at least) before the next. finish()
+// names the last complete stage when the stage loop ends, failed or not; a save that failed is
+// the run's failure there.
 class StageCount {
 public:
     explicit StageCount(fs::path file) : file_(std::move(file)) {}
+    ~StageCount() { stop(); }
+    StageCount(const StageCount&) = delete;
+    StageCount& operator=(const StageCount&) = delete;
+
     // Before the run empties its files, which then hold no stage: a count of an earlier run goes
-    // (removing it waits for no disk, as a save would).
+    // (removing it waits for no disk, as a save would). Then the saving thread starts.
     void start() {
         std::error_code ec;
         fs::remove(file_, ec);
         if (ec)
             throw molva::text::FileError("cannot remove \"" + file_.string() + "\": " + ec.message(), file_.string(),
                                          ec.value());
+        saver_ = std::thread([this] { saveWhileRunning(); });
     }
     // Stage `stage` is with the system in every file (on the writer thread, in order).
     void completed(int stage) {
-        completed_ = stage;
-        if (Clock::now() >= next_) save(stage);
+        {
+            std::lock_guard lock(mutex_);
+            completed_ = stage;
+        }
+        changed_.notify_one();
     }
-    // Names the last completed stage (the writer idle or on its thread).
-    void saveLatest() {
+    // Stops the saving thread and names the last complete stage; throws the first failed save.
+    void finish() {
+        stop();
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         if (completed_ != named_) save(completed_);
     }
 
 private:
     static constexpr std::chrono::milliseconds kInterval{20};
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_one();
+        if (saver_.joinable()) saver_.join();
+    }
+    void saveWhileRunning() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || completed_ != named_; });
+            if (stopping_ || failure_) return;
+            const int stage = completed_;
+            lock.unlock();
+            const auto begin = Clock::now();
+            std::exception_ptr failed;
+            try {
+                save(stage);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            const auto end = Clock::now();
+            lock.lock();
+            if (failed) {
+                failure_ = failed;  // no more saves until finish() tells it
+                return;
+            }
+            changed_.wait_until(lock, end + std::max<Clock::duration>(kInterval, 4 * (end - begin)),
+                                [&] { return stopping_; });
+        }
+    }
     void save(int stage) {
-        const auto start = Clock::now();
         results::writeStageCountFile(file_, stage);
         named_ = stage;
-        const auto end = Clock::now();
-        next_ = end + std::max<Clock::duration>(kInterval, 4 * (end - start));
     }
+
     fs::path file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread saver_;
     int completed_ = 0;
-    int named_ = -1;
-    Clock::time_point next_{};
+    int named_ = -1;  // -1: no count file
+    bool stopping_ = false;
+    std::exception_ptr failure_;
 };
 
 // Threads that compose the files' lines beside the solving: the machine's cores less the run's
@@ -202,7 +251,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
             // on the writer thread while the envelope parts are composed. Every stage's rows are
             // in the envelopes once the writer has come this far.
             const std::size_t end = output.post({}, [&] {
-                count.saveLatest();
+                count.finish();
                 results::copyResultFile(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile);
             });
             envelopeStart = secondsSince(start);
@@ -221,7 +270,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
             // came first and is the run's.
             const std::exception_ptr first = output.finishAfterFailure();
             try {
-                count.saveLatest();
+                count.finish();
             } catch (const std::exception&) {
                 // The count stays at a stage the files hold; the run's failure is the one told.
             }

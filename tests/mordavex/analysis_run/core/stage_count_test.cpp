@@ -162,9 +162,11 @@ TEST_F(StageCountTest, ACountThatCannotBeSavedNamesNoStageTheFilesLack) {
     for (const char* name : kFiles) EXPECT_EQ(readBytes(out() / name), readBytes(reference() / name)) << name;
     fs::remove_all(out() / "TResultist.txt");
 
-    // A save that fails ends the run; whatever the count names, every file holds it.
+    // A save that fails ends the run (the last stage's count and the copy come after whatever
+    // the run saved before, so there are two writes at least); whatever the count names, every
+    // file holds it.
     const StageEnds ends(reference());
-    for (int n = 1; n <= 3; ++n) {
+    for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE("save " + std::to_string(n) + " fails");
         molva::text::testing::failSaveWrite(n);
         EXPECT_THROW(run::RunStagedAnalysis({data_, out()}), RunDataError);
