@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
 
@@ -39,9 +39,10 @@ long long allowedBytes(const std::filesystem::path& path, long long written, lon
     return std::clamp(l.bytes - written, 0LL, wanted);
 }
 
+// "文件 <path> 未能写入：磁盘空间不足。": the file and the reason in the user's words.
 [[noreturn]] void fail(const char* action, const std::filesystem::path& path, int error) {
-    throw molva::text::FileError(
-        std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(error), path.string(), error);
+    throw molva::text::FileError("文件 " + path.string() + " " + action + "：" + molva::text::systemErrorReason(error),
+                                 path.string(), error);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ ResultFile::ResultFile(const std::filesystem::path& path) : path_(path) {
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) fail("open", path, errno);
+    if (fd_ < 0) fail("未能创建", path, errno);
 }
 
 ResultFile::~ResultFile() {
@@ -69,7 +70,7 @@ ResultFile::~ResultFile() {
 }
 
 void ResultFile::write(std::span<const std::string_view> pieces) {
-    if (failed_ || fd_ < 0) fail("write", path_, EBADF);
+    if (failed_ || fd_ < 0) fail("未能写入", path_, EBADF);
     long long wanted = 0;
     for (std::string_view p : pieces) wanted += static_cast<long long>(p.size());
     int limitError = 0;
@@ -93,7 +94,7 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
         if (n < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
-            fail("write", path_, errno);
+            fail("未能写入", path_, errno);
         }
         written_ += n;
         left -= n;
@@ -113,7 +114,7 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
     }
     if (allowed < wanted) {
         failed_ = true;
-        fail("write", path_, limitError);
+        fail("未能写入", path_, limitError);
     }
 }
 
@@ -122,8 +123,8 @@ void ResultFile::close() {
     const int fd = fd_;
     fd_ = -1;
     // close() may report a delayed write failure; it must not be retried on EINTR.
-    if (::close(fd) != 0 && errno != EINTR) fail("close", path_, errno);
-    if (failed_) fail("write", path_, EIO);
+    if (::close(fd) != 0 && errno != EINTR) fail("未能关闭", path_, errno);
+    if (failed_) fail("未能写入", path_, EIO);
 }
 
 }  // namespace molva::mordavex::run

@@ -21,6 +21,7 @@
 #include "mordavex/solver/skyline.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
 
@@ -67,8 +68,8 @@ public:
         std::error_code ec;
         fs::remove(file_, ec);
         if (ec)
-            throw molva::text::FileError("cannot remove \"" + file_.string() + "\": " + ec.message(), file_.string(),
-                                         ec.value());
+            throw molva::text::FileError("文件 " + file_.string() + " 未能删除：" + molva::text::systemErrorReason(ec.value()),
+                                         file_.string(), ec.value());
         saver_ = std::thread([this] { saveWhileRunning(); });
     }
     // Stage `stage` is with the system in every file (on the writer thread, in order).

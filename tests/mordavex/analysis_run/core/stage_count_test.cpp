@@ -138,7 +138,14 @@ TEST_F(StageCountTest, AFullDiskAtAnyPointLeavesACountOfTheStagesEveryFileHolds)
             fs::remove_all(out());
             fs::create_directories(out());
             run::testing::limitResultFile(kFiles[f], static_cast<long long>(limit), ENOSPC);
-            EXPECT_THROW(run::RunStagedAnalysis({data_, out()}), RunDataError);
+            try {
+                run::RunStagedAnalysis({data_, out()});
+                ADD_FAILURE() << "the run did not fail";
+            } catch (const RunDataError& e) {
+                // The file and the reason, in the user's words.
+                EXPECT_NE(e.where().find(std::string(kFiles[f]) + " 未能写入：磁盘空间不足。"), std::string::npos)
+                    << e.where();
+            }
             run::testing::clearResultFileLimit();
 
             EXPECT_EQ(fs::file_size(out() / kFiles[f]), limit);
