@@ -1,15 +1,21 @@
-// Factorise-and-solve of generated stage stiffness matrices: the skyline solver against
-// LAPACK's band Cholesky (dpbtrf/dpbtrs) and Eigen's SimplicialLDLT in natural ordering, on the
-// same matrices (in the store's row order). The 950-node frame also comes numbered at random,
-// in the user's order and in the run's store (its own order when that halves the profile).
-// Prints the time ratios, the profiles, and the store size of a model at the limits.
+// Factorise-and-solve of generated stage stiffness matrices: the skyline solver in the run's own
+// store (SkylineStore::forRun: its own node order where that halves the profile) against, on the
+// same matrix in the same row order, LAPACK's band Cholesky (dpbtrf/dpbtrs) of OpenBLAS (single
+// thread) and of the reference LAPACK on the reference BLAS, and Eigen's SimplicialLDLT with its
+// natural ordering and with AMD. Prints every time, every ratio, the profiles and the store size
+// of a model at the limits.
+//
+// The LAPACKs are loaded by their paths (Debian's OpenBLAS and reference packages), each with its
+// own BLAS; one that is not installed is left out of the tables with a note.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
 #include <Eigen/Sparse>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -23,15 +29,54 @@
 #include "mordavex/solver/model_reader.h"
 #include "mordavex/solver/skyline.h"
 
-extern "C" {
-void dpbtrf_(const char* uplo, const int* n, const int* kd, double* ab, const int* ldab, int* info, std::size_t);
-void dpbtrs_(const char* uplo, const int* n, const int* kd, const int* nrhs, const double* ab, const int* ldab,
-             double* b, const int* ldb, int* info, std::size_t);
-}
 
 namespace {
 
 using namespace molva::mordavex;
+
+// A LAPACK loaded by its path, with the BLAS it runs on.
+struct Lapack {
+    using Dpbtrf = void (*)(const char*, const int*, const int*, double*, const int*, int*, std::size_t);
+    using Dpbtrs = void (*)(const char*, const int*, const int*, const int*, const double*, const int*, double*,
+                            const int*, int*, std::size_t);
+    std::string name;
+    Dpbtrf dpbtrf = nullptr;
+    Dpbtrs dpbtrs = nullptr;
+};
+
+// Loads `library` (after `first`, which then serves its dependency of that name) with its own
+// symbols first, so that each LAPACK calls its own BLAS.
+bool load(Lapack& lapack, const char* library, const char* first = nullptr) {
+    const int flags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+    if (first && !dlopen(first, flags)) {
+        std::printf("%s: %s is not available (%s)\n", lapack.name.c_str(), first, dlerror());
+        return false;
+    }
+    void* handle = dlopen(library, flags);
+    if (!handle) {
+        std::printf("%s: %s is not available (%s)\n", lapack.name.c_str(), library, dlerror());
+        return false;
+    }
+    lapack.dpbtrf = reinterpret_cast<Lapack::Dpbtrf>(dlsym(handle, "dpbtrf_"));
+    lapack.dpbtrs = reinterpret_cast<Lapack::Dpbtrs>(dlsym(handle, "dpbtrs_"));
+    if (auto threads = reinterpret_cast<void (*)(int)>(dlsym(handle, "openblas_set_num_threads"))) threads(1);
+    return lapack.dpbtrf && lapack.dpbtrs;
+}
+
+std::vector<Lapack>& lapacks() {
+    static std::vector<Lapack> all = [] {
+        std::vector<Lapack> found;
+        ::setenv("OPENBLAS_NUM_THREADS", "1", 1);
+        Lapack openblas{"openblas_dpbtrf"};
+        if (load(openblas, "/usr/lib/" MOLVA_MULTIARCH "/openblas-serial/libopenblas.so.0")) found.push_back(openblas);
+        Lapack reference{"reference_dpbtrf"};
+        if (load(reference, "/usr/lib/" MOLVA_MULTIARCH "/lapack/liblapack.so.3",
+                 "/usr/lib/" MOLVA_MULTIARCH "/blas/libblas.so.3"))
+            found.push_back(reference);
+        return found;
+    }();
+    return all;
+}
 
 class NullSink final : public LineSink {
 public:
@@ -167,11 +212,17 @@ Case& makeCase(const std::string& name, const ModelPart& part, bool runStore = f
     return ref;
 }
 
+// R in the store's row order, through rhs(): the profile, and the factorisation it holds, stay.
+void loadRightHandSide(Case* c) {
+    const int n = c->store.equations();
+    for (int p = 1; p <= n; ++p) c->store.rhs(c->store.equationAt(p)) = c->load[static_cast<std::size_t>(p)];
+}
+
 void BM_Skyline(benchmark::State& state, Case* c) {
     const int n = c->store.equations();
     for (auto _ : state) {
         std::memcpy(c->store.data(), c->assembled.data(), c->assembled.size() * sizeof(double));
-        std::memcpy(c->store.data() + c->store.length() + 1, &c->load[1], n * sizeof(double));  // R in row order
+        loadRightHandSide(c);
         SolveSkyline(c->store, 3, 1, n);
         benchmark::DoNotOptimize(c->store.rhs(1));
     }
@@ -183,7 +234,7 @@ void BM_SkylineFactorise(benchmark::State& state, Case* c) {
     for (auto _ : state) {
         std::memcpy(c->store.data(), c->assembled.data(), c->assembled.size() * sizeof(double));
         SolveSkyline(c->store, 1, 1, n);
-        benchmark::DoNotOptimize(c->store.data()[1]);
+        benchmark::DoNotOptimize(c->store.rhs(1));
     }
 }
 
@@ -192,13 +243,13 @@ void BM_SkylineSolve(benchmark::State& state, Case* c) {
     std::memcpy(c->store.data(), c->assembled.data(), c->assembled.size() * sizeof(double));
     SolveSkyline(c->store, 1, 1, n);
     for (auto _ : state) {
-        std::memcpy(c->store.data() + c->store.length() + 1, &c->load[1], n * sizeof(double));  // R in row order
+        loadRightHandSide(c);
         SolveSkyline(c->store, 2, 1, n);
         benchmark::DoNotOptimize(c->store.rhs(1));
     }
 }
 
-void BM_Lapack(benchmark::State& state, Case* c) {
+void BM_Lapack(benchmark::State& state, Case* c, const Lapack* lapack) {
     const int n = c->store.equations();
     const int ld = c->kd + 1;
     const int one = 1;
@@ -208,16 +259,18 @@ void BM_Lapack(benchmark::State& state, Case* c) {
         std::memcpy(ab.data(), c->band.data(), ab.size() * sizeof(double));
         std::memcpy(b.data(), &c->load[1], n * sizeof(double));
         int info = 0;
-        dpbtrf_("U", &n, &c->kd, ab.data(), &ld, &info, 1);
+        lapack->dpbtrf("U", &n, &c->kd, ab.data(), &ld, &info, 1);
         if (info != 0) state.SkipWithError("dpbtrf failed");
-        dpbtrs_("U", &n, &c->kd, &one, ab.data(), &ld, b.data(), &n, &info, 1);
+        lapack->dpbtrs("U", &n, &c->kd, &one, ab.data(), &ld, b.data(), &n, &info, 1);
         benchmark::DoNotOptimize(b[0]);
     }
 }
 
+// Factorise and solve; the pattern is analysed (and with AMD ordered) once, as a run would.
+template <class Ordering>
 void BM_Eigen(benchmark::State& state, Case* c) {
     const int n = c->store.equations();
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::NaturalOrdering<int>> ldlt;
+    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Ordering> ldlt;
     ldlt.analyzePattern(c->sparse);
     Eigen::VectorXd b(n);
     for (int k = 0; k < n; ++k) b(k) = c->load[k + 1];
@@ -244,24 +297,23 @@ int main(int argc, char** argv) {
     struct Model {
         std::string name;
         ModelPart part;
-        bool runStore = false;
     };
+    // Every matrix in the run's own store; the LAPACKs and Eigen take it in the store's row order.
     std::vector<Model> models = {
         {"frame_171n", frame(9, 18)},        // ~513 equations, half-bandwidth ~30
         {"frame_540n", frame(20, 26)},       // ~1620 equations, ~63
         {"frame_950n", frame(50, 18)},       // ~2850 equations, ~153
         {"frame_950n_random", frame(50, 18, 11)},  // the same, nodes numbered at random
-        {"frame_950n_random_run", frame(50, 18, 11), true},  // ... in the run's store
         {"frame_wide_950n", frame(95, 9)},   // ~2850 equations, ~288
         {"stayed_168n", cableStayed(4, 36, 6)},    // ~500 equations, ~126
         {"stayed_950n", cableStayed(19, 40, 10)},  // ~2850 equations, ~150
-        {"stayed_950n_run", cableStayed(19, 40, 10), true},
         {"stayed_wide_950n", cableStayed(10, 80, 15)},  // ~2850 equations, ~285
     };
+    const std::vector<Lapack>& lapack = lapacks();
     std::printf("%-22s %9s %14s %14s %14s %12s\n", "matrix", "equations", "half-bandwidth", "profile (user)",
                 "store length", "store memory");
     for (Model& s : models) {
-        Case& c = makeCase(s.name, s.part, s.runStore);
+        Case& c = makeCase(s.name, s.part, true);
         std::printf("%-22s %9d %14lld %14lld %14lld %9.2f MB%s\n", s.name.c_str(), c.store.equations(),
                     c.model.halfBandwidth, c.model.diagonalAddresses[static_cast<std::size_t>(c.store.equations())],
                     c.store.length(), c.store.memoryBytes() / 1048576.0, c.store.reordered() ? "  (own order)" : "");
@@ -270,26 +322,38 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("skyline_solve/" + s.name).c_str(), BM_SkylineSolve, &c)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("lapack_dpbtrf/" + s.name).c_str(), BM_Lapack, &c)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("eigen_ldlt/" + s.name).c_str(), BM_Eigen, &c)->Unit(benchmark::kMillisecond);
+        for (const Lapack& l : lapack)
+            benchmark::RegisterBenchmark((l.name + "/" + s.name).c_str(), BM_Lapack, &c, &l)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("eigen_natural/" + s.name).c_str(), BM_Eigen<Eigen::NaturalOrdering<int>>, &c)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("eigen_amd/" + s.name).c_str(), BM_Eigen<Eigen::AMDOrdering<int>>, &c)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nskyline time / reference time (below 1: the skyline is faster)\n");
+    std::vector<std::string> references;
+    for (const Lapack& l : lapack) references.push_back(l.name);
+    references.push_back("eigen_natural");
+    references.push_back("eigen_amd");
+    std::printf("\nskyline time / reference time, factorise and solve (below 1: the skyline is faster)\n%-22s", "matrix");
+    for (const std::string& r : references) std::printf(" %16s", r.c_str());
+    std::printf("\n");
     for (Model& s : models) {
         const double sky = reporter.times["skyline/" + s.name];
-        const double lap = reporter.times["lapack_dpbtrf/" + s.name];
-        const double eig = reporter.times["eigen_ldlt/" + s.name];
-        if (sky > 0 && lap > 0 && eig > 0)
-            std::printf("%-22s vs LAPACK %.2f   vs Eigen %.2f\n", s.name.c_str(), sky / lap, sky / eig);
+        std::printf("%-22s", s.name.c_str());
+        for (const std::string& r : references) {
+            const double t = reporter.times[r + "/" + s.name];
+            if (sky > 0 && t > 0)
+                std::printf(" %16.2f", sky / t);
+            else
+                std::printf(" %16s", "-");
+        }
+        std::printf("\n");
     }
-    for (const char* name : {"frame_950n_random", "frame_950n_random_run"}) {
-        const double random = reporter.times[std::string("skyline/") + name];
-        const double natural = reporter.times["skyline/frame_950n"];
-        if (random > 0 && natural > 0)
-            std::printf("%s / frame_950n (factorise and solve): %.2f\n", name, random / natural);
-    }
+    if (const double random = reporter.times["skyline/frame_950n_random"], natural = reporter.times["skyline/frame_950n"];
+        random > 0 && natural > 0)
+        std::printf("frame_950n_random / frame_950n (factorise and solve): %.2f\n", random / natural);
     // The store of a model at the limits: 950 nodes, every node joined to the first.
     ModelPart worst = baseModel();
     for (int n = 0; n < 950; ++n) worst.nodes.push_back({static_cast<double>(n % 30), static_cast<double>(n / 30)});

@@ -1,6 +1,7 @@
 #include "mordavex/solver/assembly.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "mordavex/solver/run_data_error.h"
@@ -77,36 +78,70 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
 
 namespace {
 
+// The inputs of an assembly, compared with a record of earlier ones and written over it value by
+// value: bit for bit, since the same bits in give the same stiffness out.
+class InputRecord {
+public:
+    explicit InputRecord(std::vector<double>& record) : record_(record) {}
+    void add(double v) {
+        if (next_ < record_.size()) {
+            double& kept = record_[next_++];
+            if (same_ && std::memcmp(&kept, &v, sizeof v) == 0) return;
+            same_ = false;
+            kept = v;
+            return;
+        }
+        same_ = false;
+        record_.push_back(v);
+        ++next_;
+    }
+    // True when every input was what the record held, and no more.
+    bool finish() {
+        if (next_ != record_.size()) {
+            same_ = false;
+            record_.resize(next_);
+        }
+        return same_;
+    }
+
+private:
+    std::vector<double>& record_;
+    std::size_t next_ = 0;
+    bool same_ = true;
+};
+
 // Everything AssembleStiffness reads, value by value, in the order it reads it: the active
 // elements with their ends, end codes, modulus factor and type terms, and the active supports.
-std::vector<double> assemblyInputs(const AnalysisModel& model) {
+// Returns whether the record held exactly these.
+bool recordAssemblyInputs(const AnalysisModel& model, std::vector<double>& record) {
     const int stage = model.stageNumber;
-    std::vector<double> in;
-    in.reserve(static_cast<std::size_t>(model.elementCount) * 15 + static_cast<std::size_t>(model.supportCount) * 3 + 2);
-    in.push_back(model.nodeCount);
+    InputRecord in(record);
+    in.add(model.nodeCount);
     for (int e = 1; e <= model.elementCount; ++e) {
         if (!model.elementActive(e, stage)) continue;
         const auto& ends = model.elementEnds[e];
         const auto& def = model.elementDefinitions[e];
-        in.insert(in.end(), {static_cast<double>(e), static_cast<double>(ends.nodeI), static_cast<double>(ends.nodeJ),
-                             static_cast<double>(def[5]), static_cast<double>(def[6]), modulusFactor(model, e)});
+        for (double v : {static_cast<double>(e), static_cast<double>(ends.nodeI), static_cast<double>(ends.nodeJ),
+                         static_cast<double>(def[5]), static_cast<double>(def[6]), modulusFactor(model, e)})
+            in.add(v);
         const auto& t = model.typeTerms[ends.type];
-        in.insert(in.end(), t.begin() + 1, t.end());
+        for (auto v = t.begin() + 1; v != t.end(); ++v) in.add(*v);
     }
-    in.push_back(-1);  // the supports follow
+    in.add(-1);  // the supports follow
     for (int s = 1; s <= model.supportCount; ++s) {
         if (!model.supportActive(s, stage)) continue;
         const auto& place = model.supportPlaces[s];
-        in.insert(in.end(), {static_cast<double>(s), static_cast<double>(place.node), static_cast<double>(place.direction)});
+        for (double v : {static_cast<double>(s), static_cast<double>(place.node), static_cast<double>(place.direction)})
+            in.add(v);
     }
-    return in;
+    return in.finish();
 }
 
 }  // namespace
 
 void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int first, int last) {
-    std::vector<double> inputs = assemblyInputs(model);
-    if (store.holdsFactorisationOf(inputs, first, last)) {
+    const bool same = recordAssemblyInputs(model, store.assemblyInputs());
+    if (same && store.holdsFactorisation(first, last)) {
         store.countSkippedFactorisation();
         return;
     }
@@ -123,7 +158,7 @@ void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int f
         SolveSkyline(users, 1, first, last);
         throw;
     }
-    store.noteFactorisationOf(std::move(inputs), first, last);
+    store.noteFactorisation(first, last);
 }
 
 void ComputeSupportReactions(AnalysisModel& model, const SkylineStore& store, const EndForceTables& lt,

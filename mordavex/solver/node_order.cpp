@@ -45,6 +45,25 @@ long long partProfile(const NodeGraph& g, const std::vector<int>& part, std::vec
     return length;
 }
 
+// Multiplications of the skyline factorisation of the nodes `part` placed one after the other:
+// every row b and column i of the profile take i - max(F(b), F(i)) of them. A node at place p
+// reaching back to place m gives its three rows the first column 3m + 1 (0-based places).
+double partCost(const NodeGraph& g, const std::vector<int>& part, std::vector<int>& place) {
+    for (std::size_t p = 0; p < part.size(); ++p) place[static_cast<std::size_t>(part[p])] = static_cast<int>(p);
+    std::vector<long long> first(3 * part.size());
+    for (std::size_t p = 0; p < part.size(); ++p) {
+        const int n = part[p];
+        int earliest = static_cast<int>(p);
+        for (int k = g.start[n]; k < g.start[n + 1]; ++k) earliest = std::min(earliest, place[g.neighbour[k]]);
+        for (std::size_t j = 0; j < 3; ++j) first[3 * p + j] = 3LL * earliest;
+    }
+    double cost = 0;
+    for (long long b = 0; b < static_cast<long long>(first.size()); ++b)
+        for (long long i = first[static_cast<std::size_t>(b)]; i < b; ++i)
+            cost += static_cast<double>(i - std::max(first[static_cast<std::size_t>(b)], first[static_cast<std::size_t>(i)]));
+    return cost;
+}
+
 class Orderer {
 public:
     Orderer(const AnalysisModel& model, const NodeGraph& graph) : g_(graph) {
@@ -78,13 +97,16 @@ public:
             for (int n : part) done[static_cast<std::size_t>(n)] = 1;
             const auto [from, to] = peripheralPair(part);
             std::vector<int> best = reverseCuthillMcKee(from, part.size());
-            long long bestLength = partProfile(g_, best, place_);
-            for (const auto& [w1, w2] : {std::pair{2, 1}, std::pair{1, 2}}) {
+            double bestCost = partCost(g_, best, place_);
+            // Sloan's weights from distance-led to front-led: which costs least depends on the
+            // structure (a stayed deck's cables join nodes far apart along it).
+            for (const auto& [w1, w2] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{1, 1}, std::pair{4, 1},
+                                         std::pair{1, 4}, std::pair{8, 1}, std::pair{16, 1}, std::pair{1, 8}}) {
                 std::vector<int> candidate = sloan(from, to, part, w1, w2);
-                const long long length = partProfile(g_, candidate, place_);
-                if (length < bestLength) {
+                const double cost = partCost(g_, candidate, place_);
+                if (cost < bestCost) {
                     best = std::move(candidate);
-                    bestLength = length;
+                    bestCost = cost;
                 }
             }
             result.insert(result.end(), best.begin(), best.end());
@@ -231,6 +253,11 @@ private:
 };
 
 }  // namespace
+
+double factorisationCost(const NodeGraph& graph, const std::vector<int>& order) {
+    std::vector<int> place(static_cast<std::size_t>(graph.nodes) + 1, 0);
+    return partCost(graph, std::vector<int>(order.begin() + 1, order.end()), place);
+}
 
 long long profileLength(const NodeGraph& graph, const std::vector<int>& order) {
     std::vector<int> place(static_cast<std::size_t>(graph.nodes) + 1, 0);

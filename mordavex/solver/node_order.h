@@ -23,10 +23,15 @@ NodeGraph nodeGraphOf(const AnalysisModel& model);
 // earliest place among n and its neighbours.
 long long profileLength(const NodeGraph& graph, const std::vector<int>& order);
 
-// The order with the smallest profile of several profile-reducing orders (reverse Cuthill-McKee
-// and Sloan's, each from a pseudo-peripheral node of every connected part). Ties between nodes
-// are broken by their place in the plane (x, then y) and only then by their number, so a
-// renumbering of the same structure gives the same order of its nodes.
+// What the skyline factorisation of the profile a node order gives costs: its multiplications
+// (each with a subtraction), for every row b and column i of the profile i - max(F(b), F(i)).
+// The work grows with the squares of the rows' heights, not with the profile's length alone.
+double factorisationCost(const NodeGraph& graph, const std::vector<int>& order);
+
+// Of several profile-reducing orders (reverse Cuthill-McKee and Sloan's, each from a
+// pseudo-peripheral node of every connected part), per part the one whose factorisation costs
+// least. Ties between nodes are broken by their place in the plane (x, then y) and only then by
+// their number, so a renumbering of the same structure gives the same order of its nodes.
 std::vector<int> profileReducingOrder(const AnalysisModel& model, const NodeGraph& graph);
 
 }  // namespace molva::mordavex

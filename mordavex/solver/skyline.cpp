@@ -66,10 +66,12 @@ SkylineStore::SkylineStore(const AnalysisModel& model) : SkylineStore(model, ide
 SkylineStore SkylineStore::forRun(const AnalysisModel& model) {
     const int nodes = model.nodeCount;
     const NodeGraph graph = nodeGraphOf(model);
-    const std::vector<int> order = profileReducingOrder(model, graph);
-    const long long own = profileLength(graph, order);
     const long long user = nodes > 0 ? model.diagonalAddresses[3 * static_cast<std::size_t>(nodes)] : 0;
-    if (user < kReorderFrom || 2 * own > user) return SkylineStore(model);
+    if (user < kReorderFrom) return SkylineStore(model);
+    const std::vector<int> order = profileReducingOrder(model, graph);
+    std::vector<int> numbering(static_cast<std::size_t>(nodes) + 1);
+    for (int n = 0; n <= nodes; ++n) numbering[static_cast<std::size_t>(n)] = n;
+    if (factorisationCost(graph, order) > kReorderBelow * factorisationCost(graph, numbering)) return SkylineStore(model);
     std::vector<int> place(static_cast<std::size_t>(nodes) + 1, 0);
     for (int p = 1; p <= nodes; ++p) place[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
     return SkylineStore(model, place);
@@ -108,6 +110,7 @@ SkylineStore::SkylineStore(const AnalysisModel& model, const std::vector<int>& p
             for (int c = first_[i]; c < i; ++c) columnRows_[fill[c]++] = i;
     }
     quotient_.assign(static_cast<std::size_t>(kBlock) * (equations_ + 1), 0.0);
+    quotients_.assign(static_cast<std::size_t>(length_) + 1, 0.0);
     floating_.assign(static_cast<std::size_t>(equations_) + 1, 0);
 }
 
@@ -115,6 +118,7 @@ void SkylineStore::clearProfile() {
     std::fill(values_.begin() + 1, values_.begin() + 1 + length_, 0.0);
     std::fill(floating_.begin(), floating_.end(), 0);
     holds_ = false;
+    quotientsOf_ = {0, -1};
 }
 
 void SkylineStore::clearRightHandSide() {
@@ -126,20 +130,7 @@ std::size_t SkylineStore::memoryBytes() const {
            heldInputs_.capacity() * sizeof(double) + diag_.capacity() * sizeof(long long) +
            first_.capacity() * sizeof(int) + offset_.capacity() * sizeof(long long) +
            columnStart_.capacity() * sizeof(long long) + columnRows_.capacity() * sizeof(int) +
-           quotient_.capacity() * sizeof(double) + floating_.capacity();
-}
-
-bool SkylineStore::holdsFactorisationOf(const std::vector<double>& inputs, int first, int last) const {
-    // Bit for bit: the same bits in give the same stiffness out.
-    return holds_ && first == heldFirst_ && last == heldLast_ && inputs.size() == heldInputs_.size() &&
-           std::memcmp(inputs.data(), heldInputs_.data(), inputs.size() * sizeof(double)) == 0;
-}
-
-void SkylineStore::noteFactorisationOf(std::vector<double> inputs, int first, int last) {
-    heldInputs_ = std::move(inputs);
-    heldFirst_ = first;
-    heldLast_ = last;
-    holds_ = true;
+           (quotient_.capacity() + quotients_.capacity()) * sizeof(double) + floating_.capacity();
 }
 
 namespace {
@@ -176,6 +167,7 @@ void SkylineStore::factorise(SkylineStore& store, int first, int last) {
     // Quotients of the block's rows, column-major: q[k * kBlock + r] = S(b0 + r, k) / S(k, k)
     // for the columns k row b0 + r reaches (+0 or unused elsewhere).
     double* const q = store.quotient_.data();
+    double* const kept = store.quotients_.data();
     auto row = [&](int r) { return s + offset[r]; };
     constexpr std::uint64_t kAll = ~std::uint64_t{0};
 
@@ -258,7 +250,11 @@ void SkylineStore::factorise(SkylineStore& store, int first, int last) {
 #pragma GCC unroll 16
             for (int p = 0; p < kPairs; ++p)
                 _mm_store_pd(qi + 2 * p, _mm_and_pd(_mm_div_pd(acc[p], divisor), _mm_load_pd(mask + 2 * p)));
-            for (int c = 0; c < count; ++c) rb[lane[c]][i] = v[lane[c]];
+            for (int c = 0; c < count; ++c) {
+                const int r = lane[c];
+                rb[r][i] = v[r];
+                kept[offset[b0 + r] + i] = qi[r];
+            }
         }
     }
 }
@@ -268,11 +264,17 @@ namespace {
 // Forward reduction: R(b) less (S(b, i) / S(i, i)) R(i) for i rising from F(b) to b - 1. As in
 // the factorisation, eight rows go side by side over the columns left of their block (lanes
 // masked to +0 before their row starts), then each row adds its terms of the block in turn.
-void ReduceRightHandSide(const double* s, const long long* offset, const int* firstColumn, double* r, int first,
-                         int last) {
+// With kKept the quotients are those the factorisation kept (q at the profile's positions), the
+// very bits the division gives; otherwise each is divided here from the profile s.
+template <bool kKept>
+void ReduceRightHandSide(const double* s, const double* q, const long long* offset, const int* firstColumn, double* r,
+                         int first, int last) {
     constexpr int kLanes = 8;
     // Row b as an array indexed by column: row(b)[c] = S(b, c).
     auto row = [&](int b) { return s + offset[b]; };
+    // The quotient of entry (b, i) from its row in the source.
+    auto quotient = [&](const double* entries, int i) { return kKept ? entries[i] : entries[i] / row(i)[i]; };
+    const double* const source = kKept ? q : s;
     for (int b0 = first; b0 <= last; b0 += kLanes) {
         const int rows = std::min(kLanes, last - b0 + 1);
         const double* rb[kLanes];
@@ -281,7 +283,7 @@ void ReduceRightHandSide(const double* s, const long long* offset, const int* fi
         alignas(16) std::uint64_t active[kLanes] = {};
         for (int l = 0; l < kLanes; ++l) {
             const int b = b0 + std::min(l, rows - 1);
-            rb[l] = row(b);  // rb[l][i] = S(b, i)
+            rb[l] = source + offset[b];  // rb[l][i]: entry (b, i) or its quotient
             if (l >= rows) continue;
             v[l] = r[b];
             const int from = firstColumn[b];
@@ -304,11 +306,12 @@ void ReduceRightHandSide(const double* s, const long long* offset, const int* fi
             const __m128d m2 = _mm_load_pd(reinterpret_cast<const double*>(active + 4));
             const __m128d m3 = _mm_load_pd(reinterpret_cast<const double*>(active + 6));
             for (; i < stop; ++i) {
-                const __m128d pivot = _mm_set1_pd(row(i)[i]);
                 const __m128d x = _mm_set1_pd(r[i]);
+                const __m128d pivot = _mm_set1_pd(row(i)[i]);
                 auto term = [&](int l, __m128d m) {
-                    const __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
-                    return _mm_and_pd(_mm_mul_pd(_mm_div_pd(entry, pivot), x), m);
+                    __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
+                    if constexpr (!kKept) entry = _mm_div_pd(entry, pivot);
+                    return _mm_and_pd(_mm_mul_pd(entry, x), m);
                 };
                 v0 = _mm_sub_pd(v0, term(0, m0));
                 v1 = _mm_sub_pd(v1, term(2, m1));
@@ -323,7 +326,7 @@ void ReduceRightHandSide(const double* s, const long long* offset, const int* fi
         for (int l = 0; l < rows; ++l) {
             const int b = b0 + l;
             double t = v[l];
-            for (int c = std::max(firstColumn[b], b0); c < b; ++c) t -= (rb[l][c] / row(c)[c]) * r[c];
+            for (int c = std::max(firstColumn[b], b0); c < b; ++c) t -= quotient(rb[l], c) * r[c];
             r[b] = t;
         }
     }
@@ -353,9 +356,11 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
 
     if (mode != 2) {
         store.holds_ = false;
+        store.quotientsOf_ = {0, -1};
         if (top <= bottom) {
             const auto start = std::chrono::steady_clock::now();
             SkylineStore::factorise(store, top, bottom);
+            store.quotientsOf_ = {top, bottom};
             store.count_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++store.count_.factorised;
         }
@@ -366,7 +371,10 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     for (int k = 1; k <= equations; ++k)
         if (store.floating_[k] && r[rowOf[k]] != 0)
             throw RunDataError(equationPlace(k) + "无刚度却受荷载，结构为机构");
-    ReduceRightHandSide(s, offset, store.first_.data(), r, top, bottom);
+    if (store.quotientsOf_.first <= top && bottom <= store.quotientsOf_.second)
+        ReduceRightHandSide<true>(s, store.quotients_.data(), offset, store.first_.data(), r, top, bottom);
+    else
+        ReduceRightHandSide<false>(s, nullptr, offset, store.first_.data(), r, top, bottom);
     // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to the last (and within the
     // half-bandwidth, which every row reaching b is) whose profile holds column b, i rising.
     const long long* const columnStart = store.columnStart_.data();

@@ -13,6 +13,7 @@
 // SolveSkyline factorises by symmetric Gauss elimination in the row order and with the
 // arithmetic order every result was always computed in (quotient, product, subtraction, rising
 // k), so one factorisation serves every load type of a stage (mode 1 once, mode 2 per load type).
+#include <utility>
 #include <vector>
 
 #include "mordavex/solver/analysis_model.h"
@@ -37,11 +38,13 @@ public:
     // A store in the user's order (after BuildSkylineAddresses), all zero.
     explicit SkylineStore(const AnalysisModel& model);
     // The run's store (after BuildSkylineAddresses): in a profile-reducing order of the nodes
-    // when that at least halves a profile of kReorderFrom entries or more; otherwise in the
-    // user's order, so that a model whose profile the user's numbering keeps small is solved
-    // exactly as it always was.
+    // when the user's profile has kReorderFrom entries or more and the factorisation in that
+    // order takes at most kReorderBelow of the multiplications it takes in the user's; otherwise
+    // in the user's order, so that a model whose numbering is as good is solved exactly as it
+    // always was.
     static SkylineStore forRun(const AnalysisModel& model);
     static constexpr long long kReorderFrom = 20000;
+    static constexpr double kReorderBelow = 0.8;
 
     // ---- the model's equations ----
     int equations() const { return equations_; }
@@ -52,6 +55,7 @@ public:
     // Writing through it forgets the factorisation the store holds.
     double& at(int row, int column) {
         holds_ = false;
+        quotientsOf_ = {0, -1};
         return values_[address(row, column)];
     }
     double at(int row, int column) const { return values_[address(row, column)]; }
@@ -78,6 +82,7 @@ public:
     // forgets the factorisation the store holds.
     double* data() {
         holds_ = false;
+        quotientsOf_ = {0, -1};
         return values_.data();
     }
     const double* data() const { return values_.data(); }
@@ -87,10 +92,20 @@ public:
 
     const FactorisationCount& factorisations() const { return count_; }
 
-    // What the factorisation the store holds was made of: the assembly's inputs and the range.
-    // Any change of the profile forgets it.
-    bool holdsFactorisationOf(const std::vector<double>& inputs, int first, int last) const;
-    void noteFactorisationOf(std::vector<double> inputs, int first, int last);
+    // What the factorisation the store holds was made of: the assembly's inputs, recorded in
+    // place by whoever assembles (AssembleAndFactorise compares and overwrites them value by
+    // value, so a check takes no memory once the first stage recorded them), and the range.
+    // Any change of the profile forgets the factorisation.
+    std::vector<double>& assemblyInputs() { return heldInputs_; }
+    bool holdsFactorisation(int first, int last) const {
+        return holds_ && first == heldFirst_ && last == heldLast_;
+    }
+    // The profile now holds the factorisation of the recorded inputs over first..last.
+    void noteFactorisation(int first, int last) {
+        heldFirst_ = first;
+        heldLast_ = last;
+        holds_ = true;
+    }
     void countSkippedFactorisation() { ++count_.skipped; }
 
 private:
@@ -115,6 +130,12 @@ private:
     std::vector<long long> columnStart_;
     std::vector<int> columnRows_;
     std::vector<double> quotient_;   // work rows of the factorisation (kBlock rows)
+    // S(b, i) / S(i, i) of the factorisation, at the profile's positions: the forward reduction
+    // takes the quotients the factorisation computed instead of dividing again (the same
+    // operands, so the same bits). Valid for the rows quotientsOf_ (first, last) while the
+    // profile is not written.
+    std::vector<double> quotients_;
+    std::pair<int, int> quotientsOf_{0, -1};
     std::vector<unsigned char> floating_;  // [k]
     long long length_ = 0;
     int equations_ = 0;

@@ -1,44 +1,130 @@
 #include "mordavex/analysis_run/core/result_sink.h"
 
-#include <chrono>
+#include <fcntl.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
 
 namespace {
 
-// Below the writer's own flush size: a line's CP936 bytes never outnumber its UTF-8 bytes,
-// so the writer never flushes by itself.
-constexpr std::size_t kFlushAt = 48 * 1024;
+struct Limit {
+    std::mutex mutex;
+    std::string name;
+    long long bytes = 0;
+    int error = 0;
+};
+Limit& limit() {
+    static Limit l;
+    return l;
+}
+
+// How many of `wanted` more bytes the file may take under the tests' limit, and the error
+// past it.
+long long allowedBytes(const std::filesystem::path& path, long long written, long long wanted, int& error) {
+    Limit& l = limit();
+    std::lock_guard lock(l.mutex);
+    if (l.name.empty() || path.filename() != l.name) return wanted;
+    error = l.error;
+    return std::clamp(l.bytes - written, 0LL, wanted);
+}
+
+// "文件 <path> 未能写入：磁盘空间不足。": the file and the reason in the user's words.
+[[noreturn]] void fail(const char* action, const std::filesystem::path& path, int error) {
+    throw molva::text::FileError("文件 " + path.string() + " " + action + "：" + molva::text::systemErrorReason(error),
+                                 path.string(), error);
+}
 
 }  // namespace
 
-ResultFileSink::ResultFileSink(const std::filesystem::path& path, double& writeSeconds)
-    : writer_(path), writeSeconds_(writeSeconds) {}
+namespace testing {
+void limitResultFile(std::string_view name, long long bytes, int error) {
+    Limit& l = limit();
+    std::lock_guard lock(l.mutex);
+    l.name = name;
+    l.bytes = bytes;
+    l.error = error;
+}
+void clearResultFileLimit() { limitResultFile({}, 0, 0); }
+}  // namespace testing
 
-void ResultFileSink::put(std::string_view utf8) {
-    if (pending_ + utf8.size() + 2 >= kFlushAt) flush();
-    writer_.writeLine(utf8);
-    pending_ += utf8.size() + 2;
+ResultFile::ResultFile(const std::filesystem::path& path) : path_(path) {
+    do {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) fail("未能创建", path, errno);
 }
 
-void ResultFileSink::putLines(std::string_view utf8) {
-    if (pending_ + utf8.size() >= kFlushAt) flush();
-    writer_.write(utf8);
-    pending_ += utf8.size();
+ResultFile::~ResultFile() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
-void ResultFileSink::flush() {
-    const auto start = std::chrono::steady_clock::now();
-    writer_.flush();
-    writeSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    pending_ = 0;
+void ResultFile::write(std::span<const std::string_view> pieces) {
+    if (failed_ || fd_ < 0) fail("未能写入", path_, EBADF);
+    long long wanted = 0;
+    for (std::string_view p : pieces) wanted += static_cast<long long>(p.size());
+    int limitError = 0;
+    const long long allowed = allowedBytes(path_, written_, wanted, limitError);
+
+    std::vector<iovec> io;
+    io.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
+    std::size_t next = 0;        // first piece not yet in io
+    std::size_t offset = 0;      // of it, bytes already written
+    long long left = allowed;    // bytes this call may still write
+    while (left > 0) {
+        io.clear();
+        long long batch = 0;
+        for (std::size_t i = next; i < pieces.size() && io.size() < IOV_MAX && batch < left; ++i) {
+            const std::size_t skip = i == next ? offset : 0;
+            const long long size = std::min<long long>(static_cast<long long>(pieces[i].size() - skip), left - batch);
+            io.push_back({const_cast<char*>(pieces[i].data() + skip), static_cast<std::size_t>(size)});
+            batch += size;
+        }
+        const ssize_t n = ::writev(fd_, io.data(), static_cast<int>(io.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed_ = true;
+            fail("未能写入", path_, errno);
+        }
+        written_ += n;
+        left -= n;
+        // Step over what the system took.
+        std::size_t took = static_cast<std::size_t>(n);
+        while (took > 0) {
+            const std::size_t rest = pieces[next].size() - offset;
+            if (took < rest) {
+                offset += took;
+                took = 0;
+            } else {
+                took -= rest;
+                ++next;
+                offset = 0;
+            }
+        }
+    }
+    if (allowed < wanted) {
+        failed_ = true;
+        fail("未能写入", path_, limitError);
+    }
 }
 
-void ResultFileSink::close() {
-    const auto start = std::chrono::steady_clock::now();
-    writer_.close();
-    writeSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    pending_ = 0;
+void ResultFile::close() {
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    // close() may report a delayed write failure; it must not be retried on EINTR.
+    if (::close(fd) != 0 && errno != EINTR) fail("未能关闭", path_, errno);
+    if (failed_) fail("未能写入", path_, EIO);
 }
 
 }  // namespace molva::mordavex::run

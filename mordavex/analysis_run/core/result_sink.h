@@ -1,30 +1,44 @@
 #pragma once
-// A result file of the stage loop: the text kit's writer, flushed by this sink before the
-// writer's own buffer fills, so that every system write happens in one timed place.
-#include <cstddef>
+// A result file of the run: created or emptied when opened, then written in place with the
+// bytes the result writer composed (write(2) from its blocks, no copy of its own), so that what
+// a stage wrote is with the system as soon as the writer has handed it over. A run that stops
+// leaves the file as far as it was written.
 #include <filesystem>
+#include <span>
 #include <string_view>
 
-#include "mordavex/solver/line_sink.h"
-#include "platform/text/text_file.h"
+#include "mordavex/analysis_run/core/result_writer.h"
 
 namespace molva::mordavex::run {
 
-class ResultFileSink final : public LineSink {
+class ResultFile final : public ResultWriter::Output {
 public:
-    // Creates or empties the file (FileError when it cannot).
-    ResultFileSink(const std::filesystem::path& path, double& writeSeconds);
-    using LineSink::put;
-    void put(std::string_view utf8) override;
-    void putLines(std::string_view utf8) override;
-    // Writes what is buffered and closes the file; throws when the file was not written whole.
+    // Creates or empties the file (text::FileError when it cannot).
+    explicit ResultFile(const std::filesystem::path& path);
+    // Closes without throwing; close() reports what a close finds.
+    ~ResultFile() override;
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
+
+    // Every piece, in order (text::FileError naming the file and the system's error).
+    void write(std::span<const std::string_view> pieces) override;
+    // Closes the file; throws when a write or the close failed.
     void close();
+    const std::filesystem::path& path() const { return path_; }
 
 private:
-    void flush();
-    molva::text::TextWriter writer_;
-    double& writeSeconds_;
-    std::size_t pending_ = 0;  // UTF-8 bytes handed to the writer since its last flush
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool failed_ = false;
+    long long written_ = 0;  // bytes in the file
 };
+
+namespace testing {
+// The result file `name` (a file name such as "TResultm.txt") takes at most `bytes` bytes from
+// now on: the write that would pass them puts what fits and fails with `error`, as a full disk
+// does. An empty name turns it off. For the tests; counted over every ResultFile of the process.
+void limitResultFile(std::string_view name, long long bytes, int error = 28 /* ENOSPC */);
+void clearResultFileLimit();
+}  // namespace testing
 
 }  // namespace molva::mordavex::run

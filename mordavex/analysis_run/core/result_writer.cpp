@@ -1,7 +1,11 @@
 #include "mordavex/analysis_run/core/result_writer.h"
 
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <utility>
+
+#include "platform/text/cp936_append.h"
 
 namespace molva::mordavex::run {
 
@@ -13,45 +17,24 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // The run's lines go over when they reach this many bytes, and with every job.
 constexpr std::size_t kHandOverBytes = 64 * 1024;
-// The run waits while this many hand-overs are not yet written, so a slow disk bounds the
-// memory the waiting lines take.
-constexpr std::size_t kMostWaiting = 48;
-// Written lines whose memory is kept for the next ones: fresh memory for every stage's lines
-// would cost more than composing them.
-constexpr std::size_t kMostSpare = 16;
-
-// A piece of ASCII lines grows to this many bytes.
-constexpr std::size_t kPieceBytes = 32 * 1024;
-
-bool isAscii(std::string_view s) {
-    unsigned char any = 0;
-    for (char c : s) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
 
 }  // namespace
 
-void ResultWriter::Lines::put(int file, std::string_view utf8) {
-    std::string& t = text[static_cast<std::size_t>(file)];
-    std::vector<Piece>& p = pieces[static_cast<std::size_t>(file)];
-    const bool ascii = isAscii(utf8);
-    const std::size_t size = utf8.size() + 2;
-    if (ascii && !p.empty() && p.back().ascii && p.back().size + size <= kPieceBytes)
-        p.back().size += static_cast<std::uint32_t>(size);
-    else
-        p.push_back({static_cast<std::uint32_t>(t.size()), static_cast<std::uint32_t>(size), ascii});
-    t.append(utf8);
-    t += "\r\n";
-    bytes += size;
-}
+// Collects a job's lines for one file.
+class ResultWriter::Capture final : public LineSink {
+public:
+    Capture(ResultWriter& writer, Lines& lines, int file) : writer_(writer), lines_(lines), file_(file) {}
+    using LineSink::put;
+    void put(std::string_view utf8) override { writer_.append(lines_, file_, utf8); }
 
-void ResultWriter::Lines::clear() {
-    for (std::string& t : text) t.clear();
-    for (std::vector<Piece>& p : pieces) p.clear();
-    bytes = 0;
-}
+private:
+    ResultWriter& writer_;
+    Lines& lines_;
+    int file_;
+};
 
-ResultWriter::ResultWriter(const Files& files, int composers) : files_(files) {
+ResultWriter::ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes)
+    : files_(files), budget_(budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes) {
     for (int f = 0; f < kFileCount; ++f) sinks_[static_cast<std::size_t>(f)].bind(this, f);
     try {
         writer_ = std::thread([this] { write(); });
@@ -62,7 +45,8 @@ ResultWriter::ResultWriter(const Files& files, int composers) : files_(files) {
             std::lock_guard lock(mutex_);
             closing_ = true;
         }
-        changed_.notify_all();
+        jobWaiting_.notify_all();
+        frontReady_.notify_all();
         for (std::thread& t : composers_) t.join();
         if (writer_.joinable()) writer_.join();
         throw;
@@ -79,64 +63,147 @@ ResultWriter::~ResultWriter() {
         std::lock_guard lock(mutex_);
         closing_ = true;
     }
-    changed_.notify_all();
+    jobWaiting_.notify_all();
+    frontReady_.notify_all();
     for (std::thread& t : composers_) t.join();
     writer_.join();
 }
 
+ResultWriter::Block ResultWriter::takeBlock(std::size_t need) {
+    if (need <= kBlockBytes) {
+        std::lock_guard lock(poolMutex_);
+        if (!pool_.empty()) {
+            Block b = std::move(pool_.back());
+            pool_.pop_back();
+            return b;
+        }
+    }
+    Block b;
+    b.capacity = need <= kBlockBytes ? kBlockBytes : need;
+    b.bytes = std::make_unique_for_overwrite<char[]>(b.capacity);
+    return b;
+}
+
+void ResultWriter::giveBack(Lines& lines) {
+    // Enough blocks are kept for everything the budget lets wait, and the run's own lines.
+    const std::size_t keep = budget_ / kBlockBytes + 64;
+    std::lock_guard lock(poolMutex_);
+    for (std::vector<Block>& list : lines.blocks) {
+        for (Block& b : list)
+            if (b.capacity == kBlockBytes && pool_.size() < keep) {
+                b.used = 0;
+                pool_.push_back(std::move(b));
+            }
+        list.clear();
+    }
+    lines.bytes = lines.held = 0;
+}
+
+namespace {
+
+// Eight bytes at a time: most lines are numbers.
+bool isAscii(std::string_view s) {
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        any |= w;
+    }
+    for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+}  // namespace
+
+void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
+    std::string_view bytes = utf8;
+    if (!isAscii(utf8)) {
+        thread_local std::string encoded;
+        encoded.clear();
+        molva::text::detail::appendCp936(encoded, utf8);  // EncodingError: nothing put
+        bytes = encoded;
+    }
+    const std::size_t need = bytes.size() + 2;
+    std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
+    if (list.empty() || list.back().capacity - list.back().used < need) {
+        list.push_back(takeBlock(need));
+        lines.held += list.back().capacity;
+    }
+    Block& b = list.back();
+    char* const at = b.bytes.get() + b.used;
+    std::memcpy(at, bytes.data(), bytes.size());
+    at[bytes.size()] = '\r';
+    at[bytes.size() + 1] = '\n';
+    b.used += need;
+    lines.bytes += need;
+}
+
 void ResultWriter::queueLine(int file, std::string_view utf8) {
-    current_.put(file, utf8);
+    append(current_, file, utf8);
     if (current_.bytes >= kHandOverBytes) handOverLines();
 }
 
-ResultWriter::Lines ResultWriter::spareLines() {
-    std::lock_guard lock(mutex_);
-    if (spare_.empty()) return {};
-    Lines lines = std::move(spare_.back());
-    spare_.pop_back();
-    return lines;
-}
-
-void ResultWriter::post(Job job, After after) {
+std::size_t ResultWriter::post(Job job, After after) {
     {
         std::lock_guard lock(mutex_);
         if (failure_) std::rethrow_exception(failure_);
     }
     auto slot = std::make_unique<Slot>();
-    slot->before = std::exchange(current_, spareLines());
-    if (job) slot->composed = spareLines();
+    slot->before = std::exchange(current_, Lines{});
     slot->job = std::move(job);
     slot->after = std::move(after);
-    handOver(std::move(slot));
+    return handOver(std::move(slot));
+}
+
+void ResultWriter::waitUntilReached(std::size_t place) {
+    std::unique_lock lock(mutex_);
+    written_.wait(lock, [&] { return reached_ >= place || queue_.empty() || failure_; });
+    if (failure_) std::rethrow_exception(failure_);
 }
 
 void ResultWriter::handOverLines() {
     if (current_.empty()) return;
     auto slot = std::make_unique<Slot>();
-    slot->before = std::exchange(current_, spareLines());
+    slot->before = std::exchange(current_, Lines{});
     handOver(std::move(slot));
 }
 
-void ResultWriter::handOver(std::unique_ptr<Slot> slot) {
-    if (!slot->job) slot->taken = slot->done = true;
+std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
+    const bool job = static_cast<bool>(slot->job);
+    if (!job) slot->taken = slot->done = true;
+    bool wakeWriter = false;
+    std::size_t place = 0;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return queue_.size() < kMostWaiting || failure_; });
-        // After a failure nothing more is written; the run learns of it at its next job.
-        if (failure_) return;
+        // The jobs not yet composed count for what a job's lines took so far.
+        written_.wait(lock, [&] {
+            const std::size_t expected = composedJobs_ == 0 ? 0 : uncomposed_ * (composedBytes_ / composedJobs_);
+            return held_ + expected < budget_ || queue_.empty() || failure_;
+        });
+        place = ++handedOver_;
+        if (failure_) {
+            // After a failure nothing more is written; the run learns of it at its next job.
+            lock.unlock();
+            giveBack(slot->before);
+            return place;
+        }
+        slot->place = place;
+        held_ += slot->before.held;
+        if (job) ++uncomposed_;
+        if (held_ > mostHeld_) mostHeld_ = held_;
         queue_.push_back(std::move(slot));
+        wakeWriter = !job && queue_.size() == 1;
     }
-    changed_.notify_all();
-}
-
-void ResultWriter::waitUntilWritten(std::unique_lock<std::mutex>& lock) {
-    changed_.wait(lock, [&] { return queue_.empty(); });
+    if (job) jobWaiting_.notify_one();
+    if (wakeWriter) frontReady_.notify_one();
+    return place;
 }
 
 void ResultWriter::finish() {
     handOverLines();
     std::unique_lock lock(mutex_);
-    waitUntilWritten(lock);
+    written_.wait(lock, [&] { return queue_.empty(); });
     if (failure_) std::rethrow_exception(failure_);
 }
 
@@ -147,22 +214,11 @@ std::exception_ptr ResultWriter::finishAfterFailure() noexcept {
         // Out of memory: the lines not handed over are lost with the run's own failure.
     }
     std::unique_lock lock(mutex_);
-    waitUntilWritten(lock);
+    written_.wait(lock, [&] { return queue_.empty(); });
     return failure_;
 }
 
 void ResultWriter::compose() {
-    // Collects a job's lines, each with its file.
-    class Capture final : public LineSink {
-    public:
-        Capture(Lines& lines, int file) : lines_(lines), file_(file) {}
-        using LineSink::put;
-        void put(std::string_view utf8) override { lines_.put(file_, utf8); }
-
-    private:
-        Lines& lines_;
-        int file_;
-    };
     for (;;) {
         Slot* slot = nullptr;
         bool skip = false;
@@ -172,7 +228,9 @@ void ResultWriter::compose() {
                 while (nextJob_ < queue_.size() && queue_[nextJob_]->taken) ++nextJob_;
                 return nextJob_ < queue_.size();
             };
-            changed_.wait(lock, [&] { return untaken() || closing_; });
+            // Beyond the budget only the job the writer waits for, the first in line, is composed.
+            auto room = [&] { return held_ < budget_ || nextJob_ == 0; };
+            jobWaiting_.wait(lock, [&] { return (untaken() && room()) || (closing_ && !untaken()); });
             if (!untaken()) return;  // closing, and every job taken
             slot = queue_[nextJob_++].get();
             slot->taken = true;
@@ -180,9 +238,9 @@ void ResultWriter::compose() {
         }
         const auto start = Clock::now();
         if (!skip) {
-            Capture report(slot->composed, Report), displacement(slot->composed, Displacement),
-                stress(slot->composed, Stress), stageTable(slot->composed, StageTable),
-                stageLoads(slot->composed, StageLoads);
+            Capture report(*this, slot->composed, Report), displacement(*this, slot->composed, Displacement),
+                stress(*this, slot->composed, Stress), stageTable(*this, slot->composed, StageTable),
+                stageLoads(*this, slot->composed, StageLoads);
             try {
                 slot->job({&report, &displacement, &stress, &stageTable, &stageLoads});
             } catch (...) {
@@ -190,39 +248,70 @@ void ResultWriter::compose() {
             }
         }
         const double seconds = secondsSince(start);
+        bool front = false;
         {
             std::lock_guard lock(mutex_);
             slot->done = true;
+            held_ += slot->composed.held;
+            --uncomposed_;
+            composedBytes_ += slot->composed.held;
+            ++composedJobs_;
+            if (held_ > mostHeld_) mostHeld_ = held_;
             composing_ += seconds;
+            front = queue_.front().get() == slot;
         }
-        changed_.notify_all();
+        // The writer waits for the first slot only; the ones behind it are taken with it.
+        if (front) frontReady_.notify_one();
     }
 }
 
 void ResultWriter::write() {
+    std::array<std::vector<std::string_view>, kFileCount> pending;
+    std::vector<Slot*> batch;
+    std::vector<std::unique_ptr<Slot>> written;
+    // Hands what is pending to the files, file by file: each file's lines keep their order.
+    auto flush = [&] {
+        for (std::size_t f = 0; f < kFileCount; ++f) {
+            if (pending[f].empty()) continue;
+            files_[f]->write(pending[f]);
+            pending[f].clear();
+        }
+    };
     for (;;) {
-        Slot* slot = nullptr;
         bool skip = false;
+        batch.clear();
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return (!queue_.empty() && queue_.front()->done) || (closing_ && queue_.empty()); });
+            frontReady_.wait(lock, [&] {
+                return (!queue_.empty() && queue_.front()->done) || (closing_ && queue_.empty());
+            });
             if (queue_.empty()) return;
-            slot = queue_.front().get();
+            for (std::size_t i = 0; i < queue_.size() && queue_[i]->done; ++i) batch.push_back(queue_[i].get());
             skip = failure_ != nullptr;
         }
         std::exception_ptr failed;
         const auto start = Clock::now();
         if (!skip) {
             try {
-                // File by file: each file's lines keep their order.
-                for (const Lines* lines : {&slot->before, &slot->composed})
-                    for (std::size_t f = 0; f < kFileCount; ++f)
-                        for (const Lines::Piece& piece : lines->pieces[f])
-                            files_[f]->putLines(std::string_view(lines->text[f]).substr(piece.offset, piece.size));
-                if (slot->failed) std::rethrow_exception(slot->failed);
-                if (slot->after) slot->after();
+                for (Slot* slot : batch) {
+                    for (const Lines* lines : {&slot->before, &slot->composed})
+                        for (std::size_t f = 0; f < kFileCount; ++f)
+                            for (const Block& b : lines->blocks[f])
+                                if (b.used > 0) pending[f].emplace_back(b.bytes.get(), b.used);
+                    if (!slot->failed && !slot->after) continue;
+                    flush();
+                    if (slot->failed) std::rethrow_exception(slot->failed);
+                    {
+                        std::lock_guard lock(mutex_);
+                        reached_ = slot->place;
+                    }
+                    written_.notify_one();
+                    slot->after();
+                }
+                flush();
             } catch (...) {
                 failed = std::current_exception();
+                for (auto& p : pending) p.clear();
             }
         }
         const double seconds = secondsSince(start);
@@ -230,15 +319,20 @@ void ResultWriter::write() {
             std::lock_guard lock(mutex_);
             writing_ += seconds;
             if (failed) failure_ = failed;
-            for (Lines* lines : {&slot->before, &slot->composed})
-                if (spare_.size() < kMostSpare && lines->text[Report].capacity() > 0) {
-                    lines->clear();
-                    spare_.push_back(std::move(*lines));
-                }
-            queue_.pop_front();  // done, so no composer holds it
-            if (nextJob_ > 0) --nextJob_;
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                held_ -= queue_.front()->before.held + queue_.front()->composed.held;
+                written.push_back(std::move(queue_.front()));
+                queue_.pop_front();  // done, so no composer holds it
+            }
+            nextJob_ = nextJob_ > batch.size() ? nextJob_ - batch.size() : 0;
         }
-        changed_.notify_all();
+        written_.notify_one();
+        jobWaiting_.notify_all();  // composers held back by the budget
+        for (std::unique_ptr<Slot>& slot : written) {
+            giveBack(slot->before);
+            giveBack(slot->composed);
+        }
+        written.clear();
     }
 }
 

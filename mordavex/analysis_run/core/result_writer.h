@@ -1,13 +1,19 @@
 #pragma once
-// The stage loop's files, composed and written beside the solving. The run hands over lines
-// and composition jobs in the order a run on one thread writes them. Composer threads run the
-// jobs side by side, each into its own lines; one writer thread puts the lines into the files
-// strictly in the order they were handed over, so every file receives the same bytes as from a
-// run on one thread, and the run waits for no write until its end.
+// The run's files, composed and written beside the solving. The run hands over lines and
+// composition jobs in the order a run on one thread writes them. Composer threads run the jobs
+// side by side, each into its own lines; one writer thread hands the lines to the files strictly
+// in the order they were handed over, so every file receives the same bytes as from a run on one
+// thread, and the run waits for no write until its end.
+//
+// Lines are kept as the files' bytes (CP936, CR LF) in blocks of fixed size taken from a pool
+// and given back once written: composing never regrows a buffer nor touches fresh memory once
+// the run has warmed up, and the writer hands whole blocks to the system. What waits to be
+// written is bounded by the memory it holds (`budgetBytes`): the run waits only when that much
+// is composed or queued and not yet written.
 //
 // A failure of a job (a value that cannot be printed) or of a write stops the writing where a
 // run on one thread would have stopped: after the lines that came before it, the failing job's
-// lines before the failure included. The run receives the failure at its next hand-over or at
+// lines before the failure included. The run receives the failure at its next job or at
 // finish(). A failure of the run itself is answered by finishAfterFailure(): everything handed
 // over before it is written, and a failure of the writing, which happened first, is returned.
 #include <array>
@@ -19,7 +25,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <span>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -34,56 +41,74 @@ public:
     using Sinks = std::array<LineSink*, kFileCount>;
     // A composition job: writes lines through the sinks it is given.
     using Job = std::function<void(const Sinks&)>;
-    // Work done in order after a job's lines are written (on the writer thread).
+    // Work done in order after everything handed over before it has been given to the files
+    // (on the writer thread).
     using After = std::function<void()>;
-    // The files' own sinks: used on the writer thread, and by the run again after finish().
-    using Files = Sinks;
 
-    ResultWriter(const Files& files, int composers);
+    // Where a file's bytes go, in order: CP936 with every line ended by CR LF.
+    class Output {
+    public:
+        virtual ~Output() = default;
+        // Gives the pieces, in order, to the system; throws when not all of them got there.
+        virtual void write(std::span<const std::string_view> pieces) = 0;
+    };
+    using Outputs = std::array<Output*, kFileCount>;
+
+    // What may wait to be written: some fifty stages of a large bridge.
+    static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
+
+    ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes = kDefaultBudget);
     // Writes what was handed over (unless writing failed) and ends the threads.
     ~ResultWriter();
     ResultWriter(const ResultWriter&) = delete;
     ResultWriter& operator=(const ResultWriter&) = delete;
 
-    // A sink whose lines go to one file after everything handed over before them.
+    // A sink whose lines go to one file after everything handed over before them. A line the
+    // code page cannot hold throws EncodingError here.
     LineSink& sink(File file) { return sinks_[static_cast<std::size_t>(file)]; }
     // A job for a composer thread; its lines are written after everything handed over before
-    // it, then `after` runs. Throws the writer's failure once it happened.
-    void post(Job job, After after = {});
+    // it, then `after` runs. Jobs handed over one after the other are composed side by side.
+    // Throws the writer's failure once it happened.
+    // Returns the hand-over's place in the order, for waitUntilReached().
+    std::size_t post(Job job, After after = {});
+    // Waits until everything handed over before the hand-over `place` is written and its
+    // after-work has begun; throws the writer's failure.
+    void waitUntilReached(std::size_t place);
     // Waits until everything handed over is written; throws the writer's failure.
     void finish();
     // For a run that failed: waits until everything handed over before the failure is written
     // and returns the writer's own failure, which happened first, when there was one.
     std::exception_ptr finishAfterFailure() noexcept;
 
-    // Seconds the composer threads spent on jobs (summed) and the writer thread on putting
-    // lines into the files; read after finish().
+    // Seconds the composer threads spent on jobs (summed) and the writer thread on handing
+    // lines to the files and on the after-work; read after finish().
     double composingSeconds() const { return composing_; }
     double writingSeconds() const { return writing_; }
+    // The most memory the lines held at once, in bytes.
+    std::size_t mostHeldBytes() const { return mostHeld_; }
 
 private:
-    // Lines for the files, each ended by CR LF, every file's in the order they were put; kept
-    // in pieces that are all ASCII or one line that is not, so that a file takes a piece in one
-    // call and only the lines that need it are converted.
-    struct Lines final {
-        struct Piece {
-            std::uint32_t offset, size;
-            bool ascii;
-        };
-        std::array<std::string, kFileCount> text;
-        std::array<std::vector<Piece>, kFileCount> pieces;
-        std::size_t bytes = 0;
-        void put(int file, std::string_view utf8);
-        bool empty() const { return bytes == 0; }
-        void clear();
+    static constexpr std::size_t kBlockBytes = 32 * 1024;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
     };
-    // One hand-over: lines the run put, then a job's lines, then the job's after-work.
+    // Lines for the files, as the files' bytes, every file's in the order they were put.
+    struct Lines {
+        std::array<std::vector<Block>, kFileCount> blocks;
+        std::size_t bytes = 0;  // of the lines
+        std::size_t held = 0;   // of the blocks
+        bool empty() const { return bytes == 0; }
+    };
+    // One hand-over: lines the run put, then a job's lines, then the after-work.
     struct Slot {
         Lines before;
         Job job;
         After after;
         Lines composed;
         std::exception_ptr failed;  // of the job, after its lines so far
+        std::size_t place = 0;
         bool taken = false, done = false;
     };
     class QueuedSink final : public LineSink {
@@ -99,24 +124,37 @@ private:
         ResultWriter* writer_ = nullptr;
         int file_ = 0;
     };
+    class Capture;
 
+    void append(Lines& lines, int file, std::string_view utf8);
+    Block takeBlock(std::size_t need);
+    void giveBack(Lines& lines);
     void queueLine(int file, std::string_view utf8);
-    Lines spareLines();  // cleared, with the memory of lines written before
-    void handOver(std::unique_ptr<Slot> slot);
+    std::size_t handOver(std::unique_ptr<Slot> slot);
     void handOverLines();
-    void waitUntilWritten(std::unique_lock<std::mutex>& lock);
     void compose();
     void write();
 
-    Files files_;
+    Outputs files_;
     std::array<QueuedSink, kFileCount> sinks_;
     Lines current_;  // the run's thread only
+    const std::size_t budget_;
+
+    std::mutex poolMutex_;
+    std::vector<Block> pool_;  // written blocks, for the next lines
 
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable jobWaiting_;   // composers
+    std::condition_variable frontReady_;   // the writer
+    std::condition_variable written_;      // the run
     std::deque<std::unique_ptr<Slot>> queue_;  // handed over, not yet written
-    std::vector<Lines> spare_;
     std::size_t nextJob_ = 0;                  // queue_ index from which composers look for work
+    std::size_t held_ = 0;                     // bytes of the blocks in queue_
+    std::size_t uncomposed_ = 0;               // jobs in queue_ not yet composed
+    std::size_t composedBytes_ = 0, composedJobs_ = 0;  // for what a job's lines take
+    std::size_t handedOver_ = 0;               // hand-overs so far
+    std::size_t reached_ = 0;                  // the last hand-over whose after-work began
+    std::size_t mostHeld_ = 0;
     bool closing_ = false;
     std::exception_ptr failure_;
     double composing_ = 0;

@@ -32,6 +32,9 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// Rows of a table composed in one job: a stage of a large model splits into a dozen jobs.
+constexpr std::size_t kRowsPerJob = 512;
+
 std::string stagePlace(int stage) { return "第" + std::to_string(stage) + "工况"; }
 
 // A row list handed over to the composers; the member keeps room for as many rows next time.
@@ -229,9 +232,18 @@ void StageSequence::recoveryBlock(int loadType) {
             }
         }
     }
-    output_.post([table = handOff(forceRows_)](const ResultWriter::Sinks& to) {
-        results::writeEndForceTable(*to[ResultWriter::Report], table);
-    });
+    // In pieces composed side by side.
+    auto table = std::make_shared<const std::vector<results::ElementForces>>(handOff(forceRows_));
+    std::size_t begin = 0;
+    do {
+        const std::size_t end = std::min(table->size(), begin + kRowsPerJob);
+        output_.post([table, begin, end](const ResultWriter::Sinks& to) {
+            LineSink& report = *to[ResultWriter::Report];
+            if (begin == 0) results::writeEndForceTableHeading(report);
+            for (std::size_t i = begin; i < end; ++i) results::writeEndForceRow(report, (*table)[i]);
+        });
+        begin = end;
+    } while (begin < table->size());
     Stopwatch watch(solving_);
     ComputeSupportReactions(model_, store_, lt, loadType);
 }
@@ -296,16 +308,45 @@ void StageSequence::stageTotals() {
         if (span[1] <= stage_ && stage_ < span[2])
             supportRows_.push_back({s, model_.supportCodes[s], model_.supportReactions[s]});
     }
-    // The envelope phase takes the stage table's rows as printed, in stage order.
-    auto printed = std::make_shared<results::PrintedStageBlock>();
-    output_.post(
-        [nodes = handOff(nodeRows_), elements = handOff(elementRows_), supports = handOff(supportRows_),
-         printed](const ResultWriter::Sinks& to) {
-            results::writeStageTotals({*to[ResultWriter::Report], *to[ResultWriter::Displacement],
-                                       *to[ResultWriter::Stress], *to[ResultWriter::StageTable]},
-                                      {nodes, elements, supports}, printed.get());
-        },
-        [&envelopes = envelopes_, printed, stage = stage_] { envelopes.takeStage(stage, *printed); });
+    // In pieces composed side by side; the envelope phase takes the stage table's rows as
+    // printed, in stage order, once every piece is written.
+    struct Totals {
+        std::vector<results::NodeTotal> nodes;
+        std::vector<results::ElementTotal> elements;
+        std::vector<results::SupportTotal> supports;
+        results::PrintedStageBlock printed;
+    };
+    auto totals = std::make_shared<Totals>();
+    totals->nodes = handOff(nodeRows_);
+    totals->elements = handOff(elementRows_);
+    totals->supports = handOff(supportRows_);
+    const results::StageTotals rows{totals->nodes, totals->elements, totals->supports};
+    results::sizePrinted(totals->printed, rows);
+    using results::TotalsSection;
+    const std::pair<TotalsSection, std::size_t> sections[] = {{TotalsSection::Nodes, rows.nodes.size()},
+                                                              {TotalsSection::Forces, rows.elements.size()},
+                                                              {TotalsSection::Stresses, rows.elements.size()},
+                                                              {TotalsSection::Supports, rows.supports.size()}};
+    for (const auto& [section, count] : sections) {
+        std::size_t begin = 0;
+        do {
+            const std::size_t end = std::min(count, begin + kRowsPerJob);
+            const bool last = section == TotalsSection::Supports && end == count;
+            ResultWriter::After after;
+            if (last)
+                after = [&envelopes = envelopes_, totals, stage = stage_] {
+                    envelopes.takeStage(stage, totals->printed);
+                };
+            output_.post(
+                [totals, rows, section, begin, end](const ResultWriter::Sinks& to) {
+                    results::writeStageTotalsRows({*to[ResultWriter::Report], *to[ResultWriter::Displacement],
+                                                   *to[ResultWriter::Stress], *to[ResultWriter::StageTable]},
+                                                  rows, section, begin, end, &totals->printed);
+                },
+                std::move(after));
+            begin = end;
+        } while (begin < count);
+    }
 }
 
 void StageSequence::cableModuli() {

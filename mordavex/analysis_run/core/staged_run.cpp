@@ -1,10 +1,14 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <exception>
 #include <new>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
 #include <thread>
 
 #include "mordavex/analysis_run/core/result_sink.h"
@@ -17,6 +21,7 @@
 #include "mordavex/solver/skyline.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/errors.h"
+#include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
 
@@ -43,6 +48,95 @@ public:
 
 class QuietObserver final : public RunObserver {};
 
+// The stage count file names the last stage whose lines every file has been given, never a
+// later one. Each save replaces the file whole and waits for the disk, which may take longer
+// than writing many stages while the disk is busy with the run's files, so the saves are made
+// by a thread of their own and never hold up the writing: it names the last complete stage,
+// then waits four times what that save took (kInterval at least) before the next. finish()
+// names the last complete stage when the stage loop ends, failed or not; a save that failed is
+// the run's failure there.
+class StageCount {
+public:
+    explicit StageCount(fs::path file) : file_(std::move(file)) {}
+    ~StageCount() { stop(); }
+    StageCount(const StageCount&) = delete;
+    StageCount& operator=(const StageCount&) = delete;
+
+    // Before the run empties its files, which then hold no stage: a count of an earlier run goes
+    // (removing it waits for no disk, as a save would). Then the saving thread starts.
+    void start() {
+        std::error_code ec;
+        fs::remove(file_, ec);
+        if (ec)
+            throw molva::text::FileError("文件 " + file_.string() + " 未能删除：" + molva::text::systemErrorReason(ec.value()),
+                                         file_.string(), ec.value());
+        saver_ = std::thread([this] { saveWhileRunning(); });
+    }
+    // Stage `stage` is with the system in every file (on the writer thread, in order).
+    void completed(int stage) {
+        {
+            std::lock_guard lock(mutex_);
+            completed_ = stage;
+        }
+        changed_.notify_one();
+    }
+    // Stops the saving thread and names the last complete stage; throws the first failed save.
+    void finish() {
+        stop();
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+        if (completed_ != named_) save(completed_);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kInterval{20};
+
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_one();
+        if (saver_.joinable()) saver_.join();
+    }
+    void saveWhileRunning() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return stopping_ || completed_ != named_; });
+            if (stopping_ || failure_) return;
+            const int stage = completed_;
+            lock.unlock();
+            const auto begin = Clock::now();
+            std::exception_ptr failed;
+            try {
+                save(stage);
+            } catch (...) {
+                failed = std::current_exception();
+            }
+            const auto end = Clock::now();
+            lock.lock();
+            if (failed) {
+                failure_ = failed;  // no more saves until finish() tells it
+                return;
+            }
+            changed_.wait_until(lock, end + std::max<Clock::duration>(kInterval, 4 * (end - begin)),
+                                [&] { return stopping_; });
+        }
+    }
+    void save(int stage) {
+        results::writeStageCountFile(file_, stage);
+        named_ = stage;
+    }
+
+    fs::path file_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread saver_;
+    int completed_ = 0;
+    int named_ = -1;  // -1: no count file
+    bool stopping_ = false;
+    std::exception_ptr failure_;
+};
+
 // Threads that compose the files' lines beside the solving: the machine's cores less the run's
 // and the writer's, at most three.
 int composerThreads() {
@@ -52,7 +146,7 @@ int composerThreads() {
 
 // From the project header to the last stage, the lines handed to `output`.
 void solveStages(StructureFileReader& data, ResultWriter& output, results::Envelopes& envelopes,
-                 TypeLogState& typeLog, RunObserver& observer, const fs::path& folder, RunSummary& summary) {
+                 TypeLogState& typeLog, RunObserver& observer, StageCount& count, RunSummary& summary) {
     LineSink& report = output.sink(ResultWriter::Report);
     LineSink& displacement = output.sink(ResultWriter::Displacement);
     LineSink& stress = output.sink(ResultWriter::Stress);
@@ -77,6 +171,7 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
     summary.solverStoreLength = store.length();
     RunTables tables;
     tables.allocate(model);
+    envelopes = results::Envelopes(model.nodeCount, model.elementCount, model.supportCount);
 
     StageSequence sequence(model, store, tables, data, output, envelopes, typeLog.log, modulusFlag, coordinateFlag);
     std::string header;
@@ -88,19 +183,36 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
         results::writeStageLine(stageLoads, stage);
         observer.stageStarted(stage);
         observer.processMessages(50);
-        // In order with the files: after a failed write, no later stage is named.
-        output.post({}, [file = folder / results::kStageCountFile, stage] { results::writeStageCountFile(file, stage); });
 
         const bool logChanged = sequence.run(stage);
         typeLog.correctionCount = model.correctionCount;
         if (logChanged) observer.typeLogChanged(typeLog.log);
         summary.stages = stage;
+        // After a failed write no later stage is named.
+        output.post({}, [&count, stage] { count.completed(stage); });
     }
     summary.releases = sequence.releases();
     summary.timings.solving = sequence.solvingSeconds();
     summary.timings.factorising = store.factorisations().seconds;
     summary.factorisations = store.factorisations().factorised;
     summary.skippedFactorisations = store.factorisations().skipped;
+}
+
+// The three summaries of the report and the envelope blocks of TResultm.txt and TResults.txt,
+// composed side by side and written in this order.
+void postEnvelopes(ResultWriter& output, const results::Envelopes& envelopes) {
+    using results::EnvelopeKind;
+    for (EnvelopeKind kind : {EnvelopeKind::Maximum, EnvelopeKind::Minimum, EnvelopeKind::MaximumAbsolute})
+        output.post([&envelopes, kind](const ResultWriter::Sinks& to) {
+            results::writeEnvelopeSummary(*to[ResultWriter::Report], envelopes, kind);
+            if (kind == EnvelopeKind::MaximumAbsolute) results::writeTendLine(*to[ResultWriter::Report]);
+        });
+    output.post([&envelopes](const ResultWriter::Sinks& to) {
+        results::writeDisplacementEnvelopeBlock(*to[ResultWriter::Displacement], envelopes);
+    });
+    output.post([&envelopes](const ResultWriter::Sinks& to) {
+        results::writeStressEnvelopeBlock(*to[ResultWriter::Stress], envelopes);
+    });
 }
 
 RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserver& observer) {
@@ -121,45 +233,59 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     // changes nothing.
     StructureFileReader data = StructureFileReader::fromFile(request.dataFile);
 
-    double writing = 0;
-    results::Envelopes envelopes;
+    StageCount count(folder / results::kStageCountFile);
+    count.start();
+    ResultFile report(folder / results::kReportFile);
+    ResultFile displacement(folder / results::kDisplacementFile);
+    ResultFile stress(folder / results::kStressFile);
+    ResultFile stageTable(folder / results::kStageTableFile);
+    ResultFile stageLoads(folder / results::kStageLoadFile);
+    results::Envelopes envelopes(0, 0, 0);  // sized when the model is read
+    double envelopeStart = 0;
     {
-        ResultFileSink report(folder / results::kReportFile, writing);
-        ResultFileSink displacement(folder / results::kDisplacementFile, writing);
-        ResultFileSink stress(folder / results::kStressFile, writing);
-        ResultFileSink stageTable(folder / results::kStageTableFile, writing);
-        ResultFileSink stageLoads(folder / results::kStageLoadFile, writing);
-        std::array<ResultFileSink*, ResultWriter::kFileCount> files{&report, &displacement, &stress, &stageTable,
-                                                                    &stageLoads};
-        {
-            ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
-            try {
-                solveStages(data, output, envelopes, typeLog, observer, folder, summary);
-                for (int f = 0; f < ResultWriter::kFileCount; ++f)
-                    results::writeEndLine(output.sink(static_cast<ResultWriter::File>(f)));
-                output.finish();
-            } catch (...) {
-                // What was handed over before the failure is written; a failure of the writing
-                // came first and is the run's.
-                if (const std::exception_ptr first = output.finishAfterFailure()) std::rethrow_exception(first);
-                throw;
-            }
+        ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
+        try {
+            solveStages(data, output, envelopes, typeLog, observer, count, summary);
+            for (int f = 0; f < ResultWriter::kFileCount; ++f)
+                results::writeEndLine(output.sink(static_cast<ResultWriter::File>(f)));
+            // After "END": the last stage named and the copy of TResultm.txt as it ends there,
+            // on the writer thread while the envelope parts are composed. Every stage's rows are
+            // in the envelopes once the writer has come this far.
+            const std::size_t end = output.post({}, [&] {
+                count.finish();
+                results::copyResultFile(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile);
+            });
+            envelopeStart = secondsSince(start);
+            observer.envelopePhaseStarted();
+            observer.processMessages(100);
+            output.waitUntilReached(end);
             summary.timings.composing = output.composingSeconds();
+            observer.processMessages(100);
+            envelopes.stages = summary.stages;
+            postEnvelopes(output, envelopes);
+            output.finish();
+            stageTable.close();
+            stageLoads.close();
+        } catch (...) {
+            // What was handed over before the failure is written; a failure of the writing
+            // came first and is the run's.
+            const std::exception_ptr first = output.finishAfterFailure();
+            try {
+                count.finish();
+            } catch (const std::exception&) {
+                // The count stays at a stage the files hold; the run's failure is the one told.
+            }
+            if (first) std::rethrow_exception(first);
+            throw;
         }
-        for (ResultFileSink* file : files) file->close();
+        summary.timings.writing = output.writingSeconds();
     }
-    summary.timings.writing = writing;
+    report.close();
+    displacement.close();
+    stress.close();
 
-    const auto envelopeStart = Clock::now();
-    observer.envelopePhaseStarted();
-    observer.processMessages(100);
-    results::copyResultFile(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile);
-    observer.processMessages(100);
-    envelopes.stages = summary.stages;
-    results::appendEnvelopes(folder, envelopes);
-
-    summary.timings.envelope = secondsSince(envelopeStart);
     summary.timings.total = secondsSince(start);
+    summary.timings.envelope = summary.timings.total - envelopeStart;
     return summary;
 }
 

@@ -30,16 +30,13 @@ inline RowText& row() {
 // Scratch for numbers printed into several lines, with the numbers their texts read back as.
 template <std::size_t N>
 struct NumberCache {
-    std::array<std::string, N> text;
-    std::array<double, N> read{};
-    NumberCache() {
-        for (auto& t : text) t.reserve(32);
+    std::array<MaskedText, N> masked;
+    const MaskedText& set(std::size_t i, double value, const NumberMask& mask) {
+        masked[i].set(value, mask);
+        return masked[i];
     }
-    std::string_view set(std::size_t i, double value, const NumberMask& mask) {
-        text[i].clear();
-        read[i] = appendMaskedValue(text[i], value, mask);
-        return text[i];
-    }
+    const MaskedText& text(std::size_t i) const { return masked[i]; }
+    double read(std::size_t i) const { return masked[i].read(); }
 };
 
 }  // namespace molva::mordavex::results::detail

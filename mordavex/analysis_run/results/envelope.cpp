@@ -231,25 +231,27 @@ void initialise(std::vector<std::array<Extreme, N>>& table, int rows, double sta
     table.assign(static_cast<std::size_t>(rows) + 1, init);
 }
 
-void initialise(Envelopes::Values& v, double start) {
-    initialise(v.node, Envelopes::kNodes, start);
-    initialise(v.force, Envelopes::kElements, start);
-    initialise(v.stress, Envelopes::kElements, start);
-    v.reaction.assign(static_cast<std::size_t>(Envelopes::kSupports) + 1, Extreme{start, 0});
+void initialise(Envelopes::Values& v, int nodes, int elements, int supports, double start) {
+    initialise(v.node, nodes, start);
+    initialise(v.force, elements, start);
+    initialise(v.stress, elements, start);
+    v.reaction.assign(static_cast<std::size_t>(supports) + 1, Extreme{start, 0});
 }
 
 }  // namespace
 
-Envelopes::Envelopes()
-    : nodeMark(kNodes + 1, 0),
-      elementNumber(kElements + 1, 0),
-      elementI(kElements + 1, 0),
-      elementJ(kElements + 1, 0),
-      supportMark(kSupports + 1, 0),
-      supportCode(kSupports + 1, 0) {
-    initialise(maximum, -kInfinity);
-    initialise(minimum, kInfinity);
-    initialise(maximumAbsolute, 0);
+Envelopes::Envelopes() : Envelopes(kNodes, kElements, kSupports) {}
+
+Envelopes::Envelopes(int nodes, int elements, int supports)
+    : nodeMark(static_cast<std::size_t>(nodes) + 1, 0),
+      elementNumber(static_cast<std::size_t>(elements) + 1, 0),
+      elementI(static_cast<std::size_t>(elements) + 1, 0),
+      elementJ(static_cast<std::size_t>(elements) + 1, 0),
+      supportMark(static_cast<std::size_t>(supports) + 1, 0),
+      supportCode(static_cast<std::size_t>(supports) + 1, 0) {
+    initialise(maximum, nodes, elements, supports, -kInfinity);
+    initialise(minimum, nodes, elements, supports, kInfinity);
+    initialise(maximumAbsolute, nodes, elements, supports, 0);
 }
 
 const Envelopes::Values& Envelopes::of(EnvelopeKind kind) const {
@@ -406,7 +408,7 @@ void writeEnvelopeSummary(LineSink& out, const Envelopes& env, EnvelopeKind kind
 
     put(out, t.node);
     put(out, "    节    点.       X向.       Y向.        转角");
-    for (int n = 1; n <= Envelopes::kNodes; ++n) {
+    for (int n = 1; n < static_cast<int>(env.nodeMark.size()); ++n) {
         if (env.nodeMark[n] == 0) continue;
         const auto& x = v.node[n];
         out.put(row()
@@ -425,7 +427,7 @@ void writeEnvelopeSummary(LineSink& out, const Envelopes& env, EnvelopeKind kind
 
     put(out, t.force);
     put(out, t.forceColumns);
-    for (int e = 1; e <= Envelopes::kElements; ++e) {
+    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         RowText& r = row().at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text(
             "--").at(11).mask(env.elementJ[e], k000);
@@ -438,7 +440,7 @@ void writeEnvelopeSummary(LineSink& out, const Envelopes& env, EnvelopeKind kind
 
     put(out, t.stress);
     put(out, "编号  节  点     STRIT.      STRIB.      STRJT.      STRJB.");
-    for (int e = 1; e <= Envelopes::kElements; ++e) {
+    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         RowText& r = row().at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text(
             "--").at(11).mask(env.elementJ[e], k000);
@@ -450,7 +452,7 @@ void writeEnvelopeSummary(LineSink& out, const Envelopes& env, EnvelopeKind kind
     }
 
     put(out, t.support);
-    for (int s = 1; s <= Envelopes::kSupports; ++s) {
+    for (int s = 1; s < static_cast<int>(env.supportMark.size()); ++s) {
         if (env.supportMark[s] == 0) continue;
         out.put(row()
                     .at(3).mask(env.supportMark[s], k0000)
@@ -465,23 +467,23 @@ namespace {
 
 int summarisedNodes(const Envelopes& env) {
     int n = 0;
-    for (int i = 1; i <= Envelopes::kNodes; ++i) n += env.nodeMark[i] != 0;
+    for (int i = 1; i < static_cast<int>(env.nodeMark.size()); ++i) n += env.nodeMark[i] != 0;
     return n;
 }
 int summarisedElements(const Envelopes& env) {
     int n = 0;
-    for (int i = 1; i <= Envelopes::kElements; ++i) n += env.elementNumber[i] != 0;
+    for (int i = 1; i < static_cast<int>(env.elementNumber.size()); ++i) n += env.elementNumber[i] != 0;
     return n;
 }
 int summarisedSupports(const Envelopes& env) {
     int n = 0;
-    for (int i = 1; i <= Envelopes::kSupports; ++i) n += env.supportMark[i] != 0;
+    for (int i = 1; i < static_cast<int>(env.supportMark.size()); ++i) n += env.supportMark[i] != 0;
     return n;
 }
 
 void writeElementCodes(LineSink& out, const Envelopes& env) {
     writeCountLine(out, summarisedElements(env));
-    for (int e = 1; e <= Envelopes::kElements; ++e) {
+    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         const double code = molva::codes::nodePairCode(env.elementI[e], env.elementJ[e]);
         out.put(row().at(1).mask(env.elementNumber[e], k0000).at(8).mask(code, kNodePairCode).view());
@@ -490,7 +492,7 @@ void writeElementCodes(LineSink& out, const Envelopes& env) {
 
 void writeSupports(LineSink& out, const Envelopes& env) {
     writeCountLine(out, summarisedSupports(env));
-    for (int s = 1; s <= Envelopes::kSupports; ++s) {
+    for (int s = 1; s < static_cast<int>(env.supportMark.size()); ++s) {
         if (env.supportMark[s] == 0) continue;
         out.put(row()
                     .at(4).mask(env.supportCode[s], kEnvelopeSupportCode)
@@ -506,7 +508,7 @@ void writeTendLine(LineSink& out) { out.put(std::string_view("TEND")); }
 void writeDisplacementEnvelopeBlock(LineSink& out, const Envelopes& env) {
     writeElementCodes(out, env);
     writeCountLine(out, summarisedNodes(env));
-    for (int n = 1; n <= Envelopes::kNodes; ++n) {
+    for (int n = 1; n < static_cast<int>(env.nodeMark.size()); ++n) {
         if (env.nodeMark[n] == 0) continue;
         const auto& x = env.maximumAbsolute.node[n];
         out.put(row()
@@ -524,14 +526,14 @@ void writeStressEnvelopeBlock(LineSink& out, const Envelopes& env) {
     writeElementCodes(out, env);
     const int elements = summarisedElements(env);
     writeCountLine(out, elements);
-    for (int e = 1; e <= Envelopes::kElements; ++e) {
+    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         RowText& r = row().at(1).mask(env.elementNumber[e], k0000);
         for (int c = 0; c < 6; ++c) r.at(18 + 12 * c).mask(env.maximumAbsolute.force[e][c].value, kForce);
         out.put(r.view());
     }
     writeCountLine(out, elements);
-    for (int e = 1; e <= Envelopes::kElements; ++e) {
+    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         RowText& r = row().at(1).mask(env.elementNumber[e], k0000);
         for (int c = 0; c < 4; ++c) r.at(8 + 12 * c).mask(env.maximumAbsolute.stress[e][c].value, kEnvelopeStress);

@@ -55,13 +55,16 @@ struct Envelopes {
     static constexpr int kSupports = 1000;
     static constexpr int kStageLimit = 1000;
 
+    // Tables for every item a stage table file can list (the reader's, from a file).
     Envelopes();
+    // Tables for the items of one model: nodes, elements and supports numbered from 1.
+    Envelopes(int nodes, int elements, int supports);
 
     // Identities as the last listing block gave them; 0 while an item has had no row.
-    std::vector<int> nodeMark;          // [0..1000] the node number
-    std::vector<double> elementNumber;  // [0..3100] as read
+    std::vector<int> nodeMark;          // [0..nodes] the node number
+    std::vector<double> elementNumber;  // [0..elements] as read
     std::vector<double> elementI, elementJ;
-    std::vector<int> supportMark;       // [0..1000] the support number
+    std::vector<int> supportMark;       // [0..supports] the support number
     std::vector<double> supportCode;
 
     struct Values {

@@ -57,122 +57,156 @@ void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<con
     }
 }
 
-void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedStageBlock* printed) {
+void sizePrinted(PrintedStageBlock& printed, const StageTotals& totals) {
+    printed.nodes.resize(totals.nodes.size());
+    printed.forces.resize(totals.elements.size());
+    printed.stresses.resize(totals.elements.size());
+    printed.supports.resize(totals.supports.size());
+}
+
+void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, TotalsSection section, std::size_t begin,
+                          std::size_t end, PrintedStageBlock* printed) {
     static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
     thread_local NumberCache<6> values;
-    if (printed) {
-        printed->nodes.clear();
-        printed->forces.clear();
-        printed->stresses.clear();
-        printed->supports.clear();
-    }
-
-    // Node totals: the same row in the report, the displacement and the stage table file.
-    out.report.put(std::string_view("节点总位移"));
-    out.report.put(std::string_view("     节点 X向(cm)   Y向(cm)   转向(rad)"));
-    writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
-    writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
-    for (const NodeTotal& n : totals.nodes) {
-        const std::string_view x = values.set(0, n.x, kDisplacement);
-        const std::string_view y = values.set(1, n.y, kDisplacement);
-        const std::string_view rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
-        const std::string_view line =
-            row().at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation).view();
-        out.report.put(line);
-        out.displacement.put(line);
-        out.stageTable.put(line);
-        if (printed) printed->nodes.push_back({n.node, {values.read[0], values.read[1], values.read[2]}});
-    }
-
     const double elementCount = static_cast<double>(totals.elements.size());
 
-    // Element total end forces.
-    out.report.put(std::string_view("单元总内力"));
-    out.report.put(
-        std::string_view("编号    节点   Ni(kN)      Mi(kN.m)    Qi(kN)      Nj(kN)      Mj(kN.m)    Qj(kN)"));
-    writeCountLine(out.stageTable, elementCount);
-    writeCountLine(out.stress, elementCount);
-    for (const ElementTotal& e : totals.elements) {
-        const EndForces& f = e.forces;
-        const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
-        for (int k = 0; k < 6; ++k) values.set(static_cast<std::size_t>(k), printedForce(forces[k]), kForce);
+    switch (section) {
+        case TotalsSection::Nodes:
+            // Node totals: the same row in the report, the displacement and the stage table file.
+            if (begin == 0) {
+                out.report.put(std::string_view("节点总位移"));
+                out.report.put(std::string_view("     节点 X向(cm)   Y向(cm)   转向(rad)"));
+                writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
+                writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                const NodeTotal& n = totals.nodes[i];
+                const MaskedText& x = values.set(0, n.x, kDisplacement);
+                const MaskedText& y = values.set(1, n.y, kDisplacement);
+                const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
+                const std::string_view line =
+                    row().at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation).view();
+                out.report.put(line);
+                out.displacement.put(line);
+                out.stageTable.put(line);
+                if (printed) printed->nodes[i] = {n.node, {values.read(0), values.read(1), values.read(2)}};
+            }
+            break;
 
-        RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
-            e.nodeJ, k000);
-        for (int k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
-        out.report.put(r.view());
+        case TotalsSection::Forces:
+            // Element total end forces.
+            if (begin == 0) {
+                out.report.put(std::string_view("单元总内力"));
+                out.report.put(std::string_view(
+                    "编号    节点   Ni(kN)      Mi(kN.m)    Qi(kN)      Nj(kN)      Mj(kN.m)    Qj(kN)"));
+                writeCountLine(out.stageTable, elementCount);
+                writeCountLine(out.stress, elementCount);
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                const ElementTotal& e = totals.elements[i];
+                const EndForces& f = e.forces;
+                const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
+                for (std::size_t k = 0; k < 6; ++k) values.set(k, printedForce(forces[k]), kForce);
 
-        r.clear();
-        r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
-        for (int k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
-        out.stageTable.put(r.view());
+                RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
+                    e.nodeJ, k000);
+                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+                out.report.put(r.view());
 
-        r.clear();
-        r.at(1).mask(e.element, k0000);
-        for (int k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
-        out.stress.put(r.view());
+                r.clear();
+                r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
+                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+                out.stageTable.put(r.view());
 
-        if (printed) {
-            PrintedStageBlock::Element& p = printed->forces.emplace_back();
-            p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
-            for (std::size_t k = 0; k < 6; ++k) p.values[k] = values.read[k];
-        }
-    }
+                r.clear();
+                r.at(1).mask(e.element, k0000);
+                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+                out.stress.put(r.view());
 
-    // Flange stresses.
-    out.report.put(std::string_view("单元两端上(T)下(B)翼缘总应力(MPa)"));
-    out.report.put(std::string_view("编号    节点   STRIT.      STRIB.      STRJT.      STRJB."));
-    writeCountLine(out.stress, elementCount);
-    writeCountLine(out.stageTable, elementCount);
-    for (const ElementTotal& e : totals.elements) {
-        const FlangeStresses& s = e.stresses;
-        const double stresses[4] = {s.topI, s.bottomI, s.topJ, s.bottomJ};
-        for (int k = 0; k < 4; ++k) values.set(static_cast<std::size_t>(k), printedStress(stresses[k]), kStress);
+                if (printed) {
+                    PrintedStageBlock::Element& p = printed->forces[i];
+                    p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI),
+                         static_cast<double>(e.nodeJ)};
+                    for (std::size_t k = 0; k < 6; ++k) p.values[k] = values.read(k);
+                }
+            }
+            break;
 
-        RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
-            e.nodeJ, k000);
-        for (int k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
-        out.report.put(r.view());
+        case TotalsSection::Stresses:
+            // Flange stresses.
+            if (begin == 0) {
+                out.report.put(std::string_view("单元两端上(T)下(B)翼缘总应力(MPa)"));
+                out.report.put(std::string_view("编号    节点   STRIT.      STRIB.      STRJT.      STRJB."));
+                writeCountLine(out.stress, elementCount);
+                writeCountLine(out.stageTable, elementCount);
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                const ElementTotal& e = totals.elements[i];
+                const FlangeStresses& st = e.stresses;
+                const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
+                for (std::size_t k = 0; k < 4; ++k) values.set(k, printedStress(stresses[k]), kStress);
 
-        r.clear();
-        r.at(1).mask(e.element, k00000);
-        for (int k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
-        out.stress.put(r.view());
+                RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
+                    e.nodeJ, k000);
+                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+                out.report.put(r.view());
 
-        r.clear();
-        r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
-        for (int k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text[static_cast<std::size_t>(k)]);
-        out.stageTable.put(r.view());
+                r.clear();
+                r.at(1).mask(e.element, k00000);
+                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+                out.stress.put(r.view());
 
-        if (printed) {
-            PrintedStageBlock::Element& p = printed->stresses.emplace_back();
-            p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
-            for (std::size_t k = 0; k < 4; ++k) p.values[k] = values.read[k];
-        }
-    }
+                r.clear();
+                r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
+                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+                out.stageTable.put(r.view());
 
-    // Support reactions.
-    out.report.put(std::string_view("支点编号 支点信息(01-X.02-Y.03-M)  支点总反力(kN)"));
-    const double supportCount = static_cast<double>(totals.supports.size());
-    writeCountLine(out.displacement, supportCount);
-    writeCountLine(out.stress, supportCount);
-    writeCountLine(out.stageTable, supportCount);
-    for (const SupportTotal& s : totals.supports) {
-        const std::string_view code = values.set(0, s.code, kSupportCode);
-        const std::string_view reaction = values.set(1, printedForce(s.reaction), kStress);
-        out.report.put(row().at(4).mask(s.support, k00000).at(10).numeric(code).at(36).numeric(reaction).view());
-        const std::string_view line = row().at(1).numeric(code).at(23).numeric(reaction).view();
-        out.displacement.put(line);
-        out.stress.put(line);
-        out.stageTable.put(row().at(1).mask(s.support, k0000).at(10).numeric(code).at(30).numeric(reaction).view());
-        if (printed) printed->supports.push_back({s.support, values.read[0], values.read[1]});
+                if (printed) {
+                    PrintedStageBlock::Element& p = printed->stresses[i];
+                    p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI),
+                         static_cast<double>(e.nodeJ)};
+                    for (std::size_t k = 0; k < 4; ++k) p.values[k] = values.read(k);
+                }
+            }
+            break;
+
+        case TotalsSection::Supports:
+            // Support reactions.
+            if (begin == 0) {
+                out.report.put(std::string_view("支点编号 支点信息(01-X.02-Y.03-M)  支点总反力(kN)"));
+                const double supportCount = static_cast<double>(totals.supports.size());
+                writeCountLine(out.displacement, supportCount);
+                writeCountLine(out.stress, supportCount);
+                writeCountLine(out.stageTable, supportCount);
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                const SupportTotal& st = totals.supports[i];
+                const MaskedText& code = values.set(0, st.code, kSupportCode);
+                const MaskedText& reaction = values.set(1, printedForce(st.reaction), kStress);
+                out.report.put(row().at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction).view());
+                const std::string_view line = row().at(1).numeric(code).at(23).numeric(reaction).view();
+                out.displacement.put(line);
+                out.stress.put(line);
+                out.stageTable.put(
+                    row().at(1).mask(st.support, k0000).at(10).numeric(code).at(30).numeric(reaction).view());
+                if (printed) printed->supports[i] = {st.support, values.read(0), values.read(1)};
+            }
+            break;
     }
 }
 
+void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedStageBlock* printed) {
+    if (printed) sizePrinted(*printed, totals);
+    writeStageTotalsRows(out, totals, TotalsSection::Nodes, 0, totals.nodes.size(), printed);
+    writeStageTotalsRows(out, totals, TotalsSection::Forces, 0, totals.elements.size(), printed);
+    writeStageTotalsRows(out, totals, TotalsSection::Stresses, 0, totals.elements.size(), printed);
+    writeStageTotalsRows(out, totals, TotalsSection::Supports, 0, totals.supports.size(), printed);
+}
+
 void writeStageCountFile(const std::filesystem::path& file, int stage) {
-    molva::text::TextWriter writer(file);
-    writer.writeLine(row().bare(stage).view());
-    writer.close();
+    std::string text(row().bare(stage).view());
+    text += "\r\n";
+    molva::text::saveFileCp936(file, text);
 }
 
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to) {

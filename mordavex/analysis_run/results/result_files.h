@@ -55,7 +55,18 @@ struct StageSinks {
 // rows of the TResultt.txt block as the envelope phase reads them back.
 void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedStageBlock* printed = nullptr);
 
-// Replaces TResultist.txt with one line: the stage number as a bare number.
+// The stage totals in pieces that may be composed side by side: rows [begin, end) of one section,
+// with the section's headings and count lines when begin is 0 (a section without rows: 0, 0).
+// Each section's pieces from its first row to its last, the sections in this order, written one
+// after the other, are writeStageTotals. With `printed` (sized by sizePrinted), every row goes
+// to its place there.
+enum class TotalsSection { Nodes, Forces, Stresses, Supports };
+void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, TotalsSection section, std::size_t begin,
+                          std::size_t end, PrintedStageBlock* printed);
+void sizePrinted(PrintedStageBlock& printed, const StageTotals& totals);
+
+// Replaces TResultist.txt whole (the save rule: the earlier file stays unless the new one is
+// complete) with one line: the stage number as a bare number. SaveError.
 void writeStageCountFile(const std::filesystem::path& file, int stage);
 
 // Copies a file byte for byte, replacing the target through text::ReplacingFile, so a failed

@@ -92,53 +92,131 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
     out.append(buf, res.ptr);
 }
 
+constexpr double kPow10d[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// Most printed values: x·10^places computed in double lies below 2^31, so within 2^-22 of the
+// exact product, and the 15-digit form moves it by at most 10^-5 of the last place. Its fraction
+// well away from one half (2·10^-5) leaves the rounding where the exact value has it.
+bool quickRound(double x, int places, std::uint64_t& n) {
+    const double y = x * kPow10d[places];
+    if (!(y < 2147483648.0)) return false;
+    const auto q = static_cast<std::uint64_t>(y);
+    const double f = y - static_cast<double>(q);  // exact
+    if (std::fabs(f - 0.5) <= 2e-5) return false;
+    n = q + (f > 0.5 ? 1 : 0);
+    return true;
+}
+
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The decimal digits of v, ending at `end`; returns where they start.
+char* digitsBefore(char* end, std::uint64_t v) {
+    while (v >= 100) {
+        const auto pair = static_cast<std::size_t>(v % 100) * 2;
+        v /= 100;
+        end -= 2;
+        std::memcpy(end, kDigitPairs + pair, 2);
+    }
+    if (v >= 10) {
+        end -= 2;
+        std::memcpy(end, kDigitPairs + static_cast<std::size_t>(v) * 2, 2);
+    } else if (v > 0) {
+        *--end = static_cast<char>('0' + v);
+    }
+    return end;
+}
+
 }  // namespace
 
-void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
-
-double appendMaskedValue(std::string& out, double value, const NumberMask& mask) {
+int writeMasked(char* text, double value, const NumberMask& mask, double* read) {
+    if (!mask.fast() || !std::isfinite(value)) return -1;
+    const double x = std::fabs(value);
     std::uint64_t n = 0;
-    if (!mask.fast() || !std::isfinite(value) || !scaledRound(std::fabs(value), mask.places(), n)) {
-        const std::string text = molva::text::formatMask(value, mask.text());
-        out += text;
-        double read = 0;
-        std::from_chars(text.data(), text.data() + text.size(), read);
-        return read;
-    }
+    if (!quickRound(x, mask.places(), n) && !scaledRound(x, mask.places(), n)) return -1;
     // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
     // the double nearest to it, as reading it gives.
-    const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
-    const double read = value < 0 && n != 0 ? -magnitude : magnitude;
-    char digits[24];
-    const auto res = std::to_chars(digits, digits + sizeof digits, n);
-    const int len = n == 0 ? 0 : static_cast<int>(res.ptr - digits);
+    if (read) {
+        const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
+        *read = value < 0 && n != 0 ? -magnitude : magnitude;
+    }
     const int places = mask.places();
+    if (mask.intRequired() == 1 && mask.decRequired() == places && (places == 2 || places == 3)) {
+        // The masks of forces, displacements and stresses: the whole part, the point and every
+        // place, the divisions by constants.
+        const std::uint64_t whole = places == 2 ? n / 100 : n / 1000;
+        const auto fraction = static_cast<unsigned>(places == 2 ? n % 100 : n % 1000);
+        char* w = text;
+        if (value < 0 && n != 0) *w++ = '-';
+        // The whole part's digits written in place, from its last.
+        int wholeLen = 1;
+        for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) ++wholeLen;
+        w += wholeLen;
+        if (whole == 0)
+            w[-1] = '0';
+        else
+            digitsBefore(w, whole);
+        *w++ = '.';
+        if (places == 3) *w++ = static_cast<char>('0' + fraction / 100);
+        std::memcpy(w, kDigitPairs + (fraction % 100) * 2, 2);
+        w += 2;
+        return static_cast<int>(w - text);
+    }
+    char digits[24];
+    char* const digitsEnd = digits + sizeof digits;
+    const char* const first = digitsBefore(digitsEnd, n);
+    const int len = static_cast<int>(digitsEnd - first);
     const int intLen = len > places ? len - places : 0;
     const int intZeros = intLen < mask.intRequired() ? mask.intRequired() - intLen : 0;
+    if (intZeros > 32) return -1;  // a mask of more zeros than any in use
 
-    // Composed here and appended once: sign, integer digits (with the mask's leading zeros),
-    // point, decimal places (leading zeros when the scaled value is shorter than the places,
-    // then its last digits; optional places drop their trailing zeros).
-    char text[80];
-    if (intZeros > 32) {  // a mask of more zeros than any in use
-        out.append(molva::text::formatMask(value, mask.text()));
-        return read;
-    }
+    // Sign, integer digits (with the mask's leading zeros), point, decimal places (leading zeros
+    // when the scaled value is shorter than the places, then its last digits; optional places
+    // drop their trailing zeros).
     int w = 0;
     if (value < 0 && n != 0) text[w++] = '-';
     for (int i = 0; i < intZeros; ++i) text[w++] = '0';
-    std::memcpy(text + w, digits, static_cast<std::size_t>(intLen));
+    std::memcpy(text + w, first, static_cast<std::size_t>(intLen));
     w += intLen;
     if (mask.point()) {
         text[w++] = '.';
         const int fracStart = w;
         for (int i = 0; i < places - (len - intLen); ++i) text[w++] = '0';
-        std::memcpy(text + w, digits + intLen, static_cast<std::size_t>(len - intLen));
+        std::memcpy(text + w, first + intLen, static_cast<std::size_t>(len - intLen));
         w += len - intLen;
         while (w - fracStart > mask.decRequired() && text[w - 1] == '0') --w;
     }
-    out.append(text, static_cast<std::size_t>(w));
+    return w;
+}
+
+void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
+
+double appendMaskedValue(std::string& out, double value, const NumberMask& mask) {
+    char text[kMaskedTextRoom];
+    double read = 0;
+    const int size = writeMasked(text, value, mask, &read);
+    if (size >= 0) {
+        out.append(text, static_cast<std::size_t>(size));
+        return read;
+    }
+    const std::string slow = molva::text::formatMask(value, mask.text());  // RangeError if not finite
+    out += slow;
+    std::from_chars(slow.data(), slow.data() + slow.size(), read);
     return read;
+}
+
+std::string_view MaskedText::set(double value, const NumberMask& mask) {
+    const int size = writeMasked(text_, value, mask, &read_);
+    if (size >= 0) {
+        view_ = {text_, static_cast<std::size_t>(size)};
+    } else {
+        slow_.clear();
+        read_ = appendMaskedValue(slow_, value, mask);
+        view_ = slow_;
+    }
+    return view_;
 }
 
 void appendNumberText(std::string& out, double value) {
@@ -197,31 +275,28 @@ void appendNumberText(std::string& out, double value) {
 
 // ---------------------------------------------------------------- RowText
 
-void RowText::resolvePending(bool numeric) const {
-    if (pending_ == 0) return;
-    const int n = pending_;
-    pending_ = 0;
-    if (columns_ > 0 && (columns_ >= n || (columns_ == n - 1 && numeric && lastNumeric_))) {
-        text_ += "\r\n";
-        columns_ = 0;
-        lastNumeric_ = false;
-    }
-    text_.append(static_cast<std::size_t>(n - 1 - columns_), ' ');
-    columns_ = n - 1;
+void RowText::grow(std::size_t need) const {
+    std::size_t capacity = capacity_ == 0 ? 256 : capacity_;
+    while (capacity < need) capacity *= 2;
+    auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
+    buffer_ = std::move(bigger);
+    capacity_ = capacity;
 }
 
 RowText& RowText::zone() {
     resolvePending(false);
     int z = 1;
     while (z < columns_ + 2) z += 14;
-    text_.append(static_cast<std::size_t>(z - 1 - columns_), ' ');
+    pad(static_cast<std::size_t>(z - 1 - columns_));
     columns_ = z - 1;
     return *this;
 }
 
 void RowText::place(std::string_view item, bool numeric) {
     resolvePending(numeric);
-    text_ += item;
+    std::memcpy(room(item.size()), item.data(), item.size());
+    size_ += item.size();
     if (numeric) {
         columns_ += static_cast<int>(item.size());  // formatted numbers are ASCII on one line
     } else {
@@ -236,20 +311,59 @@ void RowText::place(std::string_view item, bool numeric) {
 
 RowText& RowText::mask(double value, const NumberMask& mask) {
     resolvePending(true);
-    const std::size_t start = text_.size();
-    appendMasked(text_, value, mask);
-    if (text_.size() == start) return *this;  // nothing printed: no number to touch
-    columns_ += static_cast<int>(text_.size() - start);
+    int size = writeMasked(room(kMaskedTextRoom), value, mask);
+    if (size < 0) {
+        scratch_.clear();
+        appendMaskedValue(scratch_, value, mask);
+        std::memcpy(room(scratch_.size()), scratch_.data(), scratch_.size());
+        size = static_cast<int>(scratch_.size());
+    }
+    if (size == 0) return *this;  // nothing printed: no number to touch
+    size_ += static_cast<std::size_t>(size);
+    columns_ += size;
+    lastNumeric_ = true;
+    return *this;
+}
+
+RowText& RowText::mask(int value, const NumberMask& mask) {
+    // Positive numbers below 10000 under a mask of whole digits that asks for one at most: their
+    // digits, put with one store of four bytes.
+    if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 1)
+        return this->mask(static_cast<double>(value), mask);
+    resolvePending(true);
+    const auto v = static_cast<unsigned>(value);
+    char digits[4] = {};
+    std::size_t width;
+    if (v >= 1000) {
+        std::memcpy(digits, kDigitPairs + (v / 100) * 2, 2);
+        std::memcpy(digits + 2, kDigitPairs + (v % 100) * 2, 2);
+        width = 4;
+    } else if (v >= 100) {
+        digits[0] = static_cast<char>('0' + v / 100);
+        std::memcpy(digits + 1, kDigitPairs + (v % 100) * 2, 2);
+        width = 3;
+    } else if (v >= 10) {
+        std::memcpy(digits, kDigitPairs + v * 2, 2);
+        width = 2;
+    } else {
+        digits[0] = static_cast<char>('0' + v);
+        width = 1;
+    }
+    std::memcpy(room(4), digits, 4);
+    size_ += width;
+    columns_ += static_cast<int>(width);
     lastNumeric_ = true;
     return *this;
 }
 
 RowText& RowText::bare(double value) {
     resolvePending(true);
-    const std::size_t start = text_.size();
-    appendNumberText(text_, value);
-    text_.push_back(' ');
-    columns_ += static_cast<int>(text_.size() - start);
+    scratch_.clear();
+    appendNumberText(scratch_, value);
+    scratch_.push_back(' ');
+    std::memcpy(room(scratch_.size()), scratch_.data(), scratch_.size());
+    size_ += scratch_.size();
+    columns_ += static_cast<int>(scratch_.size());
     lastNumeric_ = true;
     return *this;
 }

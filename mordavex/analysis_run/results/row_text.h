@@ -10,6 +10,9 @@
 // line already reaches past column n - 1, or when it is a number right after a number (the two
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -58,6 +61,14 @@ private:
     bool fast_ = false;  // only '#', '0' and one '.', at most 9 decimals
 };
 
+// The longest text a fast mask prints: sign, up to 33 integer digits, point, 9 places.
+inline constexpr std::size_t kMaskedTextRoom = 48;
+
+// Writes formatMask(value, mask) to `out` (room for kMaskedTextRoom characters) and returns its
+// length, or -1 when the text kit must decide (a value not finite or beyond the fast reach, an
+// unusual mask). `read`, when given, receives the number the text reads back as (the double
+// nearest to it).
+int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr);
 // Appends formatMask(value, mask) (RangeError for a value that is not finite).
 void appendMasked(std::string& out, double value, const NumberMask& mask);
 // The same, returning the number the appended text reads back as (the double nearest to it),
@@ -66,13 +77,32 @@ double appendMaskedValue(std::string& out, double value, const NumberMask& mask)
 // Appends numberText(value): sign blank or "-", no leading zero, at most 15 digits.
 void appendNumberText(std::string& out, double value);
 
-// One printed line (possibly several physical lines when columns overflow), reused.
+// A masked number printed once and placed into several lines, with the number it reads back as.
+class MaskedText {
+public:
+    // RangeError for a value that is not finite.
+    std::string_view set(double value, const NumberMask& mask);
+    std::string_view text() const { return view_; }
+    double read() const { return read_; }
+    // The text starts a buffer of kMaskedTextRoom bytes (not a text the kit made), so it may be
+    // copied as a whole block.
+    bool inRoom() const { return view_.data() == text_; }
+
+private:
+    char text_[kMaskedTextRoom];
+    std::string slow_;  // a text the kit made
+    std::string_view view_;
+    double read_ = 0;
+};
+
+// One printed line (possibly several physical lines when columns overflow), reused: its buffer
+// grows to the longest line once and is written in place.
 class RowText {
 public:
-    RowText() { text_.reserve(256); }
+    RowText() { grow(512); }
 
     RowText& clear() {
-        text_.clear();
+        size_ = 0;
         columns_ = 0;
         pending_ = 0;
         lastNumeric_ = false;
@@ -93,25 +123,76 @@ public:
     }
     // A number already formatted (ASCII, one physical line), such as a cached masked value.
     RowText& numeric(std::string_view formatted) {
-        place(formatted, true);
+        resolvePending(true);
+        std::memcpy(room(formatted.size()), formatted.data(), formatted.size());
+        size_ += formatted.size();
+        columns_ += static_cast<int>(formatted.size());
+        if (!formatted.empty()) lastNumeric_ = true;
+        return *this;
+    }
+    // A masked number printed once for several lines: copied as one block of fixed size.
+    RowText& numeric(const MaskedText& number) {
+        const std::string_view text = number.text();
+        if (!number.inRoom() || text.empty()) return numeric(text);
+        resolvePending(true);
+        std::memcpy(room(kMaskedTextRoom), text.data(), kMaskedTextRoom);
+        size_ += text.size();
+        columns_ += static_cast<int>(text.size());
+        lastNumeric_ = true;
         return *this;
     }
     RowText& mask(double value, const NumberMask& mask);
+    // A whole number (element, node, stage): the same text, without the rounding.
+    RowText& mask(int value, const NumberMask& mask);
     RowText& bare(double value);  // " 12 ", "-3.5 "
 
-    const std::string& str() const {
+    std::string str() const { return std::string(view()); }
+    std::string_view view() const {
         if (pending_ != 0) resolvePending(false);
-        return text_;
+        return {buffer_.get(), size_};
     }
-    std::string_view view() const { return str(); }
 
 private:
-    void resolvePending(bool numeric) const;
+    // Moves to the column at() asked for: a new physical line when the line already reaches it,
+    // or when a number would touch the number before it; blanks up to it.
+    void resolvePending(bool numeric) const {
+        if (pending_ == 0) return;
+        const int n = pending_;
+        pending_ = 0;
+        if (columns_ > 0 && (columns_ >= n || (columns_ == n - 1 && numeric && lastNumeric_))) {
+            char* at = room(2);
+            at[0] = '\r';
+            at[1] = '\n';
+            size_ += 2;
+            columns_ = 0;
+            lastNumeric_ = false;
+        }
+        pad(static_cast<std::size_t>(n - 1 - columns_));
+        columns_ = n - 1;
+    }
+    void pad(std::size_t blanks) const {
+        // Most gaps are short: sixteen blanks written at once, the cursor moved by the gap.
+        char* at = room(blanks < 16 ? 16 : blanks);
+        if (blanks <= 16)
+            std::memcpy(at, "                ", 16);
+        else
+            std::memset(at, ' ', blanks);
+        size_ += blanks;
+    }
     void place(std::string_view item, bool numeric);
-    mutable std::string text_;
+    // Room for `more` bytes after what is written.
+    char* room(std::size_t more) const {
+        if (size_ + more > capacity_) grow(size_ + more);
+        return buffer_.get() + size_;
+    }
+    void grow(std::size_t need) const;
+    mutable std::unique_ptr<char[]> buffer_;
+    mutable std::size_t size_ = 0;
+    mutable std::size_t capacity_ = 0;
     mutable int columns_ = 0;  // columns used on the current physical line
     mutable int pending_ = 0;  // column asked for by at(), 0: adjacent
     mutable bool lastNumeric_ = false;
+    std::string scratch_;      // number text of bare()
 };
 
 }  // namespace molva::mordavex::results

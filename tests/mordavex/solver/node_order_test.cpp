@@ -16,6 +16,7 @@
 #include "mordavex/solver/node_order.h"
 #include "mordavex/solver/run_data_error.h"
 #include "mordavex/solver/skyline.h"
+#include "mordavex/solver/stage_loads.h"
 #include "solver_test_support.h"
 
 namespace {
@@ -85,14 +86,15 @@ TEST(ProfileReducingOrder, DependsOnTheStructureNotOnItsNumbering) {
     EXPECT_EQ(placesInOrder(grid(12, 9, atRandom(12, 9, 4))), natural);
 }
 
-TEST(SkylineStoreForRun, ReordersOnlyAProfileItAtLeastHalves) {
+TEST(SkylineStoreForRun, ReordersOnlyWhereItsOwnOrderCutsTheFactorisation) {
     const struct {
         const char* what;
         ModelPart part;
         bool reordered;
     } cases[] = {
         {"small, numbered at random", grid(6, 5, atRandom(6, 5, 1)), false},
-        {"large, numbered column by column", grid(20, 20, columnByColumn(20)), false},
+        {"a long strip numbered across", grid(80, 8, columnByColumn(8)), false},
+        {"a square numbered column by column", grid(20, 20, columnByColumn(20)), true},
         {"large, numbered at random", grid(20, 20, atRandom(20, 20, 2)), true},
     };
     for (const auto& c : cases) {
@@ -101,12 +103,17 @@ TEST(SkylineStoreForRun, ReordersOnlyAProfileItAtLeastHalves) {
         const long long user = m.diagonalAddresses[static_cast<std::size_t>(m.equationCount())];
         const SkylineStore store = SkylineStore::forRun(m);
         EXPECT_EQ(store.reordered(), c.reordered);
+        const NodeGraph g = nodeGraphOf(m);
+        std::vector<int> numbering(static_cast<std::size_t>(m.nodeCount) + 1);
+        std::iota(numbering.begin(), numbering.end(), 0);
+        const double own = factorisationCost(g, profileReducingOrder(m, g)), users = factorisationCost(g, numbering);
         if (!c.reordered) {
             EXPECT_EQ(store.length(), user);
+            if (user >= SkylineStore::kReorderFrom) EXPECT_GT(own, SkylineStore::kReorderBelow * users);
             continue;
         }
-        EXPECT_LE(2 * store.length(), user);
-        EXPECT_EQ(store.length(), profileLength(nodeGraphOf(m), profileReducingOrder(m, nodeGraphOf(m))));
+        EXPECT_LE(own, SkylineStore::kReorderBelow * users);
+        EXPECT_EQ(store.length(), profileLength(g, profileReducingOrder(m, g)));
         // The user's quantities keep their meaning.
         EXPECT_EQ(store.halfBandwidth(), m.halfBandwidth);
         for (int k = 1; k <= store.equations(); ++k) ASSERT_EQ(store.equationAt(store.rowOf(k)), k);
@@ -253,6 +260,64 @@ TEST(AssembleAndFactorise, FactorisesOnlyAStiffnessItDoesNotHold) {
         EXPECT_EQ(std::memcmp(held.data(), std::as_const(fresh).data(), sizeof(double) * (held.length() + 1)), 0);
     }
     EXPECT_EQ(store.factorisations().skipped, 1);
+}
+
+// A portal frame of three members with a cable across it (element 1, its own material), fixed
+// at both feet: every input the assembly reads has a place in it.
+AnalysisModel stayedPortal() {
+    ModelPart p;
+    p.materials = {{195, 78.5, 0.000012}, {34.5, 26, 0.00001}};
+    p.sections = {{100, 2, 10, 10, 2}, {0.5, 0.0001, 1, 1, 1}};
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, -6.0}, {8.0, -6.0}, {8.0, 0.0}}) addNode(p, x, y);
+    addElement(p, 1, 3, 2, 0, 0);
+    addElement(p, 1, 2);
+    addElement(p, 2, 3);
+    addElement(p, 3, 4);
+    p.cableCount = 1;
+    for (int node : {1, 4})
+        for (int d = 1; d <= 3; ++d) addSupport(p, node, d);
+    return laidOut(p);
+}
+
+TEST(AssembleAndFactorise, AnyChangeOfWhatTheAssemblyReadsFactorisesAgain) {
+    const AnalysisModel laidOutAtFirst = stayedPortal();  // the store's layout
+    AnalysisModel m = laidOutAtFirst;
+    SkylineStore store(m);
+    const int n = store.equations();
+    AssembleAndFactorise(m, store, 1, n);
+    const struct {
+        const char* what;
+        std::function<void(AnalysisModel&)> change;  // none: the same stiffness, skipped
+    } steps[] = {
+        {"nothing changed", nullptr},
+        {"the cable's modulus corrected", [](AnalysisModel& a) { a.materials[1][1] *= 0.995; }},
+        {"nothing changed", nullptr},
+        {"a cross-section term", [](AnalysisModel& a) { a.typeTerms[a.elementEnds[3].type][3] *= 1.5; }},
+        {"an end code", [](AnalysisModel& a) { a.elementDefinitions[3][6] = 0; }},
+        {"an end node", [](AnalysisModel& a) { a.elementEnds[1].nodeJ = 2; }},
+        {"a support released", [](AnalysisModel& a) { a.supportStages[6][3] = a.stageNumber; }},
+        {"a support's direction", [](AnalysisModel& a) { a.supportPlaces[5].direction = 3; }},
+        {"nothing changed", nullptr},
+        {"the cable tensioned (out of the stiffness)", [](AnalysisModel& a) { a.elementStages[1][2] *= -1; }},
+        {"nothing changed", nullptr},
+        {"the tensioned cable back", [](AnalysisModel& a) { RestoreTensionedElements(a); }},
+        {"nothing changed", nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const FactorisationCount before = store.factorisations();
+        if (step.change) step.change(m);
+        AssembleAndFactorise(m, store, 1, n);
+        const FactorisationCount after = store.factorisations();
+        EXPECT_EQ(after.factorised - before.factorised, step.change ? 1 : 0);
+        EXPECT_EQ(after.skipped - before.skipped, step.change ? 0 : 1);
+        // Whatever was skipped or done, the store holds the factorisation of the stiffness now.
+        SkylineStore fresh(laidOutAtFirst);
+        AssembleStiffness(m, fresh);
+        SolveSkyline(fresh, 1, 1, n);
+        const SkylineStore& held = store;
+        EXPECT_EQ(std::memcmp(held.data(), std::as_const(fresh).data(), sizeof(double) * (held.length() + 1)), 0);
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "mordavex/solver/assembly.h"
@@ -233,6 +234,24 @@ TEST(SolveSkyline, SameBitsAsTheReferenceEliminationOnAStayedDeck) {
                 ASSERT_EQ(mine->rhs(k), reference[s.store.length() + k]) << "solution " << k;
         }
     }
+}
+
+// The reduction takes the quotients the factorisation kept only while the profile is the one
+// factorised: after an entry is written, a solve divides what the profile holds.
+TEST(SolveSkyline, AProfileWrittenAfterItsFactorisationIsSolvedAsItStands) {
+    System s = assembled(stayedDeck());
+    const int n = s.store.equations();
+    SolveSkyline(s.store, 1, 1, n);
+    s.store.at(7, 7) *= 2;
+    s.store.at(30, 29) = 0.5 * s.store.at(30, 29);
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int k = 1; k <= n; ++k) s.store.rhs(k) = u(rng);
+    const long long size = s.store.length() + n + 1;
+    std::vector<double> reference(std::as_const(s.store).data(), std::as_const(s.store).data() + size);
+    referenceSolve(reference, s.store.length(), 2, 1, n, s.store.halfBandwidth(), s.model.diagonalAddresses);
+    SolveSkyline(s.store, 2, 1, n);
+    for (int k = 1; k <= n; ++k) ASSERT_EQ(s.store.rhs(k), reference[s.store.length() + k]) << "solution " << k;
 }
 
 TEST(SolveSkyline, EquationsOutsideTheRangeGetLoadOverDiagonal) {

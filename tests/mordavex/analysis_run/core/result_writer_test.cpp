@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -13,31 +15,43 @@
 
 namespace {
 
-using molva::mordavex::LineCapture;
-using molva::mordavex::LineSink;
 using molva::mordavex::run::ResultWriter;
 
+// A file of the writer: the lines it was given, in order.
+class CapturedFile : public ResultWriter::Output {
+public:
+    void write(std::span<const std::string_view> pieces) override {
+        for (std::string_view p : pieces) bytes_ += p;
+        for (std::size_t end; (end = bytes_.find("\r\n")) != std::string::npos; bytes_.erase(0, end + 2)) take(bytes_.substr(0, end));
+    }
+    std::vector<std::string> lines;
+
+protected:
+    virtual void take(const std::string& line) { lines.push_back(line); }
+
+private:
+    std::string bytes_;
+};
+
 struct Files {
-    std::array<LineCapture, ResultWriter::kFileCount> capture;
-    ResultWriter::Files sinks() {
-        ResultWriter::Files s{};
+    std::array<CapturedFile, ResultWriter::kFileCount> capture;
+    ResultWriter::Outputs outputs() {
+        ResultWriter::Outputs s{};
         for (std::size_t f = 0; f < capture.size(); ++f) s[f] = &capture[f];
         return s;
     }
 };
 
 // A file that fails at its n-th line.
-class FailingSink final : public LineSink {
+class FailingFile final : public CapturedFile {
 public:
-    explicit FailingSink(int failAt) : failAt_(failAt) {}
-    using LineSink::put;
-    void put(std::string_view utf8) override {
-        if (++count_ == failAt_) throw std::runtime_error("disk full");
-        lines.emplace_back(utf8);
-    }
-    std::vector<std::string> lines;
+    explicit FailingFile(int failAt) : failAt_(failAt) {}
 
 private:
+    void take(const std::string& line) override {
+        if (++count_ == failAt_) throw std::runtime_error("disk full");
+        lines.push_back(line);
+    }
     int failAt_;
     int count_ = 0;
 };
@@ -68,12 +82,12 @@ TEST(ResultWriter, WritesEveryFileInTheOrderHandedOver) {
     Files one, many;
     std::vector<int> afterOne, afterMany;
     {
-        ResultWriter w(one.sinks(), 1);
+        ResultWriter w(one.outputs(), 1);
         handOver(w, afterOne, 30);
         w.finish();
     }
     {
-        ResultWriter w(many.sinks(), 3);
+        ResultWriter w(many.outputs(), 3);
         handOver(w, afterMany, 30);
         w.finish();
     }
@@ -87,7 +101,7 @@ TEST(ResultWriter, WritesEveryFileInTheOrderHandedOver) {
 TEST(ResultWriter, AFailingJobStopsTheWritingAfterItsOwnLines) {
     Files files;
     std::vector<std::string> after;
-    ResultWriter w(files.sinks(), 3);
+    ResultWriter w(files.outputs(), 3);
     w.sink(ResultWriter::Report).put("before");
     w.post([](const ResultWriter::Sinks& to) {
         to[ResultWriter::Report]->put("part of the failing job");
@@ -115,10 +129,10 @@ TEST(ResultWriter, AFailingJobStopsTheWritingAfterItsOwnLines) {
 
 TEST(ResultWriter, AFailingWriteIsTheRunsFailureAndComesFirst) {
     Files files;
-    FailingSink report(3);
-    ResultWriter::Files sinks = files.sinks();
-    sinks[ResultWriter::Report] = &report;
-    ResultWriter w(sinks, 2);
+    FailingFile report(3);
+    ResultWriter::Outputs outputs = files.outputs();
+    outputs[ResultWriter::Report] = &report;
+    ResultWriter w(outputs, 2);
     for (int i = 1; i <= 5; ++i) w.sink(ResultWriter::Report).put("line " + std::to_string(i));
     w.sink(ResultWriter::Stress).put("stress");
     // The run fails on its own after handing the lines over: the write failure came first.
@@ -129,10 +143,42 @@ TEST(ResultWriter, AFailingWriteIsTheRunsFailureAndComesFirst) {
     EXPECT_TRUE(files.capture[ResultWriter::Stress].lines.empty());
 }
 
+// A disk slower than the composing: the run waits once the lines not yet written hold the
+// budget, so the memory they take stays about the budget, and every line still arrives in order.
+TEST(ResultWriter, WhatWaitsToBeWrittenStaysWithinTheBudget) {
+    class SlowFile final : public CapturedFile {
+    public:
+        void write(std::span<const std::string_view> pieces) override {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            CapturedFile::write(pieces);
+        }
+    };
+    Files files;
+    SlowFile report;
+    ResultWriter::Outputs outputs = files.outputs();
+    outputs[ResultWriter::Report] = &report;
+    constexpr std::size_t kBudget = 256 * 1024;
+    const std::string filler(1000, 'x');
+    {
+        ResultWriter w(outputs, 3, kBudget);
+        for (int j = 0; j < 120; ++j)
+            w.post([j, &filler](const ResultWriter::Sinks& to) {
+                for (int k = 0; k < 30; ++k) to[ResultWriter::Report]->put(std::to_string(j) + "." + std::to_string(k) + filler);
+            });
+        w.finish();
+        // 120 jobs of some 30 KB each; at most a few jobs beyond the budget are held at once.
+        EXPECT_LE(w.mostHeldBytes(), kBudget + 4 * 64 * 1024);
+    }
+    ASSERT_EQ(report.lines.size(), 120u * 30);
+    for (int j = 0; j < 120; ++j)
+        for (int k = 0; k < 30; ++k)
+            ASSERT_EQ(report.lines[static_cast<std::size_t>(j * 30 + k)], std::to_string(j) + "." + std::to_string(k) + filler);
+}
+
 TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
     Files files;
     {
-        ResultWriter w(files.sinks(), 3);
+        ResultWriter w(files.outputs(), 3);
         w.sink(ResultWriter::Report).put("head");
         w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("table"); });
         w.sink(ResultWriter::Report).put("echo");

@@ -390,7 +390,8 @@ TEST_F(RunCoreTest, ACableWithoutStressEndsTheRunNamingCableAndStage) {
         // Cable 2 carries its tension; cable 1, installed in stage 2, carries nothing.
         EXPECT_NE(run::runFailureText(e).find("第2工况缆索单元1"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(readBytes(file("TResultist.txt")), " 2 \r\n");
+    // Only stage 1 is complete in the files.
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 1 \r\n");
 }
 
 // Tensioning takes any element it names out of its stage; every one of them is back afterwards,

@@ -37,6 +37,7 @@ protected:
 };
 
 // ---------------------------------------------------------------- failing stages
+// The stage count file names the last stage complete in the files, the one before the failing.
 
 // Stage 4 of the cable-stayed fixture names an element the model does not have, in its
 // temperature group: the stage's loads, tables and echoes up to there are written.
@@ -221,11 +222,11 @@ TEST_F(RunOrderTest, ARandomNumberingPrintsTheForcesAndReactionsOfTheNaturalOne)
     const run::RunSummary b = runModel(stagedFrame(random));
     const auto randomRows = printedTotals(file("TResultt.txt"));
 
-    // Numbered column by column the profile is narrow and kept; at random it is nearly full and
-    // the solver's own order brings it back to the size of the natural one.
-    EXPECT_EQ(a.solverStoreLength, a.storeLength);
+    // At random the profile is nearly full; the solver's own order, which follows the places of
+    // the nodes and not their numbers, is the same for both numberings.
     EXPECT_GT(b.storeLength, 10 * a.storeLength);
     EXPECT_LE(b.solverStoreLength, a.storeLength);
+    EXPECT_EQ(b.solverStoreLength, a.solverStoreLength);
     ASSERT_GT(naturalRows.size(), 15000u);
     EXPECT_EQ(randomRows, naturalRows);
 }

@@ -90,6 +90,18 @@ TEST(NumberMask, AgreesWithTheTextKitOverManyMagnitudes) {
     }
 }
 
+// Whole numbers (elements, nodes, stages) take a path of their own.
+TEST(RowText, WholeNumbersPrintAsTheKitPrintsThem) {
+    RowText row;
+    for (const char* m : kMasks)
+        for (int v : {-12, -1, 0, 1, 7, 9, 10, 99, 100, 999, 1000, 3100, 9999, 10000, 123456}) {
+            row.clear().at(3).mask(v, NumberMask(m));
+            molva::text::Line line;
+            line.at(3).mask(v, m);
+            ASSERT_EQ(row.str(), line.str()) << v << " through " << m;
+        }
+}
+
 TEST(NumberMask, NumberTextOfCodesAndWholeNumbers) {
     EXPECT_EQ(fastText(0.001002003), " .001002003");
     EXPECT_EQ(fastText(12), " 12");
