@@ -6,6 +6,7 @@
 #include "borlund/pile_calculation/pile_run.h"
 #include "borlund/windows/intermediate_windows.h"
 #include "borlund/windows/review_windows.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
@@ -100,6 +101,11 @@ void yunsuan1::RunPileGroupCalculation() {
     const fs::path dataFile = joinFolderAndName(Dir1.path(), Text1.text());
     if (!isUsableDataFile(dataFile)) {
         ui::msgBox(kNoDataFile, ui::Buttons::Ok, ui::Icon::None, "提示");
+        return;
+    }
+    // Another calculation writing the result files: refused before the review windows show.
+    if (molva::text::resultFolderBusy(ui::programFolder(), kResultSet)) {
+        ui::msgBox(molva::text::resultFolderBusyText(ui::programFolder()), ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
         return;
     }
     showRunning();
