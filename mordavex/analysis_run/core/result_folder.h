@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string_view>
 
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "platform/text/result_folder_lock.h"
 
 namespace molva::mordavex::run {
 
 // The run's result files in their folder, as the lock and the windows that read them name them.
-inline constexpr std::string_view kResultSet = "TResult";
+inline constexpr std::string_view kResultSet = molva::codes::kRunResultSet;
 
 // The lock of the folder's result files. RunDataError: Refused while another calculation holds
 // them, Resources when the folder takes no lock file.
