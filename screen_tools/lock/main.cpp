@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     molva::ui::Application app(argc, argv);
     molva::ui::QtDesktop desktop;
     molva::ui::installDesktop(&desktop);
-    screen_lock::tessavrine window(std::move(defaultPassword.hash), screen_lock::makeScreenGrab());
+    screen_lock::tessavrine window(std::move(defaultPassword.hash), screen_lock::makeScreenGrab(),
+                                   std::move(defaultPassword.problem));
     window.show();
     return app.exec();
 }
