@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[2];
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(stderr, "run_model: %s is no folder\n", folder.string().c_str());
+        std::fprintf(stderr, "run_model：%s 不是文件夹\n", folder.string().c_str());
         return 2;
     }
     // A missing file is refused before anything is written, as the run window does.
