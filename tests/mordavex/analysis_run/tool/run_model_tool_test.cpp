@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +33,8 @@ struct Outcome {
 // run_model started with its standard error on a pipe; finish() waits for it.
 class Started {
 public:
-    explicit Started(const std::vector<std::string>& arguments) {
+    // fileSizeLimit: as "ulimit -f" sets it, in bytes (0: none).
+    explicit Started(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = 0) {
         const std::string program = MOLVA_RUN_MODEL;
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return;
@@ -40,6 +43,13 @@ public:
             dup2(pipeFds[1], 2);
             close(pipeFds[0]);
             close(pipeFds[1]);
+            if (fileSizeLimit > 0) {
+                signal(SIGXFSZ, SIG_DFL);  // as a shell starts it: the tool must ignore it itself
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
             std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -97,6 +107,21 @@ TEST(RunModelTool, FailsWithTheRunsMessage) {
     EXPECT_EQ(noEnd.errors.rfind(message + "\n", 0), 0u) << noEnd.errors;
 
     EXPECT_EQ(runTool({"only-one-argument"}).exitCode, 2);
+}
+
+// Under a file-size limit the run fails with the file and the reason, not the data file's lead.
+TEST(RunModelTool, AFileSizeLimitIsAFailedWriteWithItsReason) {
+    TempFolder folder;
+    const fs::path data = folder.path() / "long.doc";
+    longRunModel(200, 40).write(data);
+    const Outcome outcome = Started({data.string(), folder.path().string()}, 64 * 1024).finish();
+    EXPECT_EQ(outcome.exitCode, 1);
+    // Which result file meets the limit first is the writer's affair; the message names it.
+    const std::string lead = "运算未能完成。\n无法写入文件 " + folder.path().string() + "/TResult";
+    const std::string reason = "：文件大小超过限制。\n";
+    EXPECT_EQ(outcome.errors.rfind(lead, 0), 0u) << outcome.errors;
+    ASSERT_GE(outcome.errors.size(), reason.size());
+    EXPECT_EQ(outcome.errors.substr(outcome.errors.size() - reason.size()), reason) << outcome.errors;
 }
 
 // Two run_model into one folder, the second started 0 to 100 ms after the first: the run that
