@@ -93,6 +93,12 @@ void yunsuan1::showRunning() {
 }
 
 void yunsuan1::RunPileGroupCalculation() {
+    // Another calculation writing the result files: refused at once, the main window's drawing
+    // of the earlier results left as it is.
+    if (molva::text::resultFolderBusy(ui::programFolder(), kResultSet)) {
+        ui::msgBox(molva::text::resultFolderBusyText(ui::programFolder()), ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+        return;
+    }
     // The main window lets go of its plot data file and shows the empty panels, also when no
     // data file is found.
     if (main_.refresh) passOver([&] { main_.refresh->press(); });
@@ -101,11 +107,6 @@ void yunsuan1::RunPileGroupCalculation() {
     const fs::path dataFile = joinFolderAndName(Dir1.path(), Text1.text());
     if (!isUsableDataFile(dataFile)) {
         ui::msgBox(kNoDataFile, ui::Buttons::Ok, ui::Icon::None, "提示");
-        return;
-    }
-    // Another calculation writing the result files: refused before the review windows show.
-    if (molva::text::resultFolderBusy(ui::programFolder(), kResultSet)) {
-        ui::msgBox(molva::text::resultFolderBusyText(ui::programFolder()), ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
         return;
     }
     showRunning();

@@ -255,7 +255,7 @@ void ReplacingFile::writeOut(std::string_view bytes) {
 
 void ReplacingFile::write(std::string_view bytes) {
     if (failed_ || fd_ < 0) throw SaveError(target_, "写入时出错。");
-    stepFault(SaveStep::Write, temporary_);
+    if (const int error = stepFault(SaveStep::Write, temporary_)) fail(systemErrorReason(error), error);
     if (writeFaultDue()) {
         const std::string_view half = bytes.substr(0, bytes.size() / 2);
         buffer_ += half;

@@ -81,7 +81,8 @@ namespace testing {
 void failSaveWrite(int n, int error = 28 /* ENOSPC */);
 // The next rename over a target fails with `error`; 0 turns it off.
 void failSaveRename(int error);
-// The next step of this kind (Flush, Sync, Close or Rename) fails with `error`; 0 turns it off.
+// The next step of this kind fails with `error` (a write with none of its bytes written); 0 turns
+// it off.
 void failSaveStep(SaveStep step, int error);
 // Called before every step of every save with the temporary file's path; empty to stop.
 void watchSaveSteps(std::function<void(SaveStep, const std::filesystem::path& temporary)> watcher);

@@ -293,7 +293,9 @@ TEST_F(CalculationTest, ACalculationThatStopsIsReportedAndKeepsThePreviousResult
 // Another calculation writing the program folder's result files (its lock held as another process
 // holds it): "运算" is refused before the review windows, and the earlier results stay.
 TEST_F(CalculationTest, WhileAnotherCalculationWritesTheResultsTheRunIsRefused) {
-    writeBytes(folder.bin() / "Presultd.txt", "old plot");
+    fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "tests/borlund/main_window/data/three_types_Presultd.txt",
+                  folder.bin() / "Presultd.txt");
+    main.Command1.press();  // the earlier results on show
     molva::text::ResultFolderLock other(folder.bin(), "Presult");
     desk->expectMessage("另一运算正在向文件夹 " + folder.bin().string() + " 写入结果文件，请在该运算结束后再运行。");
     desk->expectModal<yunsuan1>([&](yunsuan1& c) {
@@ -305,8 +307,10 @@ TEST_F(CalculationTest, WhileAnotherCalculationWritesTheResultsTheRunIsRefused) 
     });
     main.cal1.click();
     EXPECT_EQ(desk->modalShows(), std::vector<std::string>{"yunsuan1"});
-    EXPECT_EQ(bytesOf(folder.bin() / "Presultd.txt"), "old plot");
+    EXPECT_EQ(bytesOf(folder.bin() / "Presultd.txt"),
+              bytesOf(fs::path(MOLVA_SOURCE_DIR) / "tests/borlund/main_window/data/three_types_Presultd.txt"));
     EXPECT_FALSE(fs::exists(folder.bin() / "Presult.doc"));
+    EXPECT_EQ(main.Text5.text(), "three.txt") << "the earlier results stay on show";
 }
 
 TEST_F(CalculationTest, FileListClickNamesTheFile) {

@@ -209,7 +209,7 @@ QPoint cornerOf(const std::string& window) {
 // byte those of the same run alone.
 TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
     const fs::path data = folder_ / "功能测试trussNew.doc";  // the run window's default name
-    mvt::longRunModel(600, 600, "两个程序").write(data);
+    mvt::longRunModel(600, 300, "两个程序").write(data);
     const mvt::TempFolder alone;
     mv::run::RunStagedAnalysis({data, alone.path()});
     std::error_code ec;
@@ -243,6 +243,8 @@ TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
         ASSERT_EQ(Driver::run({"xdotool", "windowfocus", "--sync", pathMessage, "key", "Return"}), 0);
         ASSERT_TRUE(d.waitFor([&] { return molva::text::resultFolderBusy(folder_, "TResult"); }))
             << "the first program's run did not start";
+        // Held where it is, the lock with it, while the second program tries: no race with its end.
+        kill(first, SIGSTOP);
 
         // The second program (this one) while the first writes, its windows moved aside.
         for (const std::string& w : {main, runWindow})
@@ -255,9 +257,9 @@ TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
         }));
         d.click(run->Command1.widget());
         EXPECT_EQ(d.answerMessage("确定"), molva::text::resultFolderBusyText(folder_));
-        EXPECT_TRUE(molva::text::resultFolderBusy(folder_, "TResult")) << "the first run ended too soon to tell";
         EXPECT_EQ(d.onMain([&] { return run->Text3.text(); }), "等待运行");
         d.click(run->Command2.widget());
+        kill(first, SIGCONT);
         EXPECT_TRUE(d.waitFor([&] { return !molva::text::resultFolderBusy(folder_, "TResult"); },
                               std::chrono::seconds(120)))
             << "the first program's run did not end";
