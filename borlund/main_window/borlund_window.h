@@ -130,6 +130,9 @@ private:
     void buildMenus();
     void readPileTypeBlock();
     void endStepping();
+    // A number item of the file that is no number ("nan", "inf", a torn line): the file is
+    // damaged, said so, and nothing of it is drawn.
+    void damagedPlotFile(const std::string& item);
     void setPileTypeCaptions(const std::string& n);
     void placePanels(double width, double height);
     double panelScale(int panel, const ProfileColumn& values) const;

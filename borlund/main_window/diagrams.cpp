@@ -12,6 +12,8 @@
 #include "platform/text/text_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
+#include "borlund/pile_calculation/pile_run.h"
 
 namespace molva::borlund {
 
@@ -24,6 +26,14 @@ constexpr ui::OleColour kBlack = ui::draw::rgb(0, 0, 0);
 constexpr ui::OleColour kBlue = ui::draw::rgb(0, 0, 255);
 
 void notice(std::string_view text) { ui::msgBox(text, ui::Buttons::Ok, ui::Icon::None, "提示"); }
+
+// The next number item as written; one that is there but reads as no finite number is kept in
+// `damaged` (the first such item). An empty item counts as 0, as a missing one does.
+std::optional<std::string> numberItem(PlotDataReader& in, std::optional<std::string>& damaged) {
+    std::optional<std::string> item = in.number();
+    if (item && !item->empty() && !numberOf(*item) && !damaged) damaged = *item;
+    return item;
+}
 
 // Coordinates reach the surface as single-precision values.
 double single(double v) { return static_cast<double>(static_cast<float>(v)); }
@@ -50,6 +60,8 @@ void borlund::DrawNextPileType() {
         notice("未找到计算结果文件presultd.txt，请先进行计算！");
         return;
     }
+    // A calculation writing the file: nothing of it is read now.
+    if (pressCount_ == 0 && ui::calculationUnderWay(ui::programFolder(), kResultSet)) return;
     ++pressCount_;
     passOver([&] { Command1.setCaption("继续绘图"); });
 
@@ -64,8 +76,10 @@ void borlund::DrawNextPileType() {
         PlotDataReader& in = *plotFile_;
         passOver([&] { Text5.setText(in.text().value_or("")); });
         passOver([&] { Text7.setText(in.text().value_or("")); });
+        std::optional<std::string> damaged;
         for (ui::TextBox* box : {&Text4, &Text1, &Text2, &Text3})
-            passOver([&] { box->setText(in.number().value_or("")); });
+            passOver([&] { box->setText(numberItem(in, damaged).value_or("")); });
+        if (damaged) return damagedPlotFile(*damaged);
         readPileTypeBlock();
         return;
     }
@@ -81,6 +95,12 @@ void borlund::DrawNextPileType() {
 void borlund::endStepping() {
     plotFile_.reset();
     notice("图形显示结束！");
+    LayoutAndResetDiagrams();
+}
+
+void borlund::damagedPlotFile(const std::string& item) {
+    plotFile_.reset();
+    notice("计算结果文件presultd.txt已损坏（“" + item + "”不是数字），请重新进行计算！");
     LayoutAndResetDiagrams();
 }
 
@@ -101,13 +121,15 @@ void borlund::readPileTypeBlock() {
         notice(text);
         return resets_ == resets;
     };
-    const std::string n = std::to_string(wholeNumber(in.number().value_or("")).value_or(0));
+    std::optional<std::string> damaged;
+    const std::string n = std::to_string(wholeNumber(numberItem(in, damaged).value_or("")).value_or(0));
     passOver([&] {
         Label29.setCaption(std::string(kTitle) + "    第" + n + "类桩");
         Label29.hide();
     });
     for (ui::TextBox* box : {&Text8, &Text9, &Text10, &Text11})
-        passOver([&] { box->setText(in.number().value_or("")); });
+        passOver([&] { box->setText(numberItem(in, damaged).value_or("")); });
+    if (damaged) return damagedPlotFile(*damaged);
     ui::TextBox* maxima[] = {&Text12, &Text13, &Text14, &Text15, &Text16};
 
     const std::optional<double> al = numberOf(Text11.text());
@@ -115,7 +137,8 @@ void borlund::readPileTypeBlock() {
         // A pile type without soil cover: its values and title, no curves.
         if (!noticeOk("无覆盖层嵌入桩,无图形显示！")) return;
         setPileTypeCaptions(n);
-        for (ui::TextBox* box : maxima) passOver([&] { box->setText(in.number().value_or("")); });
+        for (ui::TextBox* box : maxima) passOver([&] { box->setText(numberItem(in, damaged).value_or("")); });
+        if (damaged) return damagedPlotFile(*damaged);
         in.text();  // the note line of the block
         passOver([&] { Picture1.Cls(); });
         ImprintTitle();
@@ -131,7 +154,7 @@ void borlund::readPileTypeBlock() {
         setPileTypeCaptions(n);
         if (rigid && !noticeOk("刚性桩！")) return;
     }
-    for (ui::TextBox* box : maxima) passOver([&] { box->setText(in.number().value_or("")); });
+    for (ui::TextBox* box : maxima) passOver([&] { box->setText(numberItem(in, damaged).value_or("")); });
     profile_.clear();
     ProfileColumn* columns[] = {&profile_.profileReducedDepth, &profile_.profileDepth,
                                 &profile_.profileDisplacement, &profile_.profileRotation,
@@ -140,9 +163,13 @@ void borlund::readPileTypeBlock() {
     // Always 21 rows, computed or not, so that the next block starts in its place.
     for (int j = 0; j <= 20; ++j) {
         for (ProfileColumn* column : columns) {
-            const std::optional<std::string> item = in.number();
+            const std::optional<std::string> item = numberItem(in, damaged);
             (*column)[static_cast<std::size_t>(j)] = item ? numberOf(*item) : std::optional<double>(0.0);
         }
+    }
+    if (damaged) {
+        profile_.clear();
+        return damagedPlotFile(*damaged);
     }
     DrawDiagramCurves();
     ImprintPanels();

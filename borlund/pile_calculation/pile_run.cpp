@@ -7,6 +7,7 @@
 
 #include "borlund/pile_calculation/calc_error.h"
 #include "platform/text/errors.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/text/text_file.h"
 
 namespace molva::borlund {
@@ -338,6 +339,17 @@ private:
 RunOutcome runPileGroupCalculation(const PileDataFile& data, const fs::path& programFolder,
                                    const IntermediateObserver& observer) {
     RunOutcome out;
+    // One calculation at a time writes the folder's result files; a folder that takes no lock
+    // file takes no result file either, and the files' creation says so.
+    std::optional<tx::ResultFolderLock> lock;
+    try {
+        lock.emplace(programFolder, kResultSet);
+    } catch (const tx::ResultFolderBusy& e) {
+        out.status = RunStatus::Failed;
+        out.message = e.what();
+        return out;
+    } catch (const tx::FileError&) {
+    }
     try {
         Run(data, programFolder, observer, out).execute();
     } catch (const PileDataError& e) {

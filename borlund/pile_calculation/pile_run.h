@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,6 +24,11 @@
 #include "borlund/pile_calculation/seismic.h"
 
 namespace molva::borlund {
+
+// The result files in their folder as the lock of one calculation at a time names them
+// (platform/text/result_folder_lock.h: the lock file ".Presult.lock"). A calculation into a
+// folder that another one holds is refused at once, with that message, and writes nothing.
+inline constexpr std::string_view kResultSet = "Presult";
 
 // What the intermediate result windows show, in kN units as the report prints them.
 struct PileStiffnessValues {  // one per pile type, after its row of the stiffness table

@@ -6,6 +6,7 @@
 #include "borlund/pile_calculation/pile_run.h"
 #include "borlund/windows/intermediate_windows.h"
 #include "borlund/windows/review_windows.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
@@ -92,6 +93,12 @@ void yunsuan1::showRunning() {
 }
 
 void yunsuan1::RunPileGroupCalculation() {
+    // Another calculation writing the result files: refused at once, the main window's drawing
+    // of the earlier results left as it is.
+    if (molva::text::resultFolderBusy(ui::programFolder(), kResultSet)) {
+        ui::msgBox(molva::text::resultFolderBusyText(ui::programFolder()), ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+        return;
+    }
     // The main window lets go of its plot data file and shows the empty panels, also when no
     // data file is found.
     if (main_.refresh) passOver([&] { main_.refresh->press(); });

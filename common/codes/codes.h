@@ -28,6 +28,11 @@ double supportCode(double node, double direction, double type);
 // number); likewise the third spoils the second. Neither checks nor changes anything.
 void UnpackElementCode(double code, double& first, double& second, double& third);
 
+// The largest end nodes an element key or code carries: three digits for node I; node J of
+// 970 or more would spoil node I on unpacking.
+inline constexpr int kLargestNodeI = 999;
+inline constexpr int kLargestNodeJ = 969;
+
 // Splits a support code: node = round(code + 0.03), direction = round((code − node) × 100 +
 // 0.03), type = round of the remainder × 100 + 0.03, rounding halves to even into 16 bits.
 // std::overflow_error when a group does not fit a 16-bit integer (or is not finite).

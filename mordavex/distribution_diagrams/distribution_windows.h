@@ -9,21 +9,25 @@
 //   "应力分布图" showStressDistribution()         (totalstres)
 //   "反力分布图" showSupportDistribution()        (totalsup)
 // Each shows its window modeless. When the results cannot be read the window says so in a
-// message box and does not appear; the function then returns nullptr.
+// message box and does not appear; the function then returns nullptr. So it does while a run
+// writes the results.
 #include "mordavex/distribution_diagrams/totalforc.h"
 #include "mordavex/distribution_diagrams/totalmovement.h"
 #include "mordavex/distribution_diagrams/totalstres.h"
 #include "mordavex/distribution_diagrams/totalsup.h"
+#include "common/codes/result_set.h"
 #include "platform/ui/form_slot.h"
+#include "platform/ui/programs.h"
+#include "platform/ui/saving.h"
 
 namespace molva::mordavex::distribution {
 
 class DistributionWindows {
 public:
-    totalmovement* showDisplacements() { return displacements_.show(); }
-    totalforc* showForces() { return forces_.show(); }
-    totalstres* showStresses() { return stresses_.show(); }
-    totalsup* showSupports() { return supports_.show(); }
+    totalmovement* showDisplacements() { return showUnlessWritten(displacements_); }
+    totalforc* showForces() { return showUnlessWritten(forces_); }
+    totalstres* showStresses() { return showUnlessWritten(stresses_); }
+    totalsup* showSupports() { return showUnlessWritten(supports_); }
 
     // The open window, or nullptr.
     totalmovement* displacements() const { return open(displacements_); }
@@ -32,6 +36,13 @@ public:
     totalsup* supports() const { return open(supports_); }
 
 private:
+    // A window that would read the results while a run writes them does not open (a message
+    // says why); an open one comes to the front as it is.
+    template <class F>
+    static F* showUnlessWritten(ui::FormSlot<F>& slot) {
+        if (!slot.loaded() && ui::calculationUnderWay(ui::programFolder(), codes::kRunResultSet)) return nullptr;
+        return slot.show();
+    }
     template <class F>
     static F* open(const ui::FormSlot<F>& slot) {
         return slot.loaded() ? slot.get() : nullptr;

@@ -20,8 +20,8 @@ void WizardSession::createDataFile(const std::filesystem::path& path) {
 bool WizardSession::dataFileOpen() const { return file_ && file_->isOpen(); }
 
 void WizardSession::writeLine(std::string_view line) {
-    if (failed_) throw text::FileError("an earlier line of the structure data file failed", path_.string());
-    if (!dataFileOpen()) throw text::FileError("the structure data file is not open", path_.string());
+    if (failed_) throw text::FileError("结构数据文件 " + path_.string() + " 的前一行未能写入。", path_.string());
+    if (!dataFileOpen()) throw text::FileError("结构数据文件 " + path_.string() + " 未打开。", path_.string());
     try {
         file_->writeLine(line);
     } catch (...) {

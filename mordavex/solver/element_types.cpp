@@ -17,6 +17,22 @@ using molva::codes::UnpackElementCode;
 
 std::string elementPlace(int e) { return "单元" + std::to_string(e) + "："; }
 
+// The elimination multiplies stiffness terms by each other: beyond this a product is no longer a
+// finite number, and the failure would show as a pivot of the structure instead of the value at
+// fault. Real sections and moduli stay many orders of magnitude below it.
+constexpr double kLargestStiffnessTerm = 1e150;
+
+// A stiffness term, times the modulus factor the assembly applies, that the elimination cannot
+// take is a material value out of range: named by its record.
+void checkStiffness(const std::array<double, 14>& st, double factor, int material, double modulus, int section) {
+    for (int i = 1; i <= 13; ++i) {
+        if (std::fabs(st[static_cast<std::size_t>(i)] * factor) <= kLargestStiffnessTerm) continue;
+        const std::string value = std::isfinite(modulus * 10) ? molva::text::plainNumberText(modulus * 10) : "";
+        throw RunDataError("材料表第" + std::to_string(material) + "条记录：弹性模量" + value + "过大，截面表第" +
+                           std::to_string(section) + "条记录的单元刚度超出可计算的范围");
+    }
+}
+
 // Groups, types and coefficients of one build, computed apart from the model so that the
 // model changes only once everything has succeeded.
 struct TypeBuild {
@@ -98,6 +114,18 @@ void buildGroupsAndTypes(const AnalysisModel& model, const Position& position, T
     b.typeCount = k;
 }
 
+// A cable's stiffness takes its own material's modulus in the assembly (cable e, material e).
+void checkCableStiffness(const AnalysisModel& model, const TypeBuild& b) {
+    for (int e = 1; e <= model.cableCount && e <= model.elementCount; ++e) {
+        double i, j, t;
+        UnpackElementCode(b.codes[static_cast<std::size_t>(e)], i, j, t);
+        if (t < 1 || t > b.typeCount) continue;  // refused when the codes are decoded
+        const int type = static_cast<int>(t);
+        checkStiffness(b.stiffness[static_cast<std::size_t>(type)], model.materials[e][1], e, model.materials[e][1],
+                       b.origins[static_cast<std::size_t>(type)].section);
+    }
+}
+
 void buildCoefficients(const AnalysisModel& model, TypeBuild& b) {
     b.stiffness.assign(static_cast<std::size_t>(b.typeCount) + 1, {});
     b.terms.assign(static_cast<std::size_t>(b.typeCount) + 1, {});
@@ -144,6 +172,9 @@ void buildCoefficients(const AnalysisModel& model, TypeBuild& b) {
         st[11] = s * eal;
         st[12] = c * k12;
         st[13] = s * k12;
+
+        if (!b.origins[t].cable)
+            checkStiffness(st, 1.0, static_cast<int>(materialNumber), modulus, section);
 
         auto& tt = b.terms[t];
         tt[1] = eal;
@@ -206,6 +237,7 @@ void BuildElementTypes(AnalysisModel& model, ElementTypeLog& log) {
     b.keys = model.typeKeys;
     buildGroupsAndTypes(model, [&](int n) { return std::array<double, 2>{model.nodeCoordinates[n][1], model.nodeCoordinates[n][2]}; }, b);
     buildCoefficients(model, b);
+    checkCableStiffness(model, b);
     const bool limit = beyondLimit(b);
     const std::string line = logLine("原始", b);
     commit(model, b);
@@ -240,6 +272,7 @@ void CorrectCoordinates(AnalysisModel& model, const NodeTable& totals, ElementTy
         },
         b);
     buildCoefficients(model, b);
+    checkCableStiffness(model, b);
     const bool limit = beyondLimit(b);
     const std::string line = logLine(molva::text::numberText(model.correctionCount + 1), b);
     commit(model, b);

@@ -1,6 +1,7 @@
 #pragma once
 // Errors of the text-file kit. Callers (window handlers, run drivers) turn them into the
 // message their window defines; nothing in the kit shows anything.
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,14 @@ struct FileError : TextError {
     std::string path;
     int error;
 };
+
+// What was being done with a file when it failed, for the wording of the error.
+enum class FileAction { Read, Write };
+
+// The kit's FileError: "无法写入文件 <path>：磁盘空间不足。" (the reason from the error number,
+// save_file.h's systemErrorReason; for reading, a missing right is the right to read). A close
+// is a write: it may report a write that failed late.
+FileError fileError(FileAction action, const std::filesystem::path& path, int error);
 
 // A character that code page 936 cannot hold, or bytes that are not CP936.
 struct EncodingError : TextError {

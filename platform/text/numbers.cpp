@@ -60,7 +60,7 @@ std::string roundDigits(const Digits15& d, int keep, bool& grew) {
 }
 
 void requireFinite(double value) {
-    if (!std::isfinite(value)) throw RangeError("a number that is not finite cannot be written");
+    if (!std::isfinite(value)) throw RangeError("非有限数不能写入文件。");
 }
 
 struct MaskPart {
@@ -230,7 +230,7 @@ Int toInteger(double value, const char* typeName) {
     constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
     constexpr double hiExclusive = -lo;
     if (!(r >= lo && r < hiExclusive))
-        throw RangeError(std::string("the number does not fit a ") + typeName + " whole number");
+        throw RangeError(std::string("数值超出") + typeName + "整数的范围。");
     return static_cast<Int>(r);
 }
 
@@ -268,9 +268,9 @@ double roundHalfEven(double value) {
     return std::fmod(f, 2.0) == 0 ? f : f + 1;
 }
 
-std::int16_t toInt16(double value) { return toInteger<std::int16_t>(value, "16-bit"); }
-std::int32_t toInt32(double value) { return toInteger<std::int32_t>(value, "32-bit"); }
-std::int64_t toInt64(double value) { return toInteger<std::int64_t>(value, "64-bit"); }
+std::int16_t toInt16(double value) { return toInteger<std::int16_t>(value, "16位"); }
+std::int32_t toInt32(double value) { return toInteger<std::int32_t>(value, "32位"); }
+std::int64_t toInt64(double value) { return toInteger<std::int64_t>(value, "64位"); }
 
 double fix(double value) { return std::trunc(value); }
 double intFloor(double value) { return std::floor(value); }
@@ -336,7 +336,7 @@ std::optional<double> tryParseNumber(std::string_view text) {
 
 double parseNumber(std::string_view text) {
     if (auto v = tryParseNumber(text)) return *v;
-    throw ParseError("\"" + std::string(text) + "\" is not a number");
+    throw ParseError("“" + std::string(text) + "”不是数字。");
 }
 
 }  // namespace molva::text

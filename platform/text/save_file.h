@@ -3,10 +3,12 @@
 // all. The bytes go to a temporary file in the target's folder, which takes the target's name
 // only once it is complete; through a link the file the link names is replaced and the link
 // stays; a replaced file keeps its permissions. A failure at any step removes the temporary
-// file and leaves an earlier file byte for byte as it was. No Qt; the window layer turns a
+// file and leaves an earlier file byte for byte as it was. The new file is on the disk before it
+// takes the name, and the name is on the disk before the save reports success. No Qt; the window layer turns a
 // SaveError into its one message (platform/ui/saving.h).
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,10 +26,16 @@ struct SaveError : FileError {
 // defaults say), or its owner alone, whatever the file before allowed (a file holding secrets).
 enum class Access { AsBefore, OwnerOnly };
 
+// The steps of a save, in their order: writes into the temporary file, then at commit the flush
+// of what is still buffered, the sync to the disk, the close, the rename over the target and the
+// sync of the folder that holds the new name.
+enum class SaveStep { Write, Flush, Sync, Close, Rename, FolderSync };
+
 class ReplacingFile {
 public:
-    // Makes the temporary file beside the target. SaveError when the target is a folder or a
-    // read-only file, or when the folder cannot take a new file.
+    // Makes the temporary file beside the target, after removing the temporary files that a
+    // process which has ended (killed, say) left there for the same target. SaveError when the
+    // target is a folder or a read-only file, or when the folder cannot take a new file.
     explicit ReplacingFile(std::filesystem::path target, Access access = Access::AsBefore);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -35,7 +43,8 @@ public:
     ~ReplacingFile();
 
     void write(std::string_view bytes);  // SaveError; after one, every later call fails too
-    // Flushes to the disk, gives the target's permissions, renames over the target.
+    // Flushes, syncs and closes the temporary file, gives it the target's permissions, renames it
+    // over the target and syncs the folder. A failure before the rename leaves the target as it was.
     void commit();
     void discard() noexcept;
 
@@ -44,12 +53,14 @@ public:
 
 private:
     [[noreturn]] void fail(std::string reason, int error);
+    void writeOut(std::string_view bytes);
     std::filesystem::path target_;    // as named
     std::filesystem::path real_;      // the file that is replaced (links followed)
     std::filesystem::path temporary_;
     Access access_;
     int fd_ = -1;
     bool failed_ = false;
+    std::string buffer_;
 };
 
 // The whole file in one piece (SaveError).
@@ -60,6 +71,7 @@ void saveFileCp936(const std::filesystem::path& target, std::string_view utf8);
 // The reason of a failed save as the user reads it: a SaveError's reason, a text the code page
 // cannot hold, a system error.
 std::string saveFailureReason(const std::exception& error);
+// The reason in words for a system error number ("磁盘空间不足。"), never the system's English.
 std::string systemErrorReason(int error);
 
 // Faults for the tests, counted over every ReplacingFile of the process.
@@ -69,6 +81,11 @@ namespace testing {
 void failSaveWrite(int n, int error = 28 /* ENOSPC */);
 // The next rename over a target fails with `error`; 0 turns it off.
 void failSaveRename(int error);
+// The next step of this kind fails with `error` (a write with none of its bytes written); 0 turns
+// it off.
+void failSaveStep(SaveStep step, int error);
+// Called before every step of every save with the temporary file's path; empty to stop.
+void watchSaveSteps(std::function<void(SaveStep, const std::filesystem::path& temporary)> watcher);
 void clearSaveFaults();
 }  // namespace testing
 

@@ -19,9 +19,8 @@ namespace {
 
 constexpr std::size_t kFlushAt = 1 << 16;
 
-[[noreturn]] void throwFileError(const char* action, const std::filesystem::path& path, int err) {
-    throw FileError(std::string("cannot ") + action + " \"" + path.string() + "\": " + std::strerror(err),
-                    path.string(), err);
+[[noreturn]] void throwFileError(FileAction action, const std::filesystem::path& path, int err) {
+    throw fileError(action, path, err);
 }
 
 void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
@@ -29,7 +28,7 @@ void writeAll(int fd, std::string_view bytes, const std::filesystem::path& path)
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
-            throwFileError("write", path, errno);
+            throwFileError(FileAction::Write, path, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -41,20 +40,29 @@ int openForWriting(const std::filesystem::path& path, bool append) {
     do {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throwFileError("open", path, errno);
+    if (fd < 0) throwFileError(FileAction::Write, path, errno);
     return fd;
 }
 
 // close() may report a delayed write failure; it must not be retried on EINTR (Linux
 // releases the descriptor either way).
 void closeChecked(int fd, const std::filesystem::path& path) {
-    if (::close(fd) != 0 && errno != EINTR) throwFileError("close", path, errno);
+    if (::close(fd) != 0 && errno != EINTR) throwFileError(FileAction::Write, path, errno);
 }
 
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
+
+FileError fileError(FileAction action, const std::filesystem::path& path, int error) {
+    const bool reading = action == FileAction::Read;
+    std::string reason = error == 0 ? std::string("出错。") : systemErrorReason(error);
+    if (reading && (error == EACCES || error == EPERM)) reason = "没有读取的权限。";
+    if (reading && error == ENOENT) reason = "文件不存在。";
+    return FileError(std::string(reading ? "无法读取文件 " : "无法写入文件 ") + path.string() + "：" + reason, path.string(),
+                     error);
+}
 
 // ---------------------------------------------------------------- TextWriter
 
@@ -122,7 +130,7 @@ TextWriter::~TextWriter() { closeQuietly(impl_, path_); }
 bool TextWriter::isOpen() const { return impl_ && impl_->open(); }
 
 void TextWriter::checkWritable() const {
-    if (!isOpen()) throw FileError("\"" + path_.string() + "\" is not open for writing", path_.string());
+    if (!isOpen()) throw FileError("文件 " + path_.string() + " 未打开，无法写入。", path_.string());
     if (impl_->failure) std::rethrow_exception(impl_->failure);
 }
 
@@ -194,7 +202,7 @@ std::string readFileUtf8(const std::filesystem::path& path) {
     do {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throwFileError("open", path, errno);
+    if (fd < 0) throwFileError(FileAction::Read, path, errno);
     std::string bytes;
     char buf[1 << 16];
     for (;;) {
@@ -203,7 +211,7 @@ std::string readFileUtf8(const std::filesystem::path& path) {
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            throwFileError("read", path, err);
+            throwFileError(FileAction::Read, path, err);
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
@@ -238,7 +246,7 @@ void writeHandOver(const std::filesystem::path& path, const std::vector<std::vec
                 const std::string& s = std::get<std::string>(item);
                 // A quote or a line end inside a quoted item would split it on reading.
                 if (s.find_first_of("\"\r\n") != std::string::npos)
-                    throw EncodingError("a hand-over text item cannot hold a quote mark or a line end");
+                    throw EncodingError("交接文件的文字项中不能有引号或换行。");
                 text += '"';
                 text += s;
                 text += '"';
@@ -298,7 +306,7 @@ void ItemReader::skipBlanksAndLineEnds() {
 namespace {
 
 [[noreturn]] void failAt(int line, const std::string& what) {
-    throw ReadError("line " + std::to_string(line) + ": " + what, line);
+    throw ReadError("第" + std::to_string(line) + "行：" + what, line);
 }
 
 }  // namespace
@@ -307,7 +315,7 @@ double ItemReader::number() {
     // A number item skips line ends before it, so a row that the column rule broke after a
     // comma reads as the unbroken row; a text item does not (an empty text may end a line).
     skipBlanks();
-    if (atEnd()) failAt(line_, "a number is missing: the data ends");
+    if (atEnd()) failAt(line_, "缺少数字，数据已结束。");
     skipBlanksAndLineEnds();
     const int line = line_;
     std::string item;
@@ -315,7 +323,7 @@ double ItemReader::number() {
         const std::size_t close = data_.find('"', pos_ + 1);
         const std::size_t eol = data_.find_first_of("\r\n", pos_ + 1);
         if (close == std::string::npos || (eol != std::string::npos && eol < close))
-            failAt(line, "a quoted item is not closed");
+            failAt(line, "引号没有配对。");
         item = data_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
     } else {
@@ -326,7 +334,7 @@ double ItemReader::number() {
     double value = 0;
     if (item.find_first_not_of(" \t") != std::string::npos) {
         const auto v = tryParseNumber(item);
-        if (!v) failAt(line, "\"" + item + "\" is not a number");
+        if (!v) failAt(line, "“" + item + "”不是数字。");
         value = *v;
     }
     finishItem();
@@ -341,7 +349,7 @@ std::int16_t ItemReader::int16() {
     try {
         return toInt16(v);
     } catch (const RangeError&) {
-        failAt(line, plainNumberText(v) + " is out of range for a 16-bit whole number");
+        failAt(line, plainNumberText(v) + "超出16位整数的范围。");
     }
 }
 
@@ -353,20 +361,20 @@ std::int32_t ItemReader::int32() {
     try {
         return toInt32(v);
     } catch (const RangeError&) {
-        failAt(line, plainNumberText(v) + " is out of range for a 32-bit whole number");
+        failAt(line, plainNumberText(v) + "超出32位整数的范围。");
     }
 }
 
 std::string ItemReader::text() {
     skipBlanks();
     const int line = line_;
-    if (atEnd()) failAt(line, "a text item is missing: the data ends");
+    if (atEnd()) failAt(line, "缺少文字项，数据已结束。");
     std::string item;
     if (data_[pos_] == '"') {
         const std::size_t close = data_.find('"', pos_ + 1);
         const std::size_t eol = data_.find_first_of("\r\n", pos_ + 1);
         if (close == std::string::npos || (eol != std::string::npos && eol < close))
-            failAt(line, "a quoted item is not closed");
+            failAt(line, "引号没有配对。");
         item = data_.substr(pos_ + 1, close - pos_ - 1);
         pos_ = close + 1;
     } else {
@@ -381,7 +389,7 @@ std::string ItemReader::text() {
 }
 
 std::string ItemReader::line() {
-    if (pos_ >= data_.size()) failAt(line_, "a line is missing: the data ends");
+    if (pos_ >= data_.size()) failAt(line_, "缺少一行，数据已结束。");
     const std::size_t start = pos_;
     while (pos_ < data_.size() && !isLineEnd(data_[pos_])) ++pos_;
     std::string text = data_.substr(start, pos_ - start);

@@ -12,6 +12,8 @@
 #include <QStyleOption>
 #include <QTranslator>
 
+#include "platform/text/file_size_limit.h"
+
 namespace molva::ui {
 
 namespace {
@@ -152,6 +154,9 @@ void applyClassicLook(QApplication& app) {
     }
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) { applyClassicLook(*this); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    text::treatFileSizeLimitAsWriteError();
+    applyClassicLook(*this);
+}
 
 }  // namespace molva::ui

@@ -1,5 +1,6 @@
 #include "platform/ui/saving.h"
 
+#include "platform/text/result_folder_lock.h"
 #include "platform/text/save_file.h"
 
 namespace molva::ui {
@@ -22,6 +23,12 @@ bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& 
         tellSaveFailed(file, e, words);
         return false;
     }
+}
+
+bool calculationUnderWay(const std::filesystem::path& folder, std::string_view set) {
+    if (!text::resultFolderBusy(folder, set)) return false;
+    msgBox(kCalculationUnderWayText, Buttons::Ok, Icon::Exclamation, "提示");
+    return true;
 }
 
 }  // namespace molva::ui

@@ -24,4 +24,10 @@ void tellSaveFailed(const std::filesystem::path& file, const std::exception& err
 // Runs `save`, which writes `file`; a failure is told and gives false.
 bool saveOrTell(const std::filesystem::path& file, const std::function<void()>& save, SaveFailureWords words = {});
 
+// A window that reads result files asks this first: while a calculation writes the result set
+// `set` in the folder (platform/text/result_folder_lock.h) it says so in a "提示" message and
+// gives true, and the window draws nothing of the half-written files.
+inline constexpr std::string_view kCalculationUnderWayText = "运算正在进行，结果文件尚未写完，请在运算结束后再打开。";
+bool calculationUnderWay(const std::filesystem::path& folder, std::string_view set);
+
 }  // namespace molva::ui

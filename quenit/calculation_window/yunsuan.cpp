@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include "common/document_opener/document_opener.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/text/save_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
@@ -388,7 +390,35 @@ CalculationInput yunsuan::calculationInput() const {
     return in;
 }
 
+namespace {
+
+// One calculation at a time writes Yresult.doc into the program folder, across processes: the
+// lock, or nothing after a message when another calculation holds it. A folder that takes no
+// lock file takes no Yresult.doc either, and the write says so.
+std::optional<text::ResultFolderLock> lockResultFile(bool& refused) {
+    refused = false;
+    try {
+        return text::ResultFolderLock(ui::programFolder(), kResultSet);
+    } catch (const text::ResultFolderBusy& e) {
+        ui::msgBox(e.what());
+        refused = true;
+    } catch (const text::FileError&) {
+    }
+    return std::nullopt;
+}
+
+void tellResultFileFailed(const std::exception& e) {
+    // Unlike the original, the user hears of it: a stale Yresult.doc must not pass for this run.
+    ui::msgBox("运算结果文件 " + (ui::programFolder() / "Yresult.doc").string() + " 写入失败：" +
+               text::saveFailureReason(e));
+}
+
+}  // namespace
+
 void yunsuan::ComputeTendonGeometry() {
+    bool refused = false;
+    const std::optional<text::ResultFolderLock> lock = lockResultFile(refused);
+    if (refused) return;
     Text7.setText("");
     Label36.setCaption("提示：");
     passOver([&] { Picture1.Cls(); });
@@ -421,9 +451,8 @@ void yunsuan::ComputeTendonGeometry() {
     });
     try {
         writeResultFile(ui::programFolder(), Text7.text());
-    } catch (const std::exception&) {
-        // Unlike the original, the user hears of it: a stale Yresult.doc must not pass for this run.
-        ui::msgBox("运算结果文件 " + (ui::programFolder() / "Yresult.doc").string() + " 写入失败!");
+    } catch (const std::exception& e) {
+        tellResultFileFailed(e);
     }
     int tendon = 0;
     passOver([&] { tendon = text::toInt32(text::parseNumber(Combo1.text())); });
@@ -465,11 +494,16 @@ void yunsuan::saveResult() {
 
 void yunsuan::printResult() {
     fs::path written;
-    try {
-        written = writeResultFile(ui::programFolder(), Text7.text());
-    } catch (const std::exception&) {
-        ui::msgBox("运算结果文件 " + (ui::programFolder() / "Yresult.doc").string() + " 写入失败!");
-        return;
+    {
+        bool refused = false;
+        const std::optional<text::ResultFolderLock> lock = lockResultFile(refused);
+        if (refused) return;
+        try {
+            written = writeResultFile(ui::programFolder(), Text7.text());
+        } catch (const std::exception& e) {
+            tellResultFileFailed(e);
+            return;
+        }
     }
     try {
         common::OpenDocument(written);

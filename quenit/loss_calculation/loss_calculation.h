@@ -126,4 +126,8 @@ CalculationResult runCalculation(const CalculationInput& input);
 // molva::text::EncodingError (nothing written) or molva::text::FileError on any failure.
 std::filesystem::path writeResultFile(const std::filesystem::path& folder, std::string_view text);
 
+// Yresult.doc in its folder as the lock of one calculation at a time names it
+// (platform/text/result_folder_lock.h: the lock file ".Yresult.lock").
+inline constexpr std::string_view kResultSet = "Yresult";
+
 }  // namespace molva::quenit

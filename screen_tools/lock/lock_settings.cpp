@@ -74,8 +74,11 @@ Reading readLine(std::string_view text, bool first) {
     return r;
 }
 
+// "无法读取 <file>：没有读取的权限。", the reason in words.
 std::runtime_error fileError(const std::string& what, const std::filesystem::path& file, int err) {
-    return std::runtime_error(what + " " + file.string() + ": " + std::strerror(err));
+    std::string reason = text::systemErrorReason(err);
+    if (err == EACCES || err == EPERM) reason = what == "无法创建" ? "没有写入的权限。" : "没有读取的权限。";
+    return std::runtime_error(what + " " + file.string() + "：" + reason);
 }
 
 // The whole file into a string of its own (wiped by the callers that read passwords from it);
@@ -84,13 +87,12 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        throw fileError("cannot open", file, errno);
+        throw fileError("无法读取", file, errno);
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSettingsBytes) {
-        const int err = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
         ::close(fd);
-        throw fileError("not a settings file:", file, err);
+        throw std::runtime_error(file.string() + " 不是设置文件。");
     }
     std::string content(static_cast<std::size_t>(st.st_size), '\0');
     std::size_t got = 0;
@@ -101,7 +103,7 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
             const int err = errno;
             ::close(fd);
             wipe(content);
-            throw fileError("cannot read", file, err);
+            throw fileError("无法读取", file, err);
         }
         if (n == 0) break;  // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
@@ -115,7 +117,7 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
 void makeFolders(const std::filesystem::path& folder) {
     if (folder.empty() || std::filesystem::is_directory(folder)) return;
     makeFolders(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throw fileError("cannot create", folder, errno);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throw fileError("无法创建", folder, errno);
 }
 
 DefaultPassword shipped(std::string problem = {}) {
@@ -222,7 +224,7 @@ DefaultPassword loadDefaultPassword(const std::filesystem::path& settingsFile) {
         if (!read) return shipped();
         content.text().swap(*read);
     } catch (const std::exception& e) {
-        return shipped(std::string("默认解锁密码设置不可读，使用出厂默认密码：") + e.what());
+        return {{}, std::string("默认解锁密码的设置无法读取：") + e.what()};
     }
     if (std::optional<std::string> clear = parseUnlockSetting(content.view(), kClearTextKey)) {
         Secret password(std::move(*clear));
@@ -236,7 +238,7 @@ DefaultPassword loadDefaultPassword(const std::filesystem::path& settingsFile) {
     }
     if (std::optional<std::string> hash = parseUnlockSetting(content.view(), kHashKey)) {
         if (isPasswordHash(*hash)) return {std::move(*hash), {}};
-        return shipped("设置文件 " + settingsFile.string() + " 中的 defaultPasswordHash 不是密码散列值，使用出厂默认密码");
+        return {{}, "默认解锁密码的设置已损坏：" + settingsFile.string() + " 中的 defaultPasswordHash 不是密码散列值。"};
     }
     return shipped();
 }

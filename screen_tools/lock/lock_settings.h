@@ -41,12 +41,17 @@ std::string withDefaultPasswordHash(std::string_view ini, std::string_view hash)
 void storeDefaultPasswordHash(const std::filesystem::path& settingsFile, std::string_view hash);
 
 struct DefaultPassword {
-    std::string hash;     // what the boxes' default unlocks with
+    // What the boxes' default unlocks with; empty when the stored default cannot be read: the
+    // lock then fails closed and locks only with a password typed into both boxes.
+    std::string hash;
     std::string problem;  // why the stored setting was not used or not migrated; empty when fine
 };
 
 // The default unlock password of this start: the stored hash, or a clear-text key hashed and
-// migrated, or the shipped "7095" (also when the stored value is no password hash).
+// migrated, or the shipped "7095" when there is no settings file or no key in it. A settings
+// file that exists but cannot be read, or whose stored value is no password hash, gives no
+// default at all (never the shipped one: a user who set their own would be locked out with it
+// and anyone let in with "7095"), and the problem says why.
 DefaultPassword loadDefaultPassword(const std::filesystem::path& settingsFile);
 
 }  // namespace molva::screen_lock

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string_view>
 
+#include "platform/text/file_size_limit.h"
 #include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/qt_desktop.h"
@@ -20,6 +21,8 @@
 namespace screen_lock = molva::screen_lock;
 
 int main(int argc, char** argv) {
+    // Before the settings file is written by either road.
+    molva::text::treatFileSizeLimitAsWriteError();
     if (argc == 2 && std::string_view(argv[1]) == "--set-default-password")
         return screen_lock::setDefaultPassword(STDIN_FILENO, std::cerr, screen_lock::defaultSettingsFile());
 
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
     molva::ui::Application app(argc, argv);
     molva::ui::QtDesktop desktop;
     molva::ui::installDesktop(&desktop);
-    screen_lock::tessavrine window(std::move(defaultPassword.hash), screen_lock::makeScreenGrab());
+    screen_lock::tessavrine window(std::move(defaultPassword.hash), screen_lock::makeScreenGrab(),
+                                   std::move(defaultPassword.problem));
     window.show();
     return app.exec();
 }

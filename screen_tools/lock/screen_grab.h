@@ -2,6 +2,7 @@
 // Holding the keyboard and the pointer for the locked screen, so that no other program gets a
 // key or a click while it is locked. The lock talks to this seam only; tests script it.
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,9 @@ public:
     virtual bool keep() = 0;
     // Lets both go; nothing when not held.
     virtual void release() = 0;
+    // Maps the window again when another program has unmapped it (the grabs would hold the
+    // keyboard with the unlock box gone); true when it had to. Nothing where there is no X.
+    virtual bool keepMapped(std::uintptr_t /*window*/) { return false; }
 };
 
 struct GrabPatience {

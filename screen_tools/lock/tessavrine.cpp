@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTime>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/ui/desktop.h"
 #include "screen_tools/lock/lock_password.h"
@@ -92,7 +93,7 @@ void wipeBox(ui::TextBox& box) {
 
 }  // namespace
 
-tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab)
+tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem)
     : ui::Form("tessavrine"),
       Label1(this, "屏幕锁定程序"),
       Label2(this, "设置解锁密码"),
@@ -109,6 +110,7 @@ tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGr
       Shape1(this),
       timeOfDay(secondsSinceMidnight),
       defaultPasswordHash_(std::move(defaultPasswordHash)),
+      defaultProblem_(std::move(problem)),
       grab_(grab ? std::move(grab) : makeScreenGrab()) {
     setCaption("锁屏幕");
     setBorderStyle(ui::BorderStyle::None);
@@ -254,6 +256,13 @@ void tessavrine::Command2_Click() {
         passOver([this] { Text2.setFocus(); });
         return;
     }
+    // A default that cannot be read locks nothing: neither the factory password nor any other
+    // stands in for the one the user set.
+    if (holdsDefault(Text1) && defaultPasswordHash_.empty()) {
+        ui::msgBox(defaultProblem_.empty() ? std::string(kNoDefaultPasswordMessage)
+                                           : std::string(kNoDefaultPasswordMessage) + "\r\n" + defaultProblem_);
+        return;
+    }
     // Without the keyboard and the pointer the screen is not locked, and the window says so
     // instead of turning black.
     switch (grab_->take()) {
@@ -350,6 +359,12 @@ void tessavrine::coverScreen() {
 }
 
 void tessavrine::keepOnTop() {
+    // Another program may unmap the window (the window system then reports it unexposed): it
+    // comes back at once, so the unlock box is on the screen while the keyboard is held.
+    passOver([this] {
+        QWindow* handle = window()->windowHandle();
+        if (handle && !handle->isExposed()) grab_->keepMapped(handle->winId());
+    });
     passOver([this] { setTopmost(true); });
     passOver([this] { coverScreen(); });
     passOver([this] { bringToTop(); });

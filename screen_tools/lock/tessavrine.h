@@ -29,11 +29,17 @@ inline constexpr const char* kGrabRefusedMessage =
 inline constexpr const char* kNoGrabMessage =
     "无法锁定屏幕：本程序只能锁定 X11 桌面会话，当前桌面（例如 Wayland 会话）不允许独占键盘和鼠标。";
 inline constexpr const char* kNoMemoryMessage = "无法锁定屏幕：内存不足。";
+// "锁定" with the boxes unchanged when the stored default password cannot be read.
+inline constexpr const char* kNoDefaultPasswordMessage =
+    "无法锁定屏幕：保存的默认解锁密码无法读取。请在两个密码框中输入密码后锁定，或在终端运行 "
+    "Gardemolle --set-default-password 重新设置默认密码。";
 
 class tessavrine : public ui::Form {
 public:
-    // The default unlock password is the program's setting, as its hash (lock_settings.h).
-    tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab);
+    // The default unlock password is the program's setting, as its hash (lock_settings.h); an
+    // empty hash means the stored default cannot be read (`problem` says why), and the boxes'
+    // default then locks nothing.
+    tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem = {});
     ~tessavrine() override;
 
     bool locked() const { return locked_; }
@@ -72,6 +78,7 @@ private:
     void bannerStep();
 
     std::string defaultPasswordHash_;
+    std::string defaultProblem_;
     std::string unlockHash_;
     std::unique_ptr<ScreenGrab> grab_;
     bool grabLost_ = false;

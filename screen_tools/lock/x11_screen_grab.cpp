@@ -66,6 +66,20 @@ public:
         return keyboardHeld && pointerHeld;
     }
 
+    bool keepMapped(std::uintptr_t window) override {
+        const auto id = static_cast<xcb_window_t>(window);
+        xcb_get_window_attributes_reply_t* reply =
+            xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, id), nullptr);
+        const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        if (viewable) return false;
+        xcb_map_window(c_, id);
+        const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(c_, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_flush(c_);
+        return true;
+    }
+
     void release() override {
         if (!attempted_) return;
         attempted_ = false;

@@ -3,6 +3,12 @@
 // runs tendon by tendon without a single message.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <set>
 #include <variant>
 
@@ -30,6 +36,47 @@ TEST(TendonSample, ShippedFileIsTheWritersOutputOfTheSampleSet) {
         molva::text::utf8ToCp936(molva::quenit::formatTendonFile(molva::tools::tendonSampleTexts()));
     EXPECT_EQ(fileBytes(shippedSample()), expected)
         << "regenerate it with build/devtools/tendon_sample examples/" << kTendonSampleName;
+}
+
+// (ulimit -f 8; tendon_sample target.doc) over an existing file: the write past the limit is an
+// ordinary failure (the tool ignores SIGXFSZ), said on standard error, exit status 1, the old
+// file as it was and no temporary file beside it.
+TEST(TendonSample, AFileSizeLimitLeavesTheOldFileAndSaysSo) {
+    const fs::path folder = fs::temp_directory_path() / ("tendon_sample_limit_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path target = folder / "target.doc";
+    { std::ofstream(target, std::ios::binary) << "old content\r\n"; }
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(errors[1], 2);
+        close(errors[0]);
+        close(errors[1]);
+        signal(SIGXFSZ, SIG_DFL);  // as a shell starts it: the tool must ignore the signal itself
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8 * 1024;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        execl(TENDON_SAMPLE, TENDON_SAMPLE, target.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(errors[1]);
+    std::string said;
+    char buffer[1024];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+    close(errors[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(said, "tendon_sample: 文件 " + target.string() + " 未能保存：文件大小超过限制。\n");
+    EXPECT_EQ(fileBytes(target), "old content\r\n");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"target.doc"});
+    fs::remove_all(folder);
 }
 
 TEST(TendonSample, SetHoldsReverseCurvesAndBothStressingModes) {

@@ -2,9 +2,11 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/text/file_size_limit.h"
 #include "tools/tendon_sample/tendon_sample.h"
 
 int main(int argc, char** argv) {
+    molva::text::treatFileSizeLimitAsWriteError();
     if (argc != 2) {
         std::cerr << "usage: tendon_sample OUTFILE\n";
         return 2;

@@ -39,10 +39,9 @@ long long allowedBytes(const std::filesystem::path& path, long long written, lon
     return std::clamp(l.bytes - written, 0LL, wanted);
 }
 
-// "文件 <path> 未能写入：磁盘空间不足。": the file and the reason in the user's words.
-[[noreturn]] void fail(const char* action, const std::filesystem::path& path, int error) {
-    throw molva::text::FileError("文件 " + path.string() + " " + action + "：" + molva::text::systemErrorReason(error),
-                                 path.string(), error);
+// The kit's wording, "无法写入文件 <path>：磁盘空间不足。", for every way a result file can fail.
+[[noreturn]] void fail(const std::filesystem::path& path, int error) {
+    throw molva::text::fileError(molva::text::FileAction::Write, path, error);
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ ResultFile::ResultFile(const std::filesystem::path& path) : path_(path) {
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) fail("未能创建", path, errno);
+    if (fd_ < 0) fail(path, errno);
 }
 
 ResultFile::~ResultFile() {
@@ -70,7 +69,7 @@ ResultFile::~ResultFile() {
 }
 
 void ResultFile::write(std::span<const std::string_view> pieces) {
-    if (failed_ || fd_ < 0) fail("未能写入", path_, EBADF);
+    if (failed_ || fd_ < 0) fail(path_, EBADF);
     long long wanted = 0;
     for (std::string_view p : pieces) wanted += static_cast<long long>(p.size());
     int limitError = 0;
@@ -94,7 +93,7 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
         if (n < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
-            fail("未能写入", path_, errno);
+            fail(path_, errno);
         }
         written_ += n;
         left -= n;
@@ -114,7 +113,7 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
     }
     if (allowed < wanted) {
         failed_ = true;
-        fail("未能写入", path_, limitError);
+        fail(path_, limitError);
     }
 }
 
@@ -123,8 +122,8 @@ void ResultFile::close() {
     const int fd = fd_;
     fd_ = -1;
     // close() may report a delayed write failure; it must not be retried on EINTR.
-    if (::close(fd) != 0 && errno != EINTR) fail("未能关闭", path_, errno);
-    if (failed_) fail("未能写入", path_, EIO);
+    if (::close(fd) != 0 && errno != EINTR) fail(path_, errno);
+    if (failed_) fail(path_, EIO);
 }
 
 }  // namespace molva::mordavex::run

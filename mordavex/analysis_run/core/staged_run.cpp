@@ -39,7 +39,8 @@ std::atomic<bool> runUnderWay{false};
 class RunGuard {
 public:
     RunGuard() {
-        if (runUnderWay.exchange(true)) throw RunDataError("另一运算正在进行，结果文件正被写入");
+        if (runUnderWay.exchange(true))
+            throw RunDataError("另一运算正在进行，结果文件正被写入，请在该运算结束后再运行。", RunDataError::Kind::Refused);
     }
     ~RunGuard() { runUnderWay = false; }
     RunGuard(const RunGuard&) = delete;
@@ -300,10 +301,14 @@ RunSummary RunStagedAnalysis(const RunRequest& request, TypeLogState& typeLog, R
         throw;
     } catch (const StructureFileError& e) {
         throw RunDataError(e.what());
+    } catch (const molva::text::FileError& e) {
+        // The data file that cannot be read is the user's to mend; a result file is the machine's.
+        const bool dataFile = e.path == request.dataFile.string();
+        throw RunDataError(e.what(), dataFile ? RunDataError::Kind::Data : RunDataError::Kind::Resources);
     } catch (const molva::text::TextError& e) {
         throw RunDataError(e.what());
     } catch (const std::bad_alloc&) {
-        throw RunDataError("内存不足");
+        throw RunDataError("内存不足。", RunDataError::Kind::Resources);
     } catch (const std::exception& e) {
         throw RunDataError(e.what());
     }
@@ -316,7 +321,9 @@ RunSummary RunStagedAnalysis(const RunRequest& request) {
 }
 
 std::string runFailureText(const RunDataError& error) {
-    std::string text(RunDataError::runMessage());
+    if (error.kind() == RunDataError::Kind::Refused) return error.where();
+    std::string text(error.kind() == RunDataError::Kind::Resources ? std::string_view("运算未能完成。")
+                                                                   : RunDataError::runMessage());
     if (!error.where().empty()) text += "\r\n" + error.where();
     return text;
 }

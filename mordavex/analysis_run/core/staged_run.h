@@ -80,8 +80,9 @@ RunSummary RunStagedAnalysis(const RunRequest& request, TypeLogState& typeLog, R
 // The same without progress.
 RunSummary RunStagedAnalysis(const RunRequest& request);
 
-// What the run window says for a failed run: the run's message, and on a second line the
-// place when the error names one.
+// What the run window says for a failed run: for a data error the run's message, and on a
+// second line the place when the error names one; for a run that could not write or had too
+// little memory "运算未能完成。" and the file and the reason; for a refused run why.
 std::string runFailureText(const RunDataError& error);
 
 }  // namespace molva::mordavex::run

@@ -1,5 +1,7 @@
 #include "mordavex/analysis_run/results/result_files.h"
 
+#include <cerrno>
+
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -211,12 +213,12 @@ void writeStageCountFile(const std::filesystem::path& file, int stage) {
 
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     std::ifstream in(from, std::ios::binary);
-    if (!in) throw molva::text::FileError("cannot read \"" + from.string() + "\"", from.string());
+    if (!in) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
     molva::text::ReplacingFile copy(to);
     std::string chunk(std::size_t{1} << 20, '\0');
     while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
         copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
-    if (in.bad()) throw molva::text::FileError("cannot read \"" + from.string() + "\"", from.string());
+    if (in.bad()) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
     copy.commit();
 }
 

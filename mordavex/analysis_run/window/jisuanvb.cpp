@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "mordavex/analysis_run/core/result_folder.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/form_slot.h"
@@ -120,6 +122,11 @@ void jisuanvb::runFailed(const std::string& text) {
     ui::enterProgramFolder();
 }
 
+void jisuanvb::refused(const std::string& text) {
+    ui::msgBox(text, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+    ui::enterProgramFolder();
+}
+
 void jisuanvb::RunStagedAnalysis() {
     // One run per showing: a second press while a run works, or after one ended, does nothing.
     if (state_ != State::Waiting) return;
@@ -127,6 +134,12 @@ void jisuanvb::RunStagedAnalysis() {
     const std::string path = dataFilePath(Dir1.path(), Text1.text());
     if (!ui::fileExists(path)) {
         runFailed(std::string(RunDataError::runMessage()));
+        return;
+    }
+    // Another calculation writing this program's result files: refused before anything is asked
+    // or written, and the window stays ready for a run once that one has ended.
+    if (molva::text::resultFolderBusy(ui::programFolder(), run::kResultSet)) {
+        refused(molva::text::resultFolderBusyText(ui::programFolder()));
         return;
     }
     ui::msgBox("数据文件路径为" + path, ui::Buttons::Ok, ui::Icon::None, "提示");
@@ -142,8 +155,14 @@ void jisuanvb::RunStagedAnalysis() {
     } ending{state_};
     Command1.setEnabled(false);
     try {
-        run::RunStagedAnalysis({path, ui::programFolder()}, typeLog_, *this);
+        run::RunInResultFolder({path, ui::programFolder()}, typeLog_, *this);
     } catch (const RunDataError& e) {
+        if (e.kind() == RunDataError::Kind::Refused) {
+            state_ = State::Waiting;
+            Command1.setEnabled(true);
+            refused(run::runFailureText(e));
+            return;
+        }
         state_ = State::Failed;
         runFailed(run::runFailureText(e));
         return;

@@ -2,7 +2,8 @@
 // The run window "运行计算程序": the user picks a structure data file in any folder and presses
 // "运行"; the run core solves every stage and writes the report and the result files into the
 // program folder while the window shows the stage being solved. One run per showing: "运行" is
-// disabled while the run works and hidden once it has ended.
+// disabled while the run works and hidden once it has ended. One run per program folder across
+// processes: while another calculation writes its result files, "运行" is refused with a message.
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "platform/ui/buttons.h"
 #include "platform/ui/file_lists.h"
@@ -52,6 +53,8 @@ private:
     void processMessages(int passes) override;
 
     void runFailed(const std::string& text);
+    // Another calculation holds the result folder: said, and "运行" stays for a later press.
+    void refused(const std::string& text);
 
     run::TypeLogState typeLog_;
     State state_ = State::Waiting;

@@ -5,6 +5,7 @@
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/main_window/plot_data_reader.h"
 #include "platform/text/numbers.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
@@ -252,6 +253,54 @@ TEST_F(DiagramTest, FewerBlocksThanTheCountReadAsNoCoverPileTypes) {
     desk->expectMessage("图形显示结束！");
     w.Command1.press();
     EXPECT_EQ(w.pressCount(), 0);
+}
+
+// A value of the file that is no finite number (as a damaged or foreign file holds it) is never
+// drawn as a missing point: the press says the file is damaged and the window starts afresh.
+TEST_F(DiagramTest, AValueThatIsNoNumberIsADamagedFileAndNothingIsDrawn) {
+    const std::string good = bytesOf(folder.bin() / "Presultd.txt");
+    struct Case {
+        const char* name;
+        const char* value;  // replaced
+        const char* by;
+        int goodPresses;  // presses that show pile types before the damaged one
+    };
+    const Case cases[] = {
+        {"a profile value", ".000419", "nan", 0},
+        {"the al value", "9.95500", "inf", 0},
+        {"a header value", ".005206", "NaN", 0},
+        {"a maximum of the second pile type", "47.599", "-inf", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string damaged = good;
+        ASSERT_NE(damaged.find(c.value), std::string::npos);
+        damaged.replace(damaged.find(c.value), std::string(c.value).size(), c.by);
+        writeBytes(folder.bin() / "Presultd.txt", damaged);
+        for (int i = 0; i < c.goodPresses; ++i) w.Command1.press();
+        if (c.goodPresses == 1) desk->expectMessage("无覆盖层嵌入桩,无图形显示！");
+        desk->expectMessage(std::string("计算结果文件presultd.txt已损坏（“") + c.by + "”不是数字），请重新进行计算！");
+        w.Command1.press();
+        EXPECT_EQ(desk->messages().back().request.title, "提示");
+        EXPECT_EQ(w.pressCount(), 0);
+        EXPECT_FALSE(w.plotFileOpen());
+        EXPECT_EQ(w.Command1.caption(), "绘制图形");
+        EXPECT_TRUE(w.Picture1.displayList().empty());
+        EXPECT_EQ(w.Text8.text(), "");
+    }
+}
+
+// While a calculation writes the plot data file, a press reads none of it.
+TEST_F(DiagramTest, WhileACalculationWritesTheFileNothingIsRead) {
+    {
+        molva::text::ResultFolderLock calculation(folder.bin(), "Presult");
+        desk->expectMessage("运算正在进行，结果文件尚未写完，请在运算结束后再打开。");
+        w.Command1.press();
+        EXPECT_EQ(w.pressCount(), 0);
+        EXPECT_EQ(w.Text5.text(), "");
+    }
+    w.Command1.press();
+    EXPECT_EQ(w.Text5.text(), "three.txt");
 }
 
 TEST_F(DiagramTest, ZoomEnlargesCentresAndRedrawsFromTheProfileTable) {

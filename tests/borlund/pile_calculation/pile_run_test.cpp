@@ -9,6 +9,7 @@
 #include "borlund/pile_calculation/pile_run.h"
 #include "borlund/pile_calculation/result_files.h"
 #include "platform/text/cp936.h"
+#include "platform/text/result_folder_lock.h"
 #include "test_support.h"
 #include "tests/support/golden_file.h"
 
@@ -148,7 +149,7 @@ struct Folder {
         int results = 0;
         for (const auto& e : fs::directory_iterator(dir)) {
             const fs::path name = e.path().filename();
-            if (name == "data.txt") continue;
+            if (name == "data.txt" || name == ".Presult.lock") continue;  // the lock file of the calculation
             EXPECT_TRUE(name == kReportFileName || name == kPlotFileName) << name;
             ++results;
         }
@@ -467,6 +468,19 @@ TEST(Run, ResultFilesThatCannotBeCreatedAreReported) {
     EXPECT_EQ(out.status, RunStatus::Failed);
     EXPECT_EQ(out.message, "无法创建结果文件Presult.doc！");
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(Run, AFolderAnotherCalculationHoldsIsRefusedAndNothingIsWritten) {
+    Folder folder("held");
+    {
+        molva::text::ResultFolderLock other(folder.dir, kResultSet);
+        const RunOutcome out = runPileGroupCalculation(dataDir() / "piletest.txt", folder.dir);
+        EXPECT_EQ(out.status, RunStatus::Failed);
+        EXPECT_EQ(out.message, "另一运算正在向文件夹 " + folder.dir.string() + " 写入结果文件，请在该运算结束后再运行。");
+        EXPECT_TRUE(out.intermediates.empty());
+        folder.expectUntouched();
+    }
+    EXPECT_TRUE(runPileGroupCalculation(dataDir() / "piletest.txt", folder.dir).completed());
 }
 
 TEST(Run, AbandonedInAWindowLeavesTheEarlierResults) {

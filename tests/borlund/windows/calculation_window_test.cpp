@@ -8,6 +8,7 @@
 #include "borlund/windows/review_windows.h"
 #include "borlund/windows/value_rules.h"
 #include "borlund/windows/yunsuan1.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
@@ -133,7 +134,7 @@ TEST_F(CalculationTest, SampleRunShowsEveryWindowInOrderWritesTheFilesAndDrawsTh
     EXPECT_EQ(bytesOf(folder.bin() / "Presult.doc"), bytesOf(coreData("sample_Presult.doc")));
     EXPECT_EQ(bytesOf(folder.bin() / "Presultd.txt"), bytesOf(coreData("sample_Presultd.txt")));
     EXPECT_EQ(WorkFolder::names(folder.bin()),
-              (std::vector<std::string>{"Presult.doc", "Presultd.txt", kSampleName}));
+              (std::vector<std::string>{".Presult.lock", "Presult.doc", "Presultd.txt", kSampleName}));
 
     // The main window shows pile type 1 of the new plot data file.
     EXPECT_EQ(main.pressCount(), 1);
@@ -226,7 +227,7 @@ TEST_F(CalculationTest, ExitInAnIntermediateWindowRelaunchesAndKeepsThePreviousR
     EXPECT_EQ(bytesOf(folder.bin() / "Presult.doc"), "old report");
     EXPECT_EQ(bytesOf(folder.bin() / "Presultd.txt"), "old plot");
     EXPECT_EQ(WorkFolder::names(folder.bin()),
-              (std::vector<std::string>{"Presult.doc", "Presultd.txt", kSampleName}));
+              (std::vector<std::string>{".Presult.lock", "Presult.doc", "Presultd.txt", kSampleName}));
 }
 
 TEST_F(CalculationTest, ExitInAReviewWindowRelaunchesBeforeAnyCalculation) {
@@ -286,7 +287,30 @@ TEST_F(CalculationTest, ACalculationThatStopsIsReportedAndKeepsThePreviousResult
     main.cal1.click();
     EXPECT_EQ(main.pressCount(), 0);
     EXPECT_EQ(bytesOf(folder.bin() / "Presultd.txt"), "old plot");
-    EXPECT_EQ(WorkFolder::names(folder.bin()), (std::vector<std::string>{"Presultd.txt", kSampleName}));
+    EXPECT_EQ(WorkFolder::names(folder.bin()), (std::vector<std::string>{".Presult.lock", "Presultd.txt", kSampleName}));
+}
+
+// Another calculation writing the program folder's result files (its lock held as another process
+// holds it): "运算" is refused before the review windows, and the earlier results stay.
+TEST_F(CalculationTest, WhileAnotherCalculationWritesTheResultsTheRunIsRefused) {
+    fs::copy_file(fs::path(MOLVA_SOURCE_DIR) / "tests/borlund/main_window/data/three_types_Presultd.txt",
+                  folder.bin() / "Presultd.txt");
+    main.Command1.press();  // the earlier results on show
+    molva::text::ResultFolderLock other(folder.bin(), "Presult");
+    desk->expectMessage("另一运算正在向文件夹 " + folder.bin().string() + " 写入结果文件，请在该运算结束后再运行。");
+    desk->expectModal<yunsuan1>([&](yunsuan1& c) {
+        c.Command1.press();
+        EXPECT_TRUE(c.visible());
+        EXPECT_EQ(c.Text3.text(), "等待运行");
+        EXPECT_TRUE(c.Command1.enabled());
+        c.Command2.press();
+    });
+    main.cal1.click();
+    EXPECT_EQ(desk->modalShows(), std::vector<std::string>{"yunsuan1"});
+    EXPECT_EQ(bytesOf(folder.bin() / "Presultd.txt"),
+              bytesOf(fs::path(MOLVA_SOURCE_DIR) / "tests/borlund/main_window/data/three_types_Presultd.txt"));
+    EXPECT_FALSE(fs::exists(folder.bin() / "Presult.doc"));
+    EXPECT_EQ(main.Text5.text(), "three.txt") << "the earlier results stay on show";
 }
 
 TEST_F(CalculationTest, FileListClickNamesTheFile) {

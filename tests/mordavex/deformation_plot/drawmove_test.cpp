@@ -13,6 +13,7 @@
 
 #include "mordavex/deformation_plot/deformation_plot.h"
 #include "platform/text/text_file.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -328,6 +329,29 @@ TEST_F(DrawMove, DamagedStageBlockEndsThePressAndTheNextReadsOn) {
     EXPECT_EQ(w.Text6.text(), "工况2");
     EXPECT_EQ(w.state().dy[2], 1);
     EXPECT_EQ(withColour(picture(), 36000, 'L').size(), 1u);
+}
+
+TEST_F(DrawMove, ADisplacementThatIsNoNumberEndsThePressWithoutDrawingIt) {
+    writeResult("TResultm.txt",
+                "p\r\n 2 \r\n0.000     0.000\r\n10.000    0.000\r\n 1 \r\n .001002001 \r\n 0 \r\n"
+                "STEP=          1 \r\n 1 \r\n 1             .001002001 \r\n 2 \r\n"
+                "     1    0.000     0.000     0.000\r\n     2    0.000     inf       0.000\r\n 0 \r\n");
+    writeResult("TResultf.txt", "END\r\n");
+    drawmove& w = open();
+    desk->expectMessage("放大比例格式不符或出现非预期负值。");
+    w.Command1.press();
+    EXPECT_TRUE(withColour(picture(), 19000, 'L').empty());
+}
+
+// While a run writes the results (its lock held as another process holds it) the window does
+// not open to draw them.
+TEST_F(DrawMove, WhileARunWritesTheResultsTheWindowDoesNotOpen) {
+    useResults("example");
+    molva::text::ResultFolderLock run(folder.path(), "TResult");
+    desk->expectMessage("运算正在进行，结果文件尚未写完，请在运算结束后再打开。");
+    showDeformationPlot();
+    EXPECT_EQ(desk->messages().size(), 1u);
+    EXPECT_EQ(desk->relaunches(), 0);
 }
 
 TEST_F(DrawMove, UnreadableNodeCountKeepsTheNodeList) {
@@ -648,6 +672,8 @@ TEST_F(DrawMove, MissingOrDamagedResultFilesRelaunchTheProgram) {
         {"no TResultf.txt", true, false, nullptr},
         {"header beyond the tables", false, true, "p\r\n 1001 \r\n"},
         {"header that ends early", false, true, "p\r\n 2 \r\n0.000     0.000\r\n"},
+        {"a coordinate that is no number", false, true,
+         "p\r\n 2 \r\nnan       0.000\r\n10.000    0.000\r\n 1 \r\n .001002001 \r\n 0 \r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/result_folder_lock.h"
+#include "platform/ui/saving.h"
 #include "window_test_support.h"
 
 using namespace distribution_test;
@@ -35,6 +37,14 @@ const Fault kFaults[] = {
     {"no stage count file", [](ResultFolder& f) { f.withCableStayedRun().remove("TResultist.txt"); }},
     {"no stage table", [](ResultFolder& f) { f.withCableStayedRun().remove("TResultt.txt"); }},
     {"stage count not a number", [](ResultFolder& f) { f.withCableStayedRun().write("TResultist.txt", "STEP\n"); }},
+    // A value that is no finite number is a damaged file, never a point drawn.
+    {"stage count nan", [](ResultFolder& f) { f.withCableStayedRun().write("TResultist.txt", " nan \n"); }},
+    {"element key inf",
+     [](ResultFolder& f) {
+         std::string t = f.withCableStayedRun().read("TResultt.txt");
+         t.replace(t.find(" .007001001 "), 12, " inf ");
+         f.writeAsIs("TResultt.txt", t);
+     }},
     {"stage table cut within its blocks",
      [](ResultFolder& f) {
          const std::string t = f.withCableStayedRun().read("TResultt.txt");
@@ -82,6 +92,28 @@ TEST_F(WindowTest, AWindowRefusesWhatOnlyItReads) {
     EXPECT_NE(windows.showForces(), nullptr);
     EXPECT_NE(windows.showStresses(), nullptr);
     EXPECT_NE(windows.showSupports(), nullptr);
+}
+
+// While a run writes the results (its lock held as another process holds it) no window opens to
+// draw half-written files; one that is open stays as it is.
+TEST_F(WindowTest, WhileARunWritesTheResultsNoWindowOpens) {
+    folder.withCableStayedRun();
+    dd::totalsup* open = windows.showSupports();
+    ASSERT_NE(open, nullptr);
+    {
+        molva::text::ResultFolderLock run(folder.path(), "TResult");
+        for (const Window& window : kWindows) {
+            SCOPED_TRACE(window.name);
+            if (std::string(window.name) == "totalsup") {
+                EXPECT_EQ(window.show(windows), open);
+                continue;
+            }
+            desk->expectMessage(std::string(ui::kCalculationUnderWayText));
+            EXPECT_EQ(window.show(windows), nullptr);
+            EXPECT_EQ(desk->messages().back().request.title, "提示");
+        }
+    }
+    for (const Window& window : kWindows) EXPECT_NE(window.show(windows), nullptr) << window.name;
 }
 
 TEST_F(WindowTest, TheMenuFunctionsOpenOneWindowEach) {

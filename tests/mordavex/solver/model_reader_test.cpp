@@ -126,6 +126,30 @@ TEST(ReadModelData, DataErrorsNameTheRecordAndLeaveNoModel) {
          [](ModelPart& p) { p.cableCount = 2; }, "材料总数"},
         {"zero-length element", [](ModelPart& p) { p.nodes[2] = p.nodes[1]; }, "单元2"},
         {"nodes beyond capacity", [](ModelPart& p) { p.nodes.resize(1001); }, "节点总数"},
+        // The codes of the result files carry an element's end nodes in three digits.
+        {"I node 1000 of a 1000-node model",
+         [](ModelPart& p) {
+             p.nodes.resize(1000, p.nodes[2]);
+             p.elements[1].nodeI = 1000;
+         },
+         "单元表第2条记录：I端节点号1000超过上限999"},
+        {"J node 970 of a 1000-node model",
+         [](ModelPart& p) {
+             p.nodes.resize(1000, p.nodes[2]);
+             p.elements[0].nodeJ = 970;
+         },
+         "单元表第1条记录：J端节点号970超过上限969"},
+        // A modulus whose stiffness the elimination cannot take is the material's fault.
+        {"modulus 1E+300", [](ModelPart& p) { p.materials[0].modulus = 1e300; },
+         "材料表第1条记录：弹性模量1E+300过大，截面表第1条记录的单元刚度超出可计算的范围"},
+        {"a cable's modulus 1E+300",
+         [](ModelPart& p) {
+             p.materials.push_back(p.materials[0]);
+             p.sections[0].material = 2;
+             p.materials[0].modulus = 1e300;
+             p.cableCount = 1;
+         },
+         "材料表第1条记录：弹性模量1E+300过大"},
         {"elements beyond capacity",
          [](ModelPart& p) {
              p.elements.resize(3101, p.elements[0]);

@@ -19,6 +19,7 @@
 #include "mordavex/stress_plot/drawstress.h"
 #include "mordavex/stress_plot/stress_plot.h"
 #include "platform/text/text_file.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/programs.h"
 
@@ -278,6 +279,8 @@ TEST_F(StressPlotTest, AMissingOrFaultyResultFileRelaunches) {
          }},
         {"text for a coordinate",
          [](const fs::path& bin) { molva::text::writeFileCp936(bin / "TResults.txt", "p\r\n 1 \r\nx 0\r\n"); }},
+        {"a coordinate that is no number",
+         [](const fs::path& bin) { molva::text::writeFileCp936(bin / "TResults.txt", "p\r\n 1 \r\nnan 0\r\n 0 \r\n 0 \r\n"); }},
         {"header ends early",
          [](const fs::path& bin) { molva::text::writeFileCp936(bin / "TResults.txt", "p\r\n 2 \r\n0 0\r\n1 0\r\n"); }},
     };
@@ -590,6 +593,29 @@ TEST_F(StressPlotTest, PressFailures) {
     w->Command4.press();
     EXPECT_EQ(w->Text6.text(), "工况 1");
     EXPECT_EQ(colours(members(w->Picture1)), std::vector<std::uint32_t>(4, 0x0000FF));
+}
+
+// A stress that is no finite number colours no member: the press fails with its message.
+TEST_F(StressPlotTest, AStressThatIsNoNumberIsAFailedPress) {
+    std::string damaged = kBoundaryStress;
+    damaged.replace(damaged.find("170.001"), 7, "inf");
+    molva::text::writeFileCp936(bin() / "TResults.txt", damaged);
+    molva::text::writeFileCp936(bin() / "TResultf.txt", kBoundaryLoads);
+    auto w = open();
+    desk->expectMessage(std::string(kPressFailureMessage));
+    w->Command4.press();
+    for (const auto& m : members(w->Picture1)) ADD_FAILURE() << "member drawn in colour " << m.pen.colour;
+}
+
+// While a run writes the results (its lock held as another process holds it) the window does
+// not open to draw them.
+TEST_F(StressPlotTest, WhileARunWritesTheResultsTheWindowDoesNotOpen) {
+    useRun("example");
+    molva::text::ResultFolderLock run(bin(), "TResult");
+    desk->expectMessage("运算正在进行，结果文件尚未写完，请在运算结束后再打开。");
+    molva::mordavex::stress::showStressPlot();
+    EXPECT_EQ(desk->messages().size(), 1u);
+    EXPECT_EQ(desk->relaunches(), 0);
 }
 
 TEST_F(StressPlotTest, AFileThatEndsEarlyGivesTheMessageAtEveryPressUntilTheRestart) {

@@ -2,7 +2,16 @@
 // window and the original-structure chooser, their buttons are on screen, and clicks on them work.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,19 +21,25 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
+#include "tests/mordavex/analysis_run/core/run_fixtures.h"
 #include "tests/x11/x11_driver.h"
 
 namespace fs = std::filesystem;
 namespace ui = molva::ui;
 namespace mv = molva::mordavex;
+namespace mvt = molva::mordavex::testing;
 using molva::x11test::Driver;
+
+extern "C" char** environ;
 
 namespace {
 
@@ -143,6 +158,117 @@ TEST_F(MordavexOnX, TheImportAsksAboutATypedNameThatDoesNotExist) {
         EXPECT_EQ(d.onMain([&] { return composite->Text1.text(); }), list);
         EXPECT_TRUE(d.onMain([&] { return composite->Command6.enabled(); }));
     });
+}
+
+// What a program prints on its standard output, started with an argument list.
+std::string outputOf(const std::vector<std::string>& argv) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], 1);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    waitpid(pid, nullptr, 0);
+    return text;
+}
+
+// The first window of the process whose name matches, waited for; "" when none comes.
+std::string windowOf(pid_t pid, const std::string& name) {
+    for (int i = 0; i < 200; ++i) {
+        const std::string found = outputOf({"xdotool", "search", "--all", "--pid", std::to_string(pid), "--name", name});
+        if (!found.empty()) return found.substr(0, found.find('\n'));
+        molva::x11test::sleepFor(std::chrono::milliseconds(100));
+    }
+    return {};
+}
+
+// A window's top left corner on the screen.
+QPoint cornerOf(const std::string& window) {
+    const std::string shell = outputOf({"xdotool", "getwindowgeometry", "--shell", window});
+    const auto value = [&](const std::string& key) {
+        const std::size_t at = shell.find(key + "=");
+        return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size() + 1);
+    };
+    return {value("X"), value("Y")};
+}
+
+// Two mordavex from one program folder: the second's run window, pressed while the first runs,
+// says that another calculation is writing the results; the first's results are whole, byte for
+// byte those of the same run alone.
+TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
+    const fs::path data = folder_ / "功能测试trussNew.doc";  // the run window's default name
+    mvt::longRunModel(600, 300, "两个程序").write(data);
+    const mvt::TempFolder alone;
+    mv::run::RunStagedAnalysis({data, alone.path()});
+    std::error_code ec;
+    fs::create_hard_link(fs::path(MOLVA_BIN_DIR) / "mordavex", folder_ / "mordavex", ec);
+    if (ec) fs::copy_file(fs::path(MOLVA_BIN_DIR) / "mordavex", folder_ / "mordavex");
+    // Where the windows' targets lie in them: the same program draws them alike.
+    const QPoint menuAt = [&] {
+        QMenuBar* bar = main_->menuBar();
+        return bar->mapTo(main_->window(), bar->actionGeometry(main_->calculate.menu()->menuAction()).center());
+    }();
+    mv::jisuanvb layout;
+    const QPoint runAt = layout.Command1.widget()->mapTo(layout.window(), layout.Command1.widget()->rect().center());
+
+    pid_t first = -1;
+    const std::string program = (folder_ / "mordavex").string();
+    char* const args[] = {const_cast<char*>(program.c_str()), nullptr};
+    ASSERT_EQ(posix_spawn(&first, program.c_str(), nullptr, nullptr, args, environ), 0);
+    Driver driver;
+    driver.play([&](Driver& d) {
+        // The first program's run, as a person starts it: "运算", "运行", the path message's 确定.
+        const std::string main = windowOf(first, "结构计算");
+        ASSERT_FALSE(main.empty()) << "the first program did not open";
+        d.clickAt(cornerOf(main) + menuAt);
+        d.key("Down");
+        d.key("Return");
+        const std::string runWindow = windowOf(first, "运行计算程序");
+        ASSERT_FALSE(runWindow.empty()) << "the first program's run window did not open";
+        d.clickAt(cornerOf(runWindow) + runAt);
+        const std::string pathMessage = windowOf(first, "^提示$");
+        ASSERT_FALSE(pathMessage.empty());
+        ASSERT_EQ(Driver::run({"xdotool", "windowfocus", "--sync", pathMessage, "key", "Return"}), 0);
+        ASSERT_TRUE(d.waitFor([&] { return molva::text::resultFolderBusy(folder_, "TResult"); }))
+            << "the first program's run did not start";
+        // Held where it is, the lock with it, while the second program tries: no race with its end.
+        kill(first, SIGSTOP);
+
+        // The second program (this one) while the first writes, its windows moved aside.
+        for (const std::string& w : {main, runWindow})
+            ASSERT_EQ(Driver::run({"xdotool", "windowmove", "--sync", w, "1000", "0"}), 0);
+        pickMenu(d, main_->calculate, main_->jisuan);
+        mv::jisuanvb* run = nullptr;
+        ASSERT_TRUE(d.waitFor([&] {
+            run = dynamic_cast<mv::jisuanvb*>(ui::activeForm());
+            return run && run->visible();
+        }));
+        d.click(run->Command1.widget());
+        EXPECT_EQ(d.answerMessage("确定"), molva::text::resultFolderBusyText(folder_));
+        EXPECT_EQ(d.onMain([&] { return run->Text3.text(); }), "等待运行");
+        d.click(run->Command2.widget());
+        kill(first, SIGCONT);
+        EXPECT_TRUE(d.waitFor([&] { return !molva::text::resultFolderBusy(folder_, "TResult"); },
+                              std::chrono::seconds(120)))
+            << "the first program's run did not end";
+    });
+    kill(first, SIGKILL);
+    waitpid(first, nullptr, 0);
+    for (const char* name : {"TResult.doc", "TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt",
+                             "TResultc.txt", "TResultist.txt"})
+        EXPECT_TRUE(mvt::readBytes(folder_ / name) == mvt::readBytes(alone.path() / name)) << name;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // made says so in exactly one "提示" message naming the file and writes nothing; an existing
 // target whose write fails midway stays byte for byte as it was, with no temporary file left.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "mordavex/original_view/view_data.h"
 #include "mordavex/section_calculator/section12.h"
 #include "mordavex/stress_plot/drawstress.h"
+#include "platform/text/file_size_limit.h"
 #include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
 #include "platform/ui/gtest_support.h"
@@ -299,6 +301,32 @@ TEST(EverySave, AWriteThatFailsMidwayLeavesTheOldFileAndNoTemporaryFile) {
         c.save(e, target, true);
         EXPECT_EQ(snapshot(e.out()), before);
     }
+}
+
+// Under a file-size limit (as quotas and batch set-ups impose) a picture save is an ordinary
+// failure: the program goes on, says so, and leaves the old picture with no temporary file.
+TEST(EverySave, APictureBeyondAFileSizeLimitIsToldAndTheOldFileStays) {
+    molva::text::treatFileSizeLimitAsWriteError();
+    int pictures = 0;
+    for (const SaveCase& c : kSaves) {
+        if (std::string(c.extension) != ".bmp") continue;
+        SCOPED_TRACE(c.window);
+        ++pictures;
+        Env e;
+        const fs::path target = e.out() / "saved.bmp";
+        std::ofstream(target, std::ios::binary) << "the old picture\r\n";
+        const auto before = snapshot(e.out());
+        e.failure = failureText(c.lead, target, "文件大小超过限制。");
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        c.save(e, target, true);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(snapshot(e.out()), before);
+    }
+    EXPECT_GT(pictures, 0) << "the table holds the picture saves";
 }
 
 // The same windows save for real when nothing fails: the table reaches every save.

@@ -2,13 +2,18 @@
 // SaveError with the user's reason, no temporary file left on any path.
 #include "platform/text/save_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 
+#include "platform/text/file_size_limit.h"
 #include "platform/text/text_file.h"
 #include "temp_folder.h"
 
@@ -104,6 +109,21 @@ TEST(SaveFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {
          "磁盘读写出错。"},
         {"rename fails", [](const TempFolder&) { testing::failSaveRename(EBUSY); }, "old.txt", plain,
          "文件正被占用。"},
+        // Flush, sync and close come before the rename: their failure leaves the old file.
+        {"flush fails", [](const TempFolder&) { testing::failSaveStep(SaveStep::Flush, ENOSPC); }, "old.txt", plain,
+         "磁盘空间不足。"},
+        {"sync fails", [](const TempFolder&) { testing::failSaveStep(SaveStep::Sync, EIO); }, "old.txt", plain,
+         "磁盘读写出错。"},
+        {"close fails", [](const TempFolder&) { testing::failSaveStep(SaveStep::Close, EDQUOT); }, "old.txt", plain,
+         "磁盘空间不足。"},
+        {"streamed file, flush at the close",
+         [](const TempFolder&) { testing::failSaveStep(SaveStep::Flush, EFBIG); }, "old.txt",
+         [](const fs::path& p) {
+             TextWriter out(p, TextWriter::Mode::Replace);
+             out.writeLine("一行");
+             out.close();
+         },
+         "文件大小超过限制。"},
         {"no name", [](const TempFolder&) {}, "", plain, "没有文件名。"},
         // The second write of a streamed file fails half-way: the first is on the disk already.
         {"streamed file, second write",
@@ -191,9 +211,93 @@ TEST(SaveFile, ReasonsOfSystemErrors) {
     EXPECT_EQ(systemErrorReason(EACCES), "没有写入的权限。");
     EXPECT_EQ(systemErrorReason(EROFS), "磁盘是只读的。");
     EXPECT_EQ(systemErrorReason(ENAMETOOLONG), "文件名太长。");
-    EXPECT_EQ(systemErrorReason(EXDEV).rfind("系统错误：", 0), 0u);
+    EXPECT_EQ(systemErrorReason(EFBIG), "文件大小超过限制。");
+    EXPECT_EQ(systemErrorReason(ENOMEM), "内存不足。");
+    EXPECT_EQ(systemErrorReason(EDOM), "系统错误（错误号33）。");  // never the system's English
     EXPECT_EQ(saveFailureReason(FileError("x", "p", ENOENT)), "文件夹不存在。");
     EXPECT_EQ(saveFailureReason(std::runtime_error("x")), "写入时出错。");
+}
+
+// The file has all its bytes, is on the disk and closed before it takes the name, and the folder
+// is synced after the rename.
+TEST(SaveFile, TheTemporaryFileIsCompleteBeforeTheRenameAndTheFolderIsSyncedAfter) {
+    FaultGuard guard;
+    TempFolder dir;
+    writeBytes(dir / "r.txt", "old");
+    std::vector<SaveStep> steps;
+    std::string atRename;
+    testing::watchSaveSteps([&](SaveStep step, const fs::path& temporary) {
+        steps.push_back(step);
+        if (step == SaveStep::Rename) atRename = readBytes(temporary);
+    });
+    const std::string bytes = std::string(100000, 'a') + "end";  // beyond the buffer, and a rest in it
+    {
+        ReplacingFile file(dir / "r.txt");
+        file.write(bytes.substr(0, 10));
+        file.write(bytes.substr(10));
+        file.commit();
+    }
+    EXPECT_EQ(atRename, bytes);
+    EXPECT_EQ(steps, (std::vector<SaveStep>{SaveStep::Write, SaveStep::Write, SaveStep::Flush, SaveStep::Sync,
+                                            SaveStep::Close, SaveStep::Rename, SaveStep::FolderSync}));
+    EXPECT_EQ(readBytes(dir / "r.txt"), bytes);
+}
+
+// A save removes what an earlier save of the same target left when its process was killed, and
+// nothing a live process writes.
+TEST(SaveFile, TemporaryFilesOfAKilledSaveAreRemovedByTheNextSave) {
+    TempFolder dir;
+    writeBytes(dir / "t.doc", "old");
+    // A process number that has ended: a child that has been waited for.
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    writeBytes(dir / (".t.doc." + dead + "-0.part"), "half");
+    writeBytes(dir / (".t.doc." + dead + "-17.part"), "half");
+    writeBytes(dir / (".other.doc." + dead + "-0.part"), "another target's");
+    writeBytes(dir / (".t.doc." + std::to_string(getppid()) + "-3.part"), "a live process");
+    writeBytes(dir / (".t.doc.x" + dead + "-3.part"), "not our name");
+    // A file a process is writing holds its lock: left alone even under a dead number.
+    writeBytes(dir / (".t.doc." + dead + "-5.part"), "being written");
+    const int held = ::open((dir / (".t.doc." + dead + "-5.part")).c_str(), O_WRONLY);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+
+    saveFile(dir / "t.doc", "new");
+    ::close(held);
+    EXPECT_EQ(readBytes(dir / "t.doc"), "new");
+    std::vector<std::string> kept{".other.doc." + dead + "-0.part", ".t.doc." + dead + "-5.part",
+                                  ".t.doc." + std::to_string(getppid()) + "-3.part", ".t.doc.x" + dead + "-3.part",
+                                  "t.doc"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(dir.path()), kept);
+}
+
+// Under a file-size limit the write fails with EFBIG (the programs ignore SIGXFSZ), and the save
+// says so with the old file in place.
+TEST(SaveFile, AFileSizeLimitIsAnOrdinaryFailure) {
+    TempFolder dir;
+    writeBytes(dir / "big.bmp", "old");
+    treatFileSizeLimitAsWriteError();
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = 8192;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::string reason;
+    try {
+        saveFile(dir / "big.bmp", std::string(200000, 'b'));
+    } catch (const SaveError& e) {
+        reason = e.reason;
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(reason, "文件大小超过限制。");
+    EXPECT_EQ(readBytes(dir / "big.bmp"), "old");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"big.bmp"});
 }
 
 TEST(SaveFile, ANameAtTheFolderLimitStillSaves) {

@@ -219,6 +219,11 @@ TEST(ItemReader, ErrorsNameTheLine) {
         {"1\r\n  1,5x\r\n", 2, 2},
         {"1\r\n\"1\"\r\n\"x\r\n", 2, 3},  // quote not closed
         {"7\r\n\"q\"\r\n", 1, 2},          // quoted, no number
+        // A value that is no finite number is a damaged file, never a number drawn.
+        {"1\r\nnan\r\n", 1, 2},
+        {"1, -inf\r\n", 1, 1},
+        {"1,2\r\nINF\r\n", 2, 2},
+        {"1E+400\r\n", 0, 1},
     };
     for (const auto& c : cases) {
         ItemReader r(c.data);
@@ -228,7 +233,7 @@ TEST(ItemReader, ErrorsNameTheLine) {
             ADD_FAILURE() << "no error for: " << c.data;
         } catch (const ReadError& e) {
             EXPECT_EQ(e.line, c.line) << c.data;
-            EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line)), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("第" + std::to_string(c.line) + "行：", 0), 0u) << e.what();
         }
     }
     ItemReader texts("a\r\n");

@@ -1,7 +1,10 @@
 // Program folder, current folder and the file operations.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include "platform/text/errors.h"
+#include "platform/ui/gtest_support.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/programs.h"
 #include "temp_folder.h"
@@ -10,6 +13,15 @@ namespace ui = molva::ui;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Every program starts with ui::Application: a file-size limit then fails a write instead of
+// ending the program with SIGXFSZ.
+TEST(Programs, TheApplicationIgnoresTheFileSizeSignal) {
+    ui::testing::ensureApplication();
+    struct sigaction after {};
+    sigaction(SIGXFSZ, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+}
 
 TEST(Programs, FileExistenceIsLiteralAndCountsOnlyRegularFiles) {
     TempFolder tmp;

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "platform/text/cp936.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/scripted_desktop.h"
 #include "quenit/calculation_window/result_plot.h"
 #include "quenit/calculation_window/yunsuan.h"
@@ -148,6 +149,34 @@ TEST_F(CalculationWindowTest, RunShowsTheCoreTextAndWritesYresult) {
         EXPECT_TRUE(y.Picture1.displayList().empty());
     });
     EXPECT_EQ(desk->messages().size(), messagesBefore);
+}
+
+// Another calculation writing Yresult.doc of the program folder (its lock held as another process
+// holds it): the run is refused at once and leaves the window and the file as they were.
+TEST_F(CalculationWindowTest, WhileAnotherCalculationWritesYresultTheRunIsRefused) {
+    quenit& w = ready();
+    inCalculationWindow(w, [&](yunsuan& y) {
+        {
+            molva::text::ResultFolderLock other(folder(), "Yresult");
+            desk->expectMessage("另一运算正在向文件夹 " + folder().string() + " 写入结果文件，请在该运算结束后再运行。");
+            y.Command1.press();
+            EXPECT_EQ(y.Text7.text(), kResultNotice);
+            EXPECT_FALSE(fs::exists(folder() / "Yresult.doc"));
+            EXPECT_TRUE(y.Picture1.displayList().empty());
+        }
+        y.Command1.press();
+        EXPECT_TRUE(fs::exists(folder() / "Yresult.doc"));
+    });
+}
+
+// Yresult.doc that cannot be written: the file and the reason.
+TEST_F(CalculationWindowTest, AResultFileThatCannotBeWrittenIsNamedWithTheReason) {
+    quenit& w = ready();
+    fs::create_directory(folder() / "Yresult.doc");
+    inCalculationWindow(w, [&](yunsuan& y) {
+        desk->expectMessage("运算结果文件 " + (folder() / "Yresult.doc").string() + " 写入失败：这个名称是一个文件夹。");
+        y.Command1.press();
+    });
 }
 
 TEST_F(CalculationWindowTest, FarEndNoticeMarksTheWeakEnd) {

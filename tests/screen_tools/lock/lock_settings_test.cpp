@@ -1,10 +1,10 @@
 // The default unlock password setting: read, rewritten as a hash, stored whole and private.
 #include <gtest/gtest.h>
 
-
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "screen_tools/lock/lock_password.h"
@@ -169,18 +169,36 @@ TEST_F(SettingsFileTest, AClearTextKeyWinsOverAnOlderHash) {
     EXPECT_EQ(readFile(file()), "[unlock]\ndefaultPasswordHash=" + d.hash + "\n");
 }
 
-TEST_F(SettingsFileTest, AStoredValueThatIsNoHashFallsBackToTheShippedDefaultAndSaysSo) {
-    writeFile(file(), "[unlock]\ndefaultPasswordHash=7095\n");
-    const DefaultPassword d = loadDefaultPassword(file());
-    EXPECT_TRUE(verifyPassword(d.hash, "7095"));
-    EXPECT_NE(d.problem.find("defaultPasswordHash"), std::string::npos) << d.problem;
-    EXPECT_EQ(readFile(file()), "[unlock]\ndefaultPasswordHash=7095\n");
-
-    fs::remove(file());
-    fs::create_directories(file());
-    const DefaultPassword unreadable = loadDefaultPassword(file());
-    EXPECT_TRUE(verifyPassword(unreadable.hash, "7095"));
-    EXPECT_FALSE(unreadable.problem.empty());
+// A stored default that cannot be read fails closed: no default at all, never the shipped one
+// (a user who set their own would be locked out with it, and anyone let in with "7095").
+TEST_F(SettingsFileTest, AStoredDefaultThatCannotBeReadGivesNoDefaultAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"a damaged hash", [](const fs::path& f) { writeFile(f, "[unlock]\ndefaultPasswordHash=7095\n"); },
+         "默认解锁密码的设置已损坏：" + file().string() + " 中的 defaultPasswordHash 不是密码散列值。"},
+        {"a hash cut short",
+         [](const fs::path& f) { writeFile(f, "[unlock]\ndefaultPasswordHash=" + hashPassword("x").substr(0, 30) + "\n"); },
+         "默认解锁密码的设置已损坏：" + file().string() + " 中的 defaultPasswordHash 不是密码散列值。"},
+        {"a folder in its place", [](const fs::path& f) { fs::create_directories(f); },
+         "默认解锁密码的设置无法读取：" + file().string() + " 不是设置文件。"},
+        {"a file too large to be one",
+         [](const fs::path& f) { writeFile(f, std::string(2 << 20, ';')); },
+         "默认解锁密码的设置无法读取：" + file().string() + " 不是设置文件。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(file());
+        c.make(file());
+        const std::string before = fs::is_regular_file(file()) ? readFile(file()) : "";
+        const DefaultPassword d = loadDefaultPassword(file());
+        EXPECT_TRUE(d.hash.empty());
+        EXPECT_EQ(d.problem, c.problem);
+        if (!before.empty()) EXPECT_EQ(readFile(file()), before) << "the file stays as it was";
+    }
 }
 
 TEST(SettingsFile, LivesInTheUsersConfigurationFolder) {

@@ -141,6 +141,28 @@ TEST_F(LockTest, OpensCentredWithTheDefaultPasswordStandingMaskedInBothBoxes) {
     EXPECT_TRUE(focused(lock->Text1));
 }
 
+// The stored default cannot be read (lock_settings.h gives no hash then): the unchanged boxes lock
+// nothing and say how to set a default; a password typed into both boxes still locks.
+TEST_F(LockTest, WithoutAReadableDefaultTheUnchangedBoxesLockNothing) {
+    const std::string problem = "默认解锁密码的设置已损坏：/home/u/.config/Molva/Gardemolle.ini 中的 defaultPasswordHash 不是密码散列值。";
+    lock = std::make_unique<RecordingLock>(std::string(), std::make_unique<ScriptedGrab>(grab), problem);
+    lock->timeOfDay = [this] { return now; };
+    lock->show();
+    desk->expectMessage(std::string(kNoDefaultPasswordMessage) + "\r\n" + problem);
+    lock->Command2.press();
+    EXPECT_EQ(desk->messages().back().request.title, "提示");
+    EXPECT_FALSE(lock->locked());
+    EXPECT_EQ(grab.takes, 0) << "nothing is held";
+    EXPECT_TRUE(lock->Text1.visible());
+    EXPECT_FALSE(lock->Timer1.enabled());
+
+    lockWith("mine");
+    typeUnlock("7095");
+    EXPECT_FALSE(pressEnds(lock->Command1));
+    typeUnlock("mine");
+    EXPECT_TRUE(pressEnds(lock->Command1));
+}
+
 TEST_F(LockTest, MismatchedPasswordsDoNotLock) {
     struct Case {
         const char *set, *confirm;

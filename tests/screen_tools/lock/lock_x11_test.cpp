@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "screen_tools/lock/lock_settings.h"
 #include "tests/screen_tools/lock/lock_test_files.h"
 #include "screen_tools/lock/tessavrine.h"
+#include "tests/x11/x11_driver.h"
 
 extern char** environ;
 
@@ -160,6 +163,10 @@ protected:
     void SetUp() override { ASSERT_EQ(QGuiApplication::platformName(), "xcb"); }
     std::string config() const { return dir.path().toStdString(); }
     fs::path settings() const { return fs::path(config()) / "Molva" / "Gardemolle.ini"; }
+    void writeSettings(const std::string& text) const {
+        fs::create_directories(settings().parent_path());
+        std::ofstream(settings(), std::ios::binary) << text;
+    }
 
     ui::testing::ScopedDesktop desk;  // 1024 x 768 pixels, the virtual screen's size
     QTemporaryDir dir;
@@ -202,26 +209,90 @@ TEST_F(X11Lock, TheLockedScreenHoldsKeyboardAndPointerUntilTheSetDefaultPassword
     EXPECT_EQ(probe(), kFree);
 }
 
-TEST_F(X11Lock, AClientHoldingTheKeyboardMakesTheLockRefuse) {
-    Child holder({LOCK_X_CLIENT, "hold"});
-    ASSERT_EQ(holder.readLine(), "held");
+// A client holding the keyboard, or the pointer alone, makes the lock refuse: holding one of them
+// is no lock (with the pointer free the person could click any other program).
+TEST_F(X11Lock, AClientHoldingTheKeyboardOrThePointerMakesTheLockRefuse) {
+    for (const char* hold : {"hold", "holdpointer"}) {
+        SCOPED_TRACE(hold);
+        Child holder({LOCK_X_CLIENT, hold});
+        ASSERT_EQ(holder.readLine(), "held");
+        tessavrine lock(hashPassword("7095"), makeScreenGrab());
+        lock.show();
+        settle();
+        desk->expectMessage(kGrabRefusedMessage);
+        lock.Command2.press();
+        EXPECT_FALSE(lock.locked());
+        EXPECT_NE(lock.Label5.caption(), "状态：已锁定");
+        EXPECT_TRUE(lock.Text1.visible());
+        EXPECT_FALSE(lock.Timer1.enabled());
+
+        // The lock holds nothing after refusing; once the other client lets go it locks.
+        holder.closeInput();
+        EXPECT_EQ(holder.wait(), 0);
+        EXPECT_EQ(probe(), kFree);
+        lock.Command2.press();
+        EXPECT_TRUE(lock.locked());
+        EXPECT_EQ(probe(), kHeld);
+    }
+}
+
+// Another client unmaps the locked window: it is mapped again within a tick, the keyboard and
+// the pointer stay held, and the unlock box takes keys again.
+TEST_F(X11Lock, AnUnmappedLockWindowIsMappedAgainAtOnce) {
     tessavrine lock(hashPassword("7095"), makeScreenGrab());
     lock.show();
     settle();
-    desk->expectMessage(kGrabRefusedMessage);
     lock.Command2.press();
-    EXPECT_FALSE(lock.locked());
-    EXPECT_NE(lock.Label5.caption(), "状态：已锁定");
-    EXPECT_TRUE(lock.Text1.visible());
-    EXPECT_FALSE(lock.Timer1.enabled());
+    ASSERT_TRUE(lock.locked());
+    // The native window as it is now (a change of the stay-on-top flag made it anew).
+    const std::string window = std::to_string(lock.window()->windowHandle()->winId());
+    EXPECT_TRUE(waitFor([&] { return xClient({"mapstate", window}) == "viewable"; }));
 
-    // The lock holds nothing after refusing; once the other client lets go it locks.
-    holder.closeInput();
-    EXPECT_EQ(holder.wait(), 0);
-    EXPECT_EQ(probe(), kFree);
-    lock.Command2.press();
-    EXPECT_TRUE(lock.locked());
+    ASSERT_EQ(molva::x11test::Driver::run({"xdotool", "windowunmap", window}), 0);
+    const auto unmapped = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitFor([&] { return xClient({"mapstate", window}) == "viewable"; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - unmapped, std::chrono::seconds(1));
     EXPECT_EQ(probe(), kHeld);
+    EXPECT_TRUE(lock.locked());
+
+    xClient({"type", "7095"});
+    EXPECT_TRUE(waitFor([&] { return lock.Text3.textLength() == 4; })) << lock.Text3.textLength();
+    EXPECT_TRUE(pressEnds(lock.Command1));
+    EXPECT_EQ(probe(), kFree);
+}
+
+// A settings file that is damaged, or that cannot be read, fails closed: "锁定" with the boxes
+// unchanged refuses and says how to set a default; a password typed into both boxes locks.
+TEST_F(X11Lock, AStoredDefaultThatCannotBeReadLocksNothingUntilAPasswordIsTyped) {
+    const std::vector<std::function<void()>> faults = {
+        [&] { writeSettings("[unlock]\ndefaultPasswordHash=$argon2id$v=19$damaged\n"); },
+        [&] { fs::create_directories(settings()); },
+    };
+    for (const auto& fault : faults) {
+        fs::remove_all(settings());
+        fault();
+        const DefaultPassword stored = loadDefaultPassword(settings());
+        ASSERT_TRUE(stored.hash.empty());
+        ui::testing::ScopedDesktop local;  // each lock ends its program
+        tessavrine lock(stored.hash, makeScreenGrab(), stored.problem);
+        lock.show();
+        settle();
+        local->expectMessage(std::string(kNoDefaultPasswordMessage) + "\r\n" + stored.problem);
+        lock.Command2.press();
+        EXPECT_FALSE(lock.locked());
+        EXPECT_EQ(probe(), kFree);
+
+        lock.Text1.setText("typed1");
+        lock.Text2.setText("typed1");
+        lock.Command2.press();
+        ASSERT_TRUE(lock.locked());
+        EXPECT_EQ(probe(), kHeld);
+        lock.Text3.setText("7095");
+        EXPECT_FALSE(pressEnds(lock.Command1));
+        lock.Text3.setText("typed1");
+        EXPECT_TRUE(pressEnds(lock.Command1));
+        EXPECT_EQ(probe(), kFree);
+    }
 }
 
 TEST_F(X11Lock, TakingTheGrabTriesAgainWhileAnotherClientLetsGo) {

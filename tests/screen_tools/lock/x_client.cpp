@@ -4,6 +4,9 @@
 //                              1 already grabbed), and lets go by ending
 //   lock_x_client hold         grabs the keyboard, prints "held", and keeps it until its
 //                              standard input ends
+//   lock_x_client holdpointer  the same with the pointer alone
+//   lock_x_client mapstate W   prints the map state of window W: "viewable", "unviewable" or
+//                              "unmapped"
 //   lock_x_client type TEXT    types the text (letters and digits) as key presses
 //   lock_x_client click X Y    clicks the left button at that screen point
 #include <X11/Xlib.h>
@@ -18,7 +21,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: lock_x_client probe | hold | type TEXT | click X Y\n");
+    std::fprintf(stderr, "usage: lock_x_client probe | hold | holdpointer | mapstate WINDOW | type TEXT | click X Y\n");
     return 2;
 }
 
@@ -38,14 +41,21 @@ int main(int argc, char** argv) {
         const int pointer = XGrabPointer(dpy, root, True, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
                                          CurrentTime);
         std::printf("keyboard=%d pointer=%d\n", keyboard, pointer);
-    } else if (mode == "hold" && argc == 2) {
-        const int keyboard = XGrabKeyboard(dpy, root, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    } else if ((mode == "hold" || mode == "holdpointer") && argc == 2) {
+        const int status = mode == "hold"
+                               ? XGrabKeyboard(dpy, root, True, GrabModeAsync, GrabModeAsync, CurrentTime)
+                               : XGrabPointer(dpy, root, True, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
+                                              None, CurrentTime);
         XSync(dpy, False);
-        std::printf(keyboard == GrabSuccess ? "held\n" : "refused %d\n", keyboard);
+        std::printf(status == GrabSuccess ? "held\n" : "refused %d\n", status);
         std::fflush(stdout);
         char c;
         while (read(STDIN_FILENO, &c, 1) > 0) {
         }
+    } else if (mode == "mapstate" && argc == 3) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(dpy, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), &a)) return usage();
+        std::printf("%s\n", a.map_state == IsViewable ? "viewable" : a.map_state == IsUnviewable ? "unviewable" : "unmapped");
     } else if (mode == "type" && argc == 3) {
         for (const char* p = argv[2]; *p; ++p) {
             const char name[2] = {*p, 0};

@@ -226,7 +226,7 @@ TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
 
 // A material without stiffness is a data error naming its record, also a cable's; no result file
 // ends as a finished run does. Restored, the same file runs as before (the golden files).
-TEST_F(RunCoreTest, AMaterialModulusNotAboveZeroEndsTheRunNamingTheMaterial) {
+TEST_F(RunCoreTest, AMaterialModulusOutOfRangeEndsTheRunNamingTheMaterial) {
     ModelBuilder cableWithoutStiffness("索");
     cableWithoutStiffness.node(0, 0).node(80, 60).node(160, 0).element(1, 2, 1, 0, 0).element(3, 2, 2, 0, 0);
     cableWithoutStiffness.support(1, 1).support(1, 2).support(2, 1).support(2, 2).support(3, 1).support(3, 2);
@@ -239,6 +239,8 @@ TEST_F(RunCoreTest, AMaterialModulusNotAboveZeroEndsTheRunNamingTheMaterial) {
         {exampleModel(0), "材料表第1条记录：弹性模量0应大于0"},
         {exampleModel(-210), "材料表第1条记录：弹性模量-210应大于0"},
         {cableWithoutStiffness, "材料表第2条记录：弹性模量0应大于0"},
+        // Not the supports' fault: the stiffness of such a modulus is beyond the elimination.
+        {exampleModel(1e300), "材料表第1条记录：弹性模量1E+300过大，截面表第1条记录的单元刚度超出可计算的范围"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -258,6 +260,32 @@ TEST_F(RunCoreTest, AMaterialModulusNotAboveZeroEndsTheRunNamingTheMaterial) {
     }
     runModel(exampleModel(210));
     for (const char* name : kRunFiles) expectGolden(file(name), std::string("example/") + name);
+}
+
+// A model of 1000 nodes fits the node table but not the codes of the result files: refused by
+// the reader, naming the element, the node and the limit.
+TEST_F(RunCoreTest, ANodeBeyondTheCodesOfTheResultFilesIsADataError) {
+    ModelBuilder forward = longRunModel(1000, 1);
+    ModelBuilder backward("倒序");
+    for (int n = 1; n <= 1000; ++n) backward.node(n - 1, 0);
+    for (int n = 1; n < 1000; ++n) backward.element(1000 - n + 1, 1000 - n, 1);  // I = 1000 first
+    backward.support(1, 1).support(1, 2).support(1, 3).cables(0).material(210, 0).section(0.1, 0.02, 0.1, 0.1, 1);
+    backward.flags(2, 2).stage();
+    const struct {
+        const ModelBuilder& model;
+        const char* where;
+    } cases[] = {
+        {forward, "单元表第969条记录：J端节点号970超过上限969"},
+        {backward, "单元表第1条记录：I端节点号1000超过上限999"},
+    };
+    for (const auto& c : cases) {
+        try {
+            runModel(c.model);
+            ADD_FAILURE() << "the run did not fail";
+        } catch (const RunDataError& e) {
+            EXPECT_EQ(run::runFailureText(e), std::string(RunDataError::runMessage()) + "\r\n" + c.where);
+        }
+    }
 }
 
 TEST_F(RunCoreTest, AMissingDataFileChangesNoFile) {

@@ -134,6 +134,17 @@ ModelBuilder exampleModel(double modulus) {
     return b;
 }
 
+ModelBuilder longRunModel(int nodes, int stages, std::string projectName) {
+    ModelBuilder b(std::move(projectName));
+    for (int n = 1; n <= nodes; ++n) b.node(n - 1, 0);
+    for (int n = 1; n < nodes; ++n) b.element(n, n + 1, 1);
+    b.support(1, 1).support(1, 3);
+    for (int n = 1; n <= nodes; n += 5) b.support(n, 2);
+    b.cables(0).material(210, 78.5).section(0.1, 0.02, 0.1, 0.1, 1).flags(2, 2);
+    for (int s = 1; s <= stages; ++s) b.stage().nodal(1 + (s * 7) % nodes, 0, 10 * s, 0);
+    return b;
+}
+
 ModelBuilder twoSpanBeam() {
     ModelBuilder b("两跨梁");
     b.node(0, 0).node(4, 0).node(8, 0);

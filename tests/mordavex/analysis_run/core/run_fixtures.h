@@ -65,6 +65,10 @@ ModelBuilder twoSpanBeam();
 // temperature, nodal, point and distributed loads (the lifted supports pushed back first).
 ModelBuilder cableStayedModel(int modulusFlag = 1, int coordinateFlag = 1);
 
+// A model whose run takes about a second or more and writes some megabytes: a beam of `nodes`
+// nodes on a support at every fifth node, a load walking along it over `stages` stages.
+ModelBuilder longRunModel(int nodes = 600, int stages = 150, std::string projectName = "长时间运算");
+
 std::string readBytes(const std::filesystem::path& file);
 // A run's file as UTF-8 lines (CP936 decoded, CR LF removed).
 std::vector<std::string> readLines(const std::filesystem::path& file);

@@ -143,7 +143,7 @@ TEST_F(StageCountTest, AFullDiskAtAnyPointLeavesACountOfTheStagesEveryFileHolds)
                 ADD_FAILURE() << "the run did not fail";
             } catch (const RunDataError& e) {
                 // The file and the reason, in the user's words.
-                EXPECT_NE(e.where().find(std::string(kFiles[f]) + " 未能写入：磁盘空间不足。"), std::string::npos)
+                EXPECT_NE(e.where().find("无法写入文件 " + (out() / kFiles[f]).string() + "：磁盘空间不足。"), std::string::npos)
                     << e.where();
             }
             run::testing::clearResultFileLimit();

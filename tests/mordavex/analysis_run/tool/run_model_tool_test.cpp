@@ -2,15 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <map>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "mordavex/solver/run_data_error.h"
+#include "platform/text/result_folder_lock.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -24,31 +30,52 @@ struct Outcome {
     std::string errors;  // what it wrote to stderr
 };
 
-Outcome runTool(const std::vector<std::string>& arguments) {
-    const std::string program = MOLVA_RUN_MODEL;
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
+// run_model started with its standard error on a pipe; finish() waits for it.
+class Started {
+public:
+    // fileSizeLimit: as "ulimit -f" sets it, in bytes (0: none).
+    explicit Started(const std::vector<std::string>& arguments, rlim_t fileSizeLimit = 0) {
+        const std::string program = MOLVA_RUN_MODEL;
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(pipeFds[1], 2);
+            close(pipeFds[0]);
+            close(pipeFds[1]);
+            if (fileSizeLimit > 0) {
+                signal(SIGXFSZ, SIG_DFL);  // as a shell starts it: the tool must ignore it itself
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
         close(pipeFds[1]);
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+        errors_ = pipeFds[0];
     }
-    close(pipeFds[1]);
-    Outcome outcome;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) outcome.errors.append(buffer, n);
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
-}
+    Outcome finish() {
+        Outcome outcome;
+        char buffer[4096];
+        for (ssize_t n; (n = read(errors_, buffer, sizeof buffer)) > 0;) outcome.errors.append(buffer, n);
+        close(errors_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return outcome;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int errors_ = -1;
+};
+
+Outcome runTool(const std::vector<std::string>& arguments) { return Started(arguments).finish(); }
 
 const char* const kRunFiles[] = {"TResult.doc",  "TResultm.txt", "TResults.txt",  "TResultt.txt",
                                  "TResultf.txt", "TResultc.txt", "TResultist.txt"};
@@ -80,6 +107,55 @@ TEST(RunModelTool, FailsWithTheRunsMessage) {
     EXPECT_EQ(noEnd.errors.rfind(message + "\n", 0), 0u) << noEnd.errors;
 
     EXPECT_EQ(runTool({"only-one-argument"}).exitCode, 2);
+}
+
+// Under a file-size limit the run fails with the file and the reason, not the data file's lead.
+TEST(RunModelTool, AFileSizeLimitIsAFailedWriteWithItsReason) {
+    TempFolder folder;
+    const fs::path data = folder.path() / "long.doc";
+    longRunModel(200, 40).write(data);
+    const Outcome outcome = Started({data.string(), folder.path().string()}, 64 * 1024).finish();
+    EXPECT_EQ(outcome.exitCode, 1);
+    // Which result file meets the limit first is the writer's affair; the message names it.
+    const std::string lead = "运算未能完成。\n无法写入文件 " + folder.path().string() + "/TResult";
+    const std::string reason = "：文件大小超过限制。\n";
+    EXPECT_EQ(outcome.errors.rfind(lead, 0), 0u) << outcome.errors;
+    ASSERT_GE(outcome.errors.size(), reason.size());
+    EXPECT_EQ(outcome.errors.substr(outcome.errors.size() - reason.size()), reason) << outcome.errors;
+}
+
+// Two run_model into one folder, the second started 0 to 100 ms after the first: the run that
+// holds the folder completes as it does alone, the other is refused with its message and a
+// non-zero exit, having written nothing. Each run takes a second or more, so the first still holds
+// the folder when the second starts.
+TEST(RunModelTool, TwoRunsIntoOneFolderAtOnceNeverMixTheirFiles) {
+    TempFolder work;
+    const fs::path dataA = work.path() / "a.doc";
+    const fs::path dataB = work.path() / "b.doc";
+    longRunModel(600, 300, "运算甲").write(dataA);
+    longRunModel(600, 300, "运算乙").write(dataB);
+    std::map<std::string, std::map<std::string, std::string>> alone;
+    for (const auto& [name, data] : {std::pair{"a", dataA}, std::pair{"b", dataB}}) {
+        const fs::path out = work.path() / (std::string("alone-") + name);
+        fs::create_directories(out);
+        ASSERT_EQ(runTool({data.string(), out.string()}).exitCode, 0);
+        alone[name] = filesIn(out);
+    }
+    for (const int delayMs : {0, 10, 30, 100}) {
+        SCOPED_TRACE("second run " + std::to_string(delayMs) + " ms after the first");
+        const fs::path out = work.path() / ("bin" + std::to_string(delayMs));
+        fs::create_directories(out);
+        Started first({dataA.string(), out.string()});
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        Started second({dataB.string(), out.string()});
+        const Outcome a = first.finish();
+        const Outcome b = second.finish();
+        ASSERT_EQ((a.exitCode == 0) + (b.exitCode == 0), 1) << a.errors << b.errors;
+        const Outcome& refused = a.exitCode == 0 ? b : a;
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.errors, molva::text::resultFolderBusyText(out) + "\n");
+        EXPECT_TRUE(filesIn(out) == alone[a.exitCode == 0 ? "a" : "b"]) << "the files of one run, whole";
+    }
 }
 
 }  // namespace

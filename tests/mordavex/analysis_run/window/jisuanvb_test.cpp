@@ -10,6 +10,7 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
+#include "platform/text/result_folder_lock.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/twips.h"
@@ -217,6 +218,47 @@ TEST_F(RunWindowTest, AFileWithoutEndEndsWithTheRunDataErrorMessage) {
     w.Command1.press();
     EXPECT_EQ(desk->messages().size(), 2u);
     EXPECT_TRUE(w.closeBox());
+}
+
+// Another calculation (here a lock held as another process holds it) writing the program folder's
+// result files: "运行" is refused at once with the message, nothing is written, and the window
+// runs once that calculation has ended.
+TEST_F(RunWindowTest, WhileAnotherCalculationHoldsTheResultFolderTheRunIsRefused) {
+    copySample();
+    fillBinWithEarlierFiles();
+    const auto before = filesIn(bin());
+    jisuanvb w;
+    w.show();
+    pick(w, kSampleName);
+    {
+        molva::text::ResultFolderLock other(bin(), "TResult");
+        desk->expectMessage("另一运算正在向文件夹 " + bin().string() + " 写入结果文件，请在该运算结束后再运行。");
+        w.Command1.press();
+        EXPECT_EQ(desk->messages().back().request.title, "提示");
+        auto after = filesIn(bin());
+        after.erase(".TResult.lock");
+        EXPECT_EQ(after, before);
+        EXPECT_TRUE(w.Command1.enabled());
+        EXPECT_EQ(w.Text3.text(), "等待运行");
+    }
+    desk->expectMessage("数据文件路径为" + pathOf(kSampleName));
+    w.Command1.press();
+    EXPECT_EQ(w.Text3.text(), "运算结束！");
+}
+
+// A result file that cannot be written is no fault of the data file: the message names the file
+// and the reason instead.
+TEST_F(RunWindowTest, AResultFileThatCannotBeWrittenIsNamedWithTheReason) {
+    copySample();
+    fs::create_directory(bin() / "TResults.txt");
+    jisuanvb w;
+    w.show();
+    pick(w, kSampleName);
+    desk->expectMessage("数据文件路径为" + pathOf(kSampleName));
+    desk->expectMessage("运算未能完成。\r\n无法写入文件 " + (bin() / "TResults.txt").string() + "：这个名称是一个文件夹。");
+    w.Command1.press();
+    EXPECT_FALSE(w.Command1.enabled());
+    EXPECT_EQ(w.Text3.text(), "等待运行");
 }
 
 TEST_F(RunWindowTest, ATypeLogBeyondTheLimitTurnsRedAndTheRunGoesOn) {

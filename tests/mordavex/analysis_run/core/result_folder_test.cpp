@@ -1,0 +1,221 @@
+// One run per result folder across callers, and runs that cannot write: the second of two runs
+// into one folder is refused and writes nothing while the first's files come out as they do
+// alone; a run whose files cannot be written names the file and the reason, not the data file.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "mordavex/analysis_run/core/result_folder.h"
+#include "platform/text/file_size_limit.h"
+#include "tests/mordavex/analysis_run/core/run_fixtures.h"
+
+namespace fs = std::filesystem;
+using namespace molva::mordavex;
+using namespace molva::mordavex::testing;
+
+namespace {
+
+// The files of a run, the lock file left aside.
+std::map<std::string, std::string> runFiles(const fs::path& folder) {
+    auto files = filesIn(folder);
+    files.erase(".TResult.lock");
+    return files;
+}
+
+// The files a model's run leaves alone in a folder of its own.
+std::map<std::string, std::string> aloneRun(const TempFolder& work, const std::string& name, const fs::path& data) {
+    const fs::path out = work.path() / name;
+    fs::create_directories(out);
+    run::RunStagedAnalysis({data, out});
+    return runFiles(out);
+}
+
+// Holds its run at the start of the first stage until released: the run holds the folder then.
+class HeldObserver final : public run::RunObserver {
+public:
+    void stageStarted(int stage) override {
+        if (stage != 1) return;
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return released_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+};
+
+// What a run into the folder came to: nothing when it ran to its end, else the window's text.
+struct Outcome {
+    std::mutex mutex;
+    std::condition_variable ended;
+    std::optional<std::string> failure;
+    bool done = false;
+};
+
+void runInto(const fs::path& data, const fs::path& out, HeldObserver& observer, Outcome& outcome) {
+    run::TypeLogState log;
+    std::optional<std::string> failure;
+    try {
+        run::RunInResultFolder({data, out}, log, observer);
+    } catch (const RunDataError& e) {
+        failure = run::runFailureText(e);
+    }
+    std::lock_guard lock(outcome.mutex);
+    outcome.failure = failure;
+    outcome.done = true;
+    outcome.ended.notify_all();
+}
+
+TEST(ResultFolder, TheSecondOfTwoRunsIntoOneFolderIsRefusedAndTheFirstsFilesAreWhole) {
+    TempFolder work;
+    const fs::path dataA = work.path() / "a.doc";
+    const fs::path dataB = work.path() / "b.doc";
+    cableStayedModel().write(dataA);
+    exampleModel().write(dataB);
+    const auto aloneA = aloneRun(work, "aloneA", dataA);
+    const auto aloneB = aloneRun(work, "aloneB", dataB);
+
+    for (const int delayMs : {0, 10, 50, 100}) {
+        SCOPED_TRACE("second run " + std::to_string(delayMs) + " ms after the first");
+        const fs::path out = work.path() / ("bin" + std::to_string(delayMs));
+        fs::create_directories(out);
+        HeldObserver holdA, holdB;
+        Outcome a, b;
+        std::thread first(runInto, dataA, out, std::ref(holdA), std::ref(a));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        std::thread second(runInto, dataB, out, std::ref(holdB), std::ref(b));
+        // Both are held at their first stage, should they both run; the refused one ends at once.
+        const auto oneEnded = [](Outcome& o) {
+            std::unique_lock lock(o.mutex);
+            return o.ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return o.done; });
+        };
+        for (int i = 0; i < 1000 && !oneEnded(a) && !oneEnded(b); ++i) {
+        }
+        holdA.release();
+        holdB.release();
+        first.join();
+        second.join();
+
+        ASSERT_NE(a.failure.has_value(), b.failure.has_value()) << "exactly one run is refused";
+        const std::string refusal = *(a.failure ? a.failure : b.failure);
+        EXPECT_EQ(refusal, molva::text::resultFolderBusyText(out));
+        // The winner's files, byte for byte those of its run alone; the refused one wrote nothing.
+        EXPECT_TRUE(runFiles(out) == (a.failure ? aloneB : aloneA));
+        EXPECT_FALSE(molva::text::resultFolderBusy(out, run::kResultSet));
+    }
+}
+
+// Runs the model into the folder in a child process under a file-size limit and gives back what
+// the run window would say ("" for a run that completed).
+std::string runUnderFileSizeLimit(const fs::path& data, const fs::path& out, rlim_t limit) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "no pipe";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        molva::text::treatFileSizeLimitAsWriteError();
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+        std::string text;
+        try {
+            run::RunInResultFolder({data, out});
+        } catch (const RunDataError& e) {
+            text = run::runFailureText(e);
+        }
+        if (write(pipeFds[1], text.data(), text.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run ended by a signal";
+    return text;
+}
+
+// The file a failure text names, from "无法写入文件 <file>：" or "文件 <file> 未能保存：".
+fs::path namedFile(const std::string& text) {
+    for (const std::string lead : {"无法写入文件 ", "文件 "}) {
+        const std::size_t at = text.find(lead);
+        if (at == std::string::npos) continue;
+        const std::size_t from = at + lead.size();
+        const std::size_t end = text.find(lead == "文件 " ? " 未能保存：" : "：", from);
+        if (end != std::string::npos) return text.substr(from, end - from);
+    }
+    return {};
+}
+
+TEST(ResultFolder, ARunThatCannotWriteNamesTheFileAndTheReason) {
+    TempFolder work;
+    const fs::path data = work.path() / "long.doc";
+    longRunModel(200, 40).write(data);
+    // Limits met by the head of the files, within the stage loop and in the envelope phase.
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{5000}, rlim_t{300000}, rlim_t{1500000}}) {
+        SCOPED_TRACE("file size limit " + std::to_string(limit));
+        const fs::path out = work.path() / ("bin" + std::to_string(limit));
+        fs::create_directories(out);
+        const std::string text = runUnderFileSizeLimit(data, out, limit);
+        ASSERT_EQ(text.rfind("运算未能完成。\r\n", 0), 0u) << text;
+        EXPECT_EQ(text.find(RunDataError::runMessage()), std::string::npos) << "no data-file lead: " << text;
+        EXPECT_NE(text.find("文件大小超过限制。"), std::string::npos) << text;
+        const fs::path file = namedFile(text);
+        EXPECT_EQ(file.parent_path(), out) << text;
+        // A result file written in place stops at the limit; a copy through a temporary file is
+        // not there at all.
+        if (fs::exists(file)) EXPECT_EQ(fs::file_size(file), limit) << text;
+        for (const auto& [name, bytes] : filesIn(out)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    }
+}
+
+// A folder on a small real file system that fills during the run.
+TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
+    TempFolder work;
+    const fs::path data = work.path() / "long.doc";
+    longRunModel(200, 40).write(data);
+    const fs::path out = work.path() / "small";
+    fs::create_directories(out);
+    if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::string text;
+    try {
+        run::RunInResultFolder({data, out});
+    } catch (const RunDataError& e) {
+        text = run::runFailureText(e);
+    }
+    const fs::path file = namedFile(text);
+    const bool inside = file.parent_path() == out;
+    umount2(out.c_str(), MNT_DETACH);
+    EXPECT_EQ(text.rfind("运算未能完成。\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("磁盘空间不足。"), std::string::npos) << text;
+    EXPECT_TRUE(inside) << text;
+}
+
+TEST(ResultFolder, TheWindowsTextsOfTheKindsOfFailure) {
+    EXPECT_EQ(run::runFailureText(RunDataError("单元表第1条记录：截面号0不在1..1")),
+              std::string(RunDataError::runMessage()) + "\r\n单元表第1条记录：截面号0不在1..1");
+    EXPECT_EQ(run::runFailureText(RunDataError("内存不足。", RunDataError::Kind::Resources)), "运算未能完成。\r\n内存不足。");
+    EXPECT_EQ(run::runFailureText(RunDataError("另一运算……", RunDataError::Kind::Refused)), "另一运算……");
+}
+
+}  // namespace
