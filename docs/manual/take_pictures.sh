@@ -9,10 +9,13 @@
 #
 # Needs a complete build (it puts the samples beside the programs), xvfb-run, xdotool and
 # ImageMagick's import and convert. The programs run from a copy of the program folder in a
-# scratch folder, so their result files stay out of the build. Each picture is one window, named
-# after the program and the window; the clicks go to the control places of the windows' designs
-# (twips / 15 = pixels), so a redesigned window may need its step below adjusted. Look at every
-# picture before committing it.
+# scratch folder, so their result files stay out of the build. Each picture is one window, cut
+# to that window, named after the program and the window; a window that opens maximised is
+# given back the size its layout was drawn for first, so that no picture is a whole screen.
+# The manual prints a picture at its screen size where the page allows and fails the build when
+# a picture would have to shrink a window's 12-pixel text under 7 pt (about 820 pixels of width).
+# The clicks go to the control places of the windows' designs (twips / 15 = pixels), so a
+# redesigned window may need its step below adjusted. Look at every picture before committing it.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -78,6 +81,14 @@ at_least() {
   sleep 0.5
 }
 
+# Gives window $1 the size of $2 x $3 twips: the design size of a window that opens maximised,
+# whose layout follows its size.
+own_size() {
+  local w=$(( $2 / 15 )) h=$(( $3 / 15 ))
+  xdotool windowsize --sync "$1" "$w" "$h" 2>/dev/null || xdotool windowsize "$1" "$w" "$h"
+  sleep 1
+}
+
 # Opens the menu whose title stands at pixel x $2 of window $1's menu bar (measured on the
 # pictures: 文件 21, 编辑 59, then 97, 136, 185, 241 for the third to sixth title of mordavex)
 # and runs its item $3 (1 for the first).
@@ -140,6 +151,7 @@ mordavex_pictures() {
   click_control "$chooser" 6600 4400 855 375   # 确认
   answer                                        # 数据文件路径为...
   view=$(window "绘原结构图形")
+  own_size "$view" 11840 8500
   shoot "$view" mordavex_original
   xdotool windowclose "$view" 2>/dev/null || true
 
@@ -159,6 +171,7 @@ mordavex_pictures() {
   # 结果分析 - 结构变形图: four stages in per-stage mode.
   menu "$main" 185 1
   move=$(window "结构变形图")
+  own_size "$move" 11800 8500
   for _ in 1 2 3 4; do click_control "$move" 60 1740 1035 495; done
   shoot "$move" mordavex_deformation
   xdotool windowclose "$move" 2>/dev/null || true
@@ -166,6 +179,7 @@ mordavex_pictures() {
   # 结果分析 - 构件应力图: all seven stages.
   menu "$main" 185 2
   stress=$(window "应力图")
+  own_size "$stress" 11700 8500
   for _ in 1 2 3 4 5 6 7; do click_control "$stress" 60 5520 1575 375; done
   shoot "$stress" mordavex_stress
   xdotool windowclose "$stress" 2>/dev/null || true
@@ -191,9 +205,18 @@ quenit_pictures() {
   start_program quenit
   quenit=$(window "预应力损失及伸长量计算(纵横向索)( vozozevaMolva 之组件)")
   xdotool windowmove --sync "$quenit" 0 0
+  own_size "$quenit" 11055 7500
   click_control "$quenit" 3120 120 975 300     # 打开文件: proposes 功能测试quen.doc
   take_proposed_file "打开"
   click_control "$quenit" 60 4920 975 300      # 绘制图形
+  # 缩放比例 3.0 (twenty entries below 1.0 in its open list): the profiles of the 100 m girder
+  # are less than 2 m deep and at 1.0 would be one band; zoomed, the middle third of the girder
+  # (the pan bars stand in their middle after a zoom) holds all six tendons.
+  click_control "$quenit" 4080 4920 645 300
+  for _ in $(seq 1 20); do xdotool key Down; done
+  xdotool key Return
+  sleep 1
+  click_control "$quenit" 2220 4920 975 300    # 隐藏分段: the zoom drew the segment marks
   shoot "$quenit" quenit_main
 
   click_control "$quenit" 10260 4920 735 300   # 运算

@@ -1,6 +1,7 @@
 #include "tools/manual_pdf/manual_renderer.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,11 +15,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QUrl>
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/text/save_file.h"
 
 namespace molva::tools {
 
@@ -99,15 +103,23 @@ bool holdsPicture(const QTextBlock& block) {
     return false;
 }
 
+// A line of a code block: fenced, or indented (then its text is monospaced throughout; a
+// paragraph that merely starts with inline code is not one).
 bool isCode(const QTextBlock& block) {
-    return block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
-           block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage) ||
-           block.charFormat().fontFixedPitch();
+    if (block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) ||
+        block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage))
+        return true;
+    if (!block.charFormat().fontFixedPitch()) return false;
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (!it.fragment().charFormat().fontFixedPitch()) return false;
+    return true;
 }
 
-// Pictures come from the manual's folder; each must load, and is scaled to fit the text area.
+// Pictures come from the manual's folder; each must load. A window picture prints at its
+// screen size (96 pixels to the inch) where the text area allows, else shrunk to fit, but
+// never below the smallest window text: a picture too large for that fails the rendering.
 void resolvePictures(QTextDocument& doc, const QString& folder, double textWidthCss, double maxHeightCss,
-                     QStringList& errors) {
+                     RenderResult& result) {
     struct Picture {
         int position;
         QTextImageFormat format;
@@ -123,17 +135,29 @@ void resolvePictures(QTextDocument& doc, const QString& folder, double textWidth
         const QString path = QDir(folder).filePath(QUrl(name).path());
         QImage image;
         if (!QFileInfo(path).isFile() || !image.load(path) || image.isNull()) {
-            errors << QStringLiteral("missing or unreadable picture %1").arg(path);
+            result.errors << QStringLiteral("missing or unreadable picture %1").arg(path);
             continue;
         }
         doc.addResource(QTextDocument::ImageResource, QUrl(name), image);
-        // Screen pictures of 96 dpi shown at three quarters of their size, never wider than the
-        // text nor taller than most of a page.
-        double w = image.width() * 0.75;
-        double h = image.height() * 0.75;
-        const double shrink = std::min({1.0, textWidthCss / w, maxHeightCss / h});
-        p.format.setWidth(w * shrink);
-        p.format.setHeight(h * shrink);
+        const double scale =
+            std::min({1.0, textWidthCss / image.width(), maxHeightCss / image.height()});  // css px per pixel
+        const double textPt = kWindowTextPixels * scale * 72.0 / kCssDpi;
+        if (textPt < kSmallestWindowTextPt - 1e-9) {
+            result.errors << QStringLiteral("picture %1 (%2 x %3 pixels) would print its window text at %4 pt, "
+                                            "under %5 pt: take the window at a smaller size or a part of it")
+                                 .arg(path)
+                                 .arg(image.width())
+                                 .arg(image.height())
+                                 .arg(textPt, 0, 'f', 1)
+                                 .arg(kSmallestWindowTextPt);
+            continue;
+        }
+        if (result.smallestPicture.isEmpty() || textPt < result.smallestWindowText) {
+            result.smallestWindowText = textPt;
+            result.smallestPicture = QFileInfo(path).fileName();
+        }
+        p.format.setWidth(image.width() * scale);
+        p.format.setHeight(image.height() * scale);
         QTextCursor c(&doc);
         c.setPosition(p.position);
         c.setPosition(p.position + 1, QTextCursor::KeepAnchor);
@@ -327,6 +351,48 @@ void keepPicturesWhole(QTextDocument& doc, double pageHeight) {
     }
 }
 
+// A paragraph (or list item, or table cell text) that runs on over a page's end becomes two
+// blocks, one per page. Drawing a page, Qt draws a block's last line above the page as well,
+// clipped away but standing in the PDF's text layer, so that search and copy would find that
+// line twice. The second block continues the first: no space between them, no second list
+// marker, the same indent.
+void splitBlocksAtPageBreaks(QTextDocument& doc, double pageHeight) {
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    auto pageOf = [&](double y) { return static_cast<int>((y + 1) / pageHeight); };
+    for (int round = 0; round < 20; ++round) {
+        bool split = false;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+            QTextLayout* lines = b.layout();
+            if (!lines || lines->lineCount() < 2) continue;
+            const double top = layout->blockBoundingRect(b).top() - lines->boundingRect().top();
+            const int first = pageOf(top + lines->lineAt(0).y());
+            int at = -1;
+            for (int i = 1; i < lines->lineCount() && at < 0; ++i)
+                if (pageOf(top + lines->lineAt(i).y()) != first) at = lines->lineAt(i).textStart();
+            if (at < 0) continue;
+
+            QTextBlockFormat before = b.blockFormat();
+            QTextList* list = b.textList();
+            QTextCursor c(b);
+            c.setPosition(b.position() + at);
+            c.insertBlock();
+            QTextBlock after = c.block();
+            QTextBlockFormat continued = after.blockFormat();
+            continued.setTopMargin(0);
+            if (list) {
+                list->remove(after);
+                continued.setIndent(list->format().indent());
+                continued.setObjectIndex(-1);
+            }
+            QTextCursor(after).setBlockFormat(continued);
+            before.setBottomMargin(0);
+            QTextCursor(b).setBlockFormat(before);
+            split = true;
+        }
+        if (!split) return;
+    }
+}
+
 // Page (1-based) of every chapter and section heading, in document order.
 std::vector<int> headingPages(QTextDocument& doc, double pageHeight) {
     std::vector<int> pages;
@@ -354,11 +420,101 @@ void fillTocPages(QTextDocument& doc, const std::vector<int>& pages) {
     }
 }
 
+// Columns a character takes in the code face: two for the wide East Asian characters.
+int columns(QChar c) {
+    const char16_t u = c.unicode();
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+                      (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                      (u >= 0xFFE0 && u <= 0xFFE6) || c.isSurrogate();
+    return wide ? 2 : 1;
+}
+
+int columns(const QString& text) {
+    int n = 0;
+    for (QChar c : text) n += columns(c);
+    return n;
+}
+
+// What Markdown would read as markup shows as itself.
+QString escapedForProse(const QString& value) {
+    QString out;
+    for (QChar c : value) {
+        if (QStringLiteral("\\`*_[]<>|#").contains(c)) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
-ManualSource manualSourceIn(const QString& folder) {
+ManualNumbers readNumbersFile(const QString& path, QStringList& errors) {
+    ManualNumbers numbers;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errors << QStringLiteral("cannot read the numbers file %1").arg(path);
+        return numbers;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (line.isEmpty()) continue;
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab <= 0) {
+            errors << QStringLiteral("%1:%2: no \"key<TAB>value\" line").arg(path).arg(i + 1);
+            continue;
+        }
+        numbers[line.left(tab).toStdString()] = line.mid(tab + 1).toStdString();
+    }
+    return numbers;
+}
+
+QString fillNumbers(const QString& markdown, const ManualNumbers& numbers, const QString& chapter,
+                    QStringList& errors) {
+    QStringList lines = markdown.split(QLatin1Char('\n'));
+    bool code = false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QString& line = lines[n];
+        if (line.trimmed().startsWith(QStringLiteral("```"))) {
+            code = !code;
+            continue;
+        }
+        for (qsizetype at = line.indexOf(QStringLiteral("{{")); at >= 0; at = line.indexOf(QStringLiteral("{{"), at)) {
+            const qsizetype close = line.indexOf(QStringLiteral("}}"), at + 2);
+            if (close < 0) break;
+            const QString key = line.mid(at + 2, close - at - 2).trimmed();
+            const auto value = numbers.find(key.toStdString());
+            if (value == numbers.end()) {
+                errors << QStringLiteral("%1:%2: no value for {{%3}}").arg(chapter).arg(n + 1).arg(key);
+                at = close + 2;
+                continue;
+            }
+            QString text = QString::fromStdString(value->second);
+            qsizetype end = close + 2;
+            if (code) {
+                // An item set off by a run of blanks (a column, a comment) keeps its column
+                // while the value leaves it at least one blank; a single blank stays one.
+                qsizetype blanks = 0;
+                while (end + blanks < line.size() && line[end + blanks] == QLatin1Char(' ')) ++blanks;
+                if (blanks > 1 && end + blanks < line.size()) {
+                    const int column = columns(line.left(end + blanks));
+                    const int reached = columns(line.left(at)) + columns(text);
+                    text += QString(std::max(1, column - reached), QLatin1Char(' '));
+                    end += blanks;
+                }
+            } else {
+                text = escapedForProse(text);
+            }
+            line.replace(at, end - at, text);
+            at += text.size();
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+ManualSource manualSourceIn(const QString& folder, const QString& numbersFile) {
     ManualSource source;
     source.folder = folder;
+    source.numbersFile = numbersFile;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name))
         source.chapters << dir.filePath(name);
@@ -375,17 +531,21 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
         if (!QFontDatabase::families().contains(QString::fromLatin1(family)))
             result.errors << QStringLiteral("font \"%1\" is not installed (scripts/setup.sh installs it)").arg(family);
 
+    const ManualNumbers numbers =
+        source.numbersFile.isEmpty() ? ManualNumbers{} : readNumbersFile(source.numbersFile, result.errors);
+    auto chapter = [&](const QString& path) {
+        return fillNumbers(readChapter(path, result.errors), numbers, QFileInfo(path).fileName(), result.errors);
+    };
     // The first chapter file is the cover; the contents follow it.
-    QString cover = readChapter(source.chapters.front(), result.errors);
+    const QString cover = chapter(source.chapters.front());
     QString body;
-    for (qsizetype i = 1; i < source.chapters.size(); ++i)
-        body += readChapter(source.chapters[i], result.errors) + QStringLiteral("\n\n");
+    for (qsizetype i = 1; i < source.chapters.size(); ++i) body += chapter(source.chapters[i]) + QStringLiteral("\n\n");
     if (!result.errors.isEmpty()) return result;
 
-    const QString tmpPath = pdfPath + QStringLiteral(".tmp");
-    QFile::remove(tmpPath);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(tmpPath);
+        QPdfWriter writer(&pdf);
         writer.setResolution(kResolution);
         writer.setTitle(QStringLiteral("Molva 软件使用说明"));
         writer.setCreator(QStringLiteral("Molva manual_pdf"));
@@ -405,15 +565,16 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
         doc.setMarkdown(cover + tableOfContents(headingsOf(body)) + body, QTextDocument::MarkdownDialectGitHub);
 
         const double css = kResolution / kCssDpi;
-        resolvePictures(doc, source.folder, page.width() / css, page.height() * 0.62 / css, result.errors);
+        resolvePictures(doc, source.folder, page.width() / css, page.height() * 0.62 / css, result);
         if (!result.errors.isEmpty()) return result;  // nothing painted, nothing written
         styleDocument(doc, page.width());
         keepPicturesWhole(doc, page.height());
+        splitBlocksAtPageBreaks(doc, page.height());
         fillTocPages(doc, headingPages(doc, page.height()));
 
         QPainter painter;
         if (!painter.begin(&writer)) {
-            result.errors << QStringLiteral("cannot write %1").arg(tmpPath);
+            result.errors << QStringLiteral("cannot start the PDF of %1").arg(pdfPath);
             return result;
         }
         const int pages = doc.pageCount();
@@ -421,9 +582,8 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
         footerFont.setPointSizeF(9);
         for (int p = 0; p < pages; ++p) {
             if (p > 0 && !writer.newPage()) {
-                result.errors << QStringLiteral("cannot add page %1 to %2").arg(p + 1).arg(tmpPath);
+                result.errors << QStringLiteral("cannot add page %1 to %2").arg(p + 1).arg(pdfPath);
                 painter.end();
-                QFile::remove(tmpPath);
                 return result;
             }
             painter.save();
@@ -435,27 +595,27 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
             painter.setClipRect(context.clip);
             doc.documentLayout()->draw(&painter, context);
             painter.restore();
+            if (p == 0) continue;  // the cover has no page number
             painter.setFont(footerFont);
             painter.setPen(QColor(0x40, 0x40, 0x40));
             painter.drawText(QRectF(0, page.height(), page.width(), footer), Qt::AlignHCenter | Qt::AlignBottom,
                              QStringLiteral("第 %1 页  共 %2 页").arg(p + 1).arg(pages));
         }
         if (!painter.end()) {
-            result.errors << QStringLiteral("cannot finish %1").arg(tmpPath);
-            QFile::remove(tmpPath);
+            result.errors << QStringLiteral("cannot finish the PDF of %1").arg(pdfPath);
             return result;
         }
         result.pages = pages;
     }
-    if (QFileInfo(tmpPath).size() == 0) {
-        result.errors << QStringLiteral("nothing written to %1").arg(tmpPath);
-        QFile::remove(tmpPath);
+    if (pdf.data().isEmpty()) {
+        result.errors << QStringLiteral("nothing rendered for %1").arg(pdfPath);
         return result;
     }
-    QFile::remove(pdfPath);
-    if (!QFile::rename(tmpPath, pdfPath)) {
-        result.errors << QStringLiteral("cannot move %1 to %2").arg(tmpPath, pdfPath);
-        QFile::remove(tmpPath);
+    try {
+        text::saveFile(QFile::encodeName(pdfPath).toStdString(),
+                       std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
+    } catch (const text::SaveError& e) {
+        result.errors << QStringLiteral("cannot save %1: %2").arg(pdfPath, QString::fromStdString(e.reason));
         return result;
     }
     result.ok = true;

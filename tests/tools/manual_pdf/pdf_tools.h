@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,69 @@ inline int pageCount(const std::filesystem::path& pdf) {
     return at == std::string::npos ? 0 : std::stoi(r.out.substr(at + 6));
 }
 
-// "第 k 页  共 n 页" at the foot of every page k.
+// "第 k 页  共 n 页" at the foot of every page k but the cover, which has none.
 inline void expectPageNumbers(const std::vector<std::string>& pages) {
-    for (std::size_t k = 0; k < pages.size(); ++k)
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages[0].find("页共"), std::string::npos) << "the cover has a page number";
+    for (std::size_t k = 1; k < pages.size(); ++k)
         EXPECT_NE(pages[k].find("第" + std::to_string(k + 1) + "页共" + std::to_string(pages.size()) + "页"),
                   std::string::npos)
             << "page " << k + 1;
+}
+
+// "第 k 页  共 n 页", however the extraction spaces it.
+inline bool isPageNumber(const std::string& line) {
+    std::string s;
+    for (char c : line)
+        if (c != ' ') s += c;
+    static const std::regex number("第[0-9]+页共[0-9]+页");
+    return std::regex_match(s, number);
+}
+
+// The text lines of every page in the order the PDF paints them (pdftotext -raw), blanks at
+// both ends of a line removed, empty lines and the page number line left out.
+inline std::vector<std::vector<std::string>> pageLines(const std::filesystem::path& pdf) {
+    const ToolRun r = run("pdftotext", {"-enc", "UTF-8", "-raw", q(pdf), "-"});
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    auto endLine = [&] {
+        const auto first = line.find_first_not_of(' ');
+        const auto last = line.find_last_not_of(' ');
+        if (first != std::string::npos) {
+            const std::string text = line.substr(first, last - first + 1);
+            if (!isPageNumber(text)) pages.back().push_back(text);
+        }
+        line.clear();
+    };
+    for (char c : r.out) {
+        if (c == '\n') {
+            endLine();
+        } else if (c == '\f') {
+            endLine();
+            pages.emplace_back();
+        } else {
+            line += c;
+        }
+    }
+    endLine();
+    if (pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+// Lines that stand both among the last lines of a page and among the first of the next: a line
+// the text layer holds twice, once on each side of a page break.
+inline std::vector<std::string> linesDoubledAtPageBreaks(const std::vector<std::vector<std::string>>& pages) {
+    constexpr std::size_t kNear = 4;
+    std::vector<std::string> doubled;
+    for (std::size_t k = 0; k + 1 < pages.size(); ++k) {
+        const auto& before = pages[k];
+        const auto& after = pages[k + 1];
+        for (std::size_t i = before.size() > kNear ? before.size() - kNear : 0; i < before.size(); ++i)
+            for (std::size_t j = 0; j < after.size() && j < kNear; ++j)
+                if (before[i] == after[j])
+                    doubled.push_back("pages " + std::to_string(k + 1) + "/" + std::to_string(k + 2) + ": " + before[i]);
+    }
+    return doubled;
 }
 
 // Whether pdffonts lists every font of the document as embedded.
