@@ -69,7 +69,7 @@ void modifyfile::Command1_Click() {
         passOver([&] { ui::startProgram(editor, {path.string()}); });
         passOver([&] { unload(); });
     } else {
-        passOver([&] { ui::openWithDesktop(path); });
+        passOver([&] { common::openTextWithDesktop(path); });
     }
     ui::enterProgramFolder();
 }

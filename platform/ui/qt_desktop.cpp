@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/ui/desktop_entry.h"
 #include "platform/ui/form.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
@@ -217,22 +218,84 @@ bool QtDesktop::startProgram(const std::filesystem::path& program, const std::ve
     return startDetached(program, arguments);
 }
 
-OpenResult QtDesktop::openDocument(const std::filesystem::path& document) {
+namespace {
+
+// The output of a short program the desktop provides, or nothing when it is not there or fails.
+QString outputOf(const QString& program, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return {};
+    QProcess p;
+    p.start(path, arguments);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The file of a desktop entry id: "org.kde.kate.desktop", or "kde-kate.desktop" in a folder
+// "kde" of the applications folders.
+QString desktopEntryFile(QString id) {
+    for (;;) {
+        const QString found = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+        if (!found.isEmpty()) return found;
+        const qsizetype dash = id.indexOf(u'-');
+        if (dash < 0) return {};
+        id[dash] = u'/';
+    }
+}
+
+QString executableOf(const std::string& program) {
+    const QString p = QString::fromStdString(program);
+    if (p.contains(u'/')) return QFileInfo(p).isExecutable() ? p : QString();
+    return QStandardPaths::findExecutable(p);
+}
+
+// The argument list of the entry for the file, with the program found; empty when the entry
+// cannot start here (a missing program, a terminal application without a terminal).
+QStringList launchCommand(const QString& entryFile, const QFileInfo& document) {
+    QFile f(entryFile);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto entry = parseDesktopEntry(f.readAll().toStdString());
+    if (!entry || entry->hidden) return {};
+    if (!entry->tryExec.empty() && executableOf(entry->tryExec).isEmpty()) return {};
+    const auto command = commandForFile(*entry, document.absoluteFilePath().toStdString(),
+                                        QUrl::fromLocalFile(document.absoluteFilePath()).toString().toStdString(),
+                                        entryFile.toStdString());
+    if (!command) return {};
+    QStringList args;
+    for (const std::string& a : *command) args << QString::fromStdString(a);
+    args[0] = executableOf(command->front());
+    if (args[0].isEmpty()) return {};
+    if (entry->terminal) {
+        const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        if (terminal.isEmpty()) return {};
+        args.prepend(QStringLiteral("-e"));
+        args.prepend(terminal);
+    }
+    return args;
+}
+
+}  // namespace
+
+OpenResult QtDesktop::openDocument(const std::filesystem::path& document, const std::string& type) {
     const QFileInfo info(qpath(document));
     if (!info.exists()) return OpenResult::NotFound;
-    // Where the desktop can say which application takes the type, ask first: xdg-open itself
-    // starts whether or not one is associated.
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        const QString mime = QMimeDatabase().mimeTypeForFile(info).name();
-        QProcess p;
-        p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit &&
-            p.readAllStandardOutput().trimmed().isEmpty())
-            return OpenResult::NoApplication;
+    const QString mime = type.empty() ? QMimeDatabase().mimeTypeForFile(info).name() : qs(type);
+    // The desktop's own choice for the type, through its MIME defaults; the application is
+    // started here with the argument list its entry gives, so the type chosen is the one used
+    // (a ".doc" handed to xdg-open would go to the word processor).
+    const QString ids = outputOf(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+    for (const QString& id : ids.split(u';', Qt::SkipEmptyParts)) {
+        const QString entryFile = desktopEntryFile(id.trimmed());
+        if (entryFile.isEmpty()) continue;
+        QStringList args = launchCommand(entryFile, info);
+        if (args.isEmpty()) continue;
+        const QString program = args.takeFirst();
+        if (QProcess::startDetached(program, args)) return OpenResult::Opened;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? OpenResult::Opened
-                                                                                  : OpenResult::NoApplication;
+    return OpenResult::NoApplication;
 }
 
 void QtDesktop::relaunchAndEnd() {

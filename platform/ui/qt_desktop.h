@@ -14,7 +14,7 @@ public:
     std::optional<FileDialogResult> chooseSaveFile(const FileDialogRequest& request) override;
     std::optional<Rgb> chooseColor(Rgb initial) override;
     bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
-    OpenResult openDocument(const std::filesystem::path& document) override;
+    OpenResult openDocument(const std::filesystem::path& document, const std::string& type) override;
     [[noreturn]] void relaunchAndEnd() override;
     bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
+#include "tests/support/test_desktop.h"
 #include "tests/x11/x11_driver.h"
 
 namespace fs = std::filesystem;
@@ -143,6 +145,19 @@ TEST_F(MordavexOnX, TheImportAsksAboutATypedNameThatDoesNotExist) {
         EXPECT_EQ(d.onMain([&] { return composite->Text1.text(); }), list);
         EXPECT_TRUE(d.onMain([&] { return composite->Command6.enabled(); }));
     });
+}
+
+// On a desktop whose application for plain text records its arguments, the report, code page 936
+// text named ".doc", goes to that application, not to the one for word-processor documents.
+TEST_F(MordavexOnX, TheReportOpensInTheDesktopsPlainTextApplication) {
+    std::ofstream(folder_ / "TResult.doc", std::ios::binary) << "END\r\n";
+    molva::testing::TestDesktop desktop(fs::current_path() / "desktop",
+                                        {{"text/plain", "molva-test-editor"}, {"application/msword", "molva-test-writer"}});
+    Driver driver;
+    driver.play([&](Driver& d) { pickMenu(d, main_->resultans, main_->resultwenjian); });
+    EXPECT_EQ(desktop.argumentsOf("molva-test-editor"),
+              (std::vector<std::string>{"--open", (folder_ / "TResult.doc").string()}));
+    EXPECT_TRUE(desktop.argumentsOf("molva-test-writer", std::chrono::milliseconds(0)).empty());
 }
 
 }  // namespace
