@@ -9,6 +9,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/tab_order.h"
 
 namespace molva::borlund {
 
@@ -50,13 +51,7 @@ yunsuan1::yunsuan1(const MainWindowLink& main)
     Label4.setWordWrap(true);
 
     // Lists, name box and buttons first; the two read-only boxes last.
-    QWidget::setTabOrder(Drive1.widget(), Dir1.widget());
-    QWidget::setTabOrder(Dir1.widget(), File1.widget());
-    QWidget::setTabOrder(File1.widget(), Text1.widget());
-    QWidget::setTabOrder(Text1.widget(), Command1.widget());
-    QWidget::setTabOrder(Command1.widget(), Command2.widget());
-    QWidget::setTabOrder(Command2.widget(), Text2.widget());
-    QWidget::setTabOrder(Text2.widget(), Text3.widget());
+    ui::setTabOrder({&Drive1, &Dir1, &File1, &Text1, &Command1, &Command2, &Text2, &Text3});
 
     Text1.setText("功能测试pile.doc");
     Text2.setText("Presult.doc");

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "mordavex/analysis_run/window/jisuanvb.h"
@@ -45,6 +46,16 @@ protected:
     void pickMenu(Driver& d, const ui::Menu& menu, const ui::MenuItem& item) {
         ASSERT_TRUE(d.chooseMenu(main_->menuBar(), menu.menu(), item.action())) << "the menu did not open";
     }
+    // The run window from the menu, shown and active; nullptr when it did not open.
+    mv::jisuanvb* openRunWindow(Driver& d) {
+        pickMenu(d, main_->calculate, main_->jisuan);
+        mv::jisuanvb* run = nullptr;
+        const bool shown = d.waitFor([&] {
+            run = dynamic_cast<mv::jisuanvb*>(ui::activeForm());
+            return run && run->visible() && run->window()->isActiveWindow();
+        });
+        return shown ? run : nullptr;
+    }
 
     molva::x11test::ProgramFolder program_{"功能测试trussNew.doc"};
     const fs::path& folder_ = program_.path();
@@ -56,12 +67,8 @@ protected:
 TEST_F(MordavexOnX, ARunStartsWithAClickOnItsButton) {
     Driver driver;
     driver.play([&](Driver& d) {
-        pickMenu(d, main_->calculate, main_->jisuan);
-        mv::jisuanvb* run = nullptr;
-        ASSERT_TRUE(d.waitFor([&] {
-            run = dynamic_cast<mv::jisuanvb*>(ui::activeForm());
-            return run && run->visible();
-        })) << "the run window did not open";
+        mv::jisuanvb* run = openRunWindow(d);
+        ASSERT_TRUE(run) << "the run window did not open";
         EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Command1.widget()); })) << "运行 is not on screen";
         EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Command2.widget()); })) << "退出 is not on screen";
         EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Text3.widget()); })) << "the status box is not on screen";
@@ -144,6 +151,24 @@ TEST_F(MordavexOnX, TheImportAsksAboutATypedNameThatDoesNotExist) {
         EXPECT_TRUE(d.waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
         EXPECT_EQ(d.onMain([&] { return composite->Text1.text(); }), list);
         EXPECT_TRUE(d.onMain([&] { return composite->Command6.enabled(); }));
+    });
+}
+
+// The keyboard alone runs the sample: Tab to 运行, Return, Return on the path message.
+TEST_F(MordavexOnX, ReturnOnAFocusedButtonClicksIt) {
+    Driver driver;
+    driver.play([&](Driver& d) {
+        mv::jisuanvb* run = openRunWindow(d);
+        ASSERT_TRUE(run) << "the run window did not open";
+        ASSERT_TRUE(d.tabTo(run->Command1.widget())) << "Tab never reached 运行";
+        d.key("Return");
+        ASSERT_TRUE(d.waitFor([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }))
+            << "Return did not click 运行";
+        EXPECT_EQ(d.messageText(), "数据文件路径为" + (folder_ / "功能测试trussNew.doc").string());
+        d.key("Return");  // the message box's own default button
+        EXPECT_TRUE(d.waitFor([&] { return run->Text3.text() == "运算结束！"; }, std::chrono::seconds(60)))
+            << "status: " << d.onMain([&] { return run->Text3.text(); });
+        d.onMain([&] { run->unload(); });
     });
 }
 
