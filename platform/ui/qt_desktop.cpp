@@ -10,13 +10,20 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 
 #include "platform/ui/desktop_entry.h"
@@ -64,6 +71,20 @@ QString messageTextForDisplay(const std::string& text) {
     return out;
 }
 
+QLocale chineseLocale() { return QLocale(QLocale::Chinese, QLocale::China); }
+
+QString chineseFileSize(qint64 bytes) {
+    if (bytes < 1024) return QStringLiteral("%1 字节").arg(bytes);
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    return chineseLocale().toString(value, 'f', 2) + u' ' + QLatin1String(units[unit]);
+}
+
 QStringList qtNameFilters(const std::string& filter) {
     QStringList result;
     const QStringList parts = qs(filter).split(u'|');
@@ -104,6 +125,9 @@ protected:
 };
 
 }  // namespace
+
+// Room a window manager's title bar takes beside the title: its icon, three buttons and margins.
+constexpr int kTitleBarRoom = 160;
 
 Answer QtDesktop::messageBox(const MessageRequest& request) {
     refuseOffscreen("a message box");
@@ -148,6 +172,15 @@ Answer QtDesktop::messageBox(const MessageRequest& request) {
     // The close box of a Yes/No box has no answer of its own; Escape and the close box give the
     // last button (No, Cancel), an OK box gives OK.
     box.setEscapeButton(buttons.back().first);
+    // Wide enough that a window manager shows the title whole beside its icon and buttons (a
+    // short message would make the box narrower than "提示" and its frame).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     for (const auto& [button, answer] : buttons)
         if (box.clickedButton() == button) return answer;
@@ -169,9 +202,50 @@ void QtDesktop::runModal(Form& form) {
 
 namespace {
 
+// Qt's file model writes sizes and dates in the system's locale ("5 bytes", "17 Dec 2026"), which
+// on many servers is not Chinese: the dialogs show them through this model, in Chinese, whatever
+// the system's locale is.
+class ChineseFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1: return files->isDir(source) ? QString() : chineseFileSize(files->size(source));
+        // Qt's Chinese texts lack the type of a folder and a drive.
+        case 2:
+            if (files->isDir(source)) return QDir(files->filePath(source)).isRoot() ? QStringLiteral("驱动器") : QStringLiteral("文件夹");
+            return QIdentityProxyModel::data(index, role);
+        default: return chineseLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+    }
+};
+
+// Open and save dialogs at 1024 x 768 and above: the name, size, type and date columns whole.
+constexpr QSize kFileDialogSize{900, 560};
+
 std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& request, bool save) {
     refuseOffscreen("a file dialog");
     QFileDialog dialog(dialogParent(), qs(request.title));
+    // Qt's own dialog whatever the desktop offers, so that it is Chinese and sized as below.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // A filter reads as the program names it, once: not "BMP Files(*.BMP) (*.bmp)".
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setProxyModel(new ChineseFileDetails(&dialog));
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : kFileDialogSize;
+    dialog.resize(kFileDialogSize.boundedTo(room));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
