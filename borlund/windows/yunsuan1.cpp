@@ -28,7 +28,7 @@ yunsuan1::yunsuan1(const MainWindowLink& main)
       Text3(this),
       Command1(this, "运算"),
       Command2(this, "退出"),
-      Label4(this, "  如果运算过程出现长时间停止，请退出程序，按Ctrl+Alt+Del中止borlund.exe运行后，重新运行。"),
+      Label4(this, "  如果运算过程出现长时间停止，请关闭程序窗口或结束borlund进程后，重新运行。"),
       main_(main) {
     setCaption("输入数据文件名");
     setBorderStyle(ui::BorderStyle::FixedSingle);

@@ -1,6 +1,7 @@
 // The samples that ship beside the programs, saved again by a Linux editor as UTF-8 (with and
-// without a byte-order mark), give the very bytes the code page 936 originals give; a file in
-// neither encoding is refused with the line and column where it stops being readable.
+// without a byte-order mark, with CR LF or bare LF line ends), give the very bytes the code page
+// 936 originals give; a file in neither encoding is refused with the line and column where it
+// stops being readable.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -32,7 +33,11 @@ std::vector<Variant> variantsOf(const fs::path& original) {
     const std::string cp936 = fileBytes(original);
     const std::string utf8 = molva::text::cp936ToUtf8(cp936);
     EXPECT_NE(utf8, cp936) << original << " holds no Chinese text";
-    return {{"cp936", cp936}, {"utf8", utf8}, {"utf8bom", kByteOrderMark + utf8}};
+    // A file a Linux editor made anew has bare LF line ends.
+    std::string lf;
+    for (char c : utf8)
+        if (c != '\r') lf += c;
+    return {{"cp936", cp936}, {"utf8", utf8}, {"utf8bom", kByteOrderMark + utf8}, {"utf8lf", lf}};
 }
 
 // Every file of a folder by name, with its bytes.
@@ -60,7 +65,7 @@ protected:
             EXPECT_GE(files.size(), 1u) << name << " " << v.name << " wrote nothing";
             outputs[v.name] = std::move(files);
         }
-        for (const char* v : {"utf8", "utf8bom"}) {
+        for (const char* v : {"utf8", "utf8bom", "utf8lf"}) {
             ASSERT_EQ(outputs[v].size(), outputs["cp936"].size()) << name << " " << v;
             for (const auto& [file, bytes] : outputs["cp936"])
                 EXPECT_TRUE(outputs[v][file] == bytes) << name << " " << v << ": " << file << " differs";
@@ -96,7 +101,7 @@ TEST_F(SampleEncodings, TendonSampleOpensAndSavesAsTheOriginal) {
         w.Command1.press();
         EXPECT_TRUE(fileBytes(saved) == fileBytes(original)) << v.name;
     }
-    EXPECT_EQ(desk->messages().size(), 2u);  // the two questions before opening again
+    EXPECT_EQ(desk->messages().size(), 3u);  // the questions before opening again
 }
 
 TEST_F(SampleEncodings, TextInNeitherEncodingIsRefusedAtItsPlace) {
