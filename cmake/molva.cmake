@@ -23,10 +23,14 @@ function(molva_bench)
   set_target_properties(${B_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
 endfunction()
 
-# molva_x11_test(NAME name SOURCES ... LIBS ... [OPENBOX]): a test program with its own main on
-# Qt's X11 platform under xvfb-run (1600 x 1000), optionally under openbox.
+# molva_x11_test(NAME name SOURCES ... LIBS ... [OPENBOX] [SCREEN WxHxD]): a test program with its
+# own main on Qt's X11 platform under xvfb-run (1600x1000x24 unless SCREEN says otherwise),
+# optionally under openbox.
 function(molva_x11_test)
-  cmake_parse_arguments(T "OPENBOX" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OPENBOX" "NAME;SCREEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SCREEN)
+    set(T_SCREEN 1600x1000x24)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} molva_x11_driver GTest::gtest)  # tests/x11
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -37,6 +41,6 @@ function(molva_x11_test)
   if(T_OPENBOX)
     set(_cmd ${CMAKE_SOURCE_DIR}/tests/x11/with_openbox.sh $<TARGET_FILE:${T_NAME}>)
   endif()
-  add_test(NAME ${T_NAME} COMMAND xvfb-run -a -s "-screen 0 1600x1000x24" ${_cmd} WORKING_DIRECTORY ${_wd})
+  add_test(NAME ${T_NAME} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" ${_cmd} WORKING_DIRECTORY ${_wd})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8" RUN_SERIAL ON TIMEOUT 600)
 endfunction()

@@ -128,7 +128,7 @@ borlund::borlund()
       cal3(cal, "查阅运算结果文件"),
       help(*this, "帮助"),
       help1(help, "阅读使用说明"),
-      wordp(help, "建议将系统中wordpad.exe文件拷贝到软件安装目录下"),
+      wordp(help, "建议在系统中安装gedit等文本编辑器，用于打开结果文件"),
       tishi1(help, "软件运行过程中Presultd.txt/Presult.doc文件将被更新"),
       wenjianWindow([this] { return std::make_unique<wenjian>(link()); }) {
     setCaption(kMainCaption);

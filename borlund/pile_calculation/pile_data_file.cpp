@@ -360,8 +360,8 @@ PileDataFile readPileDataFile(const std::filesystem::path& path) {
     std::string text;
     try {
         text = tx::readFileUtf8(path);
-    } catch (const tx::EncodingError&) {
-        throw PileDataError("数据文件含有无法识别的字符！");
+    } catch (const tx::EncodingError& e) {
+        throw PileDataError("数据文件" + std::string(e.what()) + "！");
     } catch (const tx::TextError&) {
         throw PileDataError("未找到数据文件！");
     }

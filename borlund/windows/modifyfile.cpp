@@ -5,6 +5,7 @@
 #include "common/document_opener/document_opener.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/tab_order.h"
 
 namespace molva::borlund {
 
@@ -35,11 +36,7 @@ modifyfile::modifyfile(const MainWindowLink& main)
     Command2.move(6640, 3880, 735, 330);
     Text1.setText("功能测试pile.doc");
     // The name box first, so that it has the focus when the window opens.
-    QWidget::setTabOrder(Text1.widget(), Command1.widget());
-    QWidget::setTabOrder(Command1.widget(), Command2.widget());
-    QWidget::setTabOrder(Command2.widget(), Drive1.widget());
-    QWidget::setTabOrder(Drive1.widget(), Dir1.widget());
-    QWidget::setTabOrder(Dir1.widget(), File1.widget());
+    ui::setTabOrder({&Text1, &Command1, &Command2, &Drive1, &Dir1, &File1});
 
     passOver([&] { File1.setPattern("*.txt;*.doc"); });
     passOver([&] { File1.setPath(Dir1.path()); });
@@ -69,7 +66,7 @@ void modifyfile::Command1_Click() {
         passOver([&] { ui::startProgram(editor, {path.string()}); });
         passOver([&] { unload(); });
     } else {
-        passOver([&] { ui::openWithDesktop(path); });
+        passOver([&] { common::openTextWithDesktop(path); });
     }
     ui::enterProgramFolder();
 }

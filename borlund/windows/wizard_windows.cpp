@@ -13,6 +13,7 @@
 #include "platform/ui/form_slot.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
+#include "platform/ui/tab_order.h"
 
 namespace molva::borlund {
 
@@ -394,11 +395,8 @@ wenjian2d::wenjian2d(WizardSession& session, const MainWindowLink& main)
     Combo4.setListIndex(1);
 
     // The focus order of the design, "继续" between the intensity and the soil class.
-    const ui::Control* order[] = {&Text1,  &Text2,  &Text3,  &Text4,  &Text5,    &Text6,  &Text8,
-                                  &Text9,  &Text10, &Text11, &Combo1, &Text12,   &Combo2, &Command1,
-                                  &Combo3, &Combo4, &Combo5, &Command2};
-    for (std::size_t k = 0; k + 1 < std::size(order); ++k)
-        QWidget::setTabOrder(order[k]->widget(), order[k + 1]->widget());
+    ui::setTabOrder({&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text8, &Text9, &Text10, &Text11, &Combo1,
+                     &Text12, &Combo2, &Command1, &Combo3, &Combo4, &Combo5, &Command2});
 
     Command1.onClick = [this] { Command1_Click(); };
     Command2.onClick = [] { relaunchOnCancel(); };

@@ -10,6 +10,7 @@
 #include "platform/ui/colors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/tab_order.h"
 
 namespace molva::borlund {
 
@@ -28,7 +29,7 @@ yunsuan1::yunsuan1(const MainWindowLink& main)
       Text3(this),
       Command1(this, "运算"),
       Command2(this, "退出"),
-      Label4(this, "  如果运算过程出现长时间停止，请退出程序，按Ctrl+Alt+Del中止borlund.exe运行后，重新运行。"),
+      Label4(this, "  如果运算过程出现长时间停止，请关闭程序窗口或结束borlund进程后，重新运行。"),
       main_(main) {
     setCaption("输入数据文件名");
     setBorderStyle(ui::BorderStyle::FixedSingle);
@@ -51,13 +52,7 @@ yunsuan1::yunsuan1(const MainWindowLink& main)
     Label4.setWordWrap(true);
 
     // Lists, name box and buttons first; the two read-only boxes last.
-    QWidget::setTabOrder(Drive1.widget(), Dir1.widget());
-    QWidget::setTabOrder(Dir1.widget(), File1.widget());
-    QWidget::setTabOrder(File1.widget(), Text1.widget());
-    QWidget::setTabOrder(Text1.widget(), Command1.widget());
-    QWidget::setTabOrder(Command1.widget(), Command2.widget());
-    QWidget::setTabOrder(Command2.widget(), Text2.widget());
-    QWidget::setTabOrder(Text2.widget(), Text3.widget());
+    ui::setTabOrder({&Drive1, &Dir1, &File1, &Text1, &Command1, &Command2, &Text2, &Text3});
 
     Text1.setText("功能测试pile.doc");
     Text2.setText("Presult.doc");

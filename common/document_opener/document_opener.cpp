@@ -36,12 +36,39 @@ fs::path findEditor() {
     return {};
 }
 
+namespace {
+
+std::string fullPath(const fs::path& document) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(document, ec);
+    return (ec ? document : full).string();
+}
+
+}  // namespace
+
+std::string noTextEditorText(const fs::path& document) {
+    return "未能打开文件 " + fullPath(document) +
+           "：系统中没有打开纯文本文件的程序。\r\n请安装文本编辑器（如gedit、Kate或Mousepad），"
+           "系统的软件包管理器中含有此类软件。";
+}
+
+bool openTextWithDesktop(const fs::path& document) {
+    const ui::OpenResult result = ui::openWithDesktop(document, ui::kPlainTextType);
+    if (result == ui::OpenResult::Opened) return true;
+    if (result == ui::OpenResult::NotFound)
+        ui::msgBox("未找到文件 " + fullPath(document) + "。", ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+    else
+        ui::msgBox(noTextEditorText(document), ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+    return false;
+}
+
 void OpenDocument(const fs::path& document) {
     // The editor gets the path as one argument: blanks, quotes or ";" in it stay part of it.
     const fs::path editor = findEditor();
     if (!editor.empty() && ui::startProgram(editor, {document.string()})) return;
-    ui::openWithDesktop(document);  // its failure is not reported
+    // The folder first: the message below waits for the user.
     ui::enterProgramFolder();
+    openTextWithDesktop(document);
 }
 
 void OpenResultReport() {
@@ -56,17 +83,21 @@ void OpenResultReport() {
 void OpenHelpDocument() {
     const fs::path folder = ui::programFolder();
     fs::path help = folder / "readmolva.pdf";
-    if (!ui::fileExists(help)) help = folder / "readmolva.doc";
-    const ui::OpenResult result = ui::openWithDesktop(help);
+    const bool pdf = ui::fileExists(help);
+    if (!pdf) help = folder / "readmolva.doc";
+    const ui::OpenResult result = ui::openWithDesktop(help, pdf ? ui::kPdfType : "");
     if (result == ui::OpenResult::Opened) return;
-    // The two lines are parted by LF CR LF CR.
+    // The lines are parted by LF CR LF CR.
     const std::string gap = "\n\r\n\r";
-    if (result == ui::OpenResult::NotFound)
+    if (result == ui::OpenResult::NotFound) {
         ui::msgBox("readmolva.pdf帮助文件没有找到。" + gap + "您拥有的光盘中含有此文件！", ui::Buttons::Ok, ui::Icon::None,
                    "提示");
-    else
-        ui::msgBox("请安装Acorbat Reader 4.0软件，它是*.pdf文件阅读器。" + gap + "您拥有的光盘中含有此软件！",
-                   ui::Buttons::Ok, ui::Icon::None, "提示");
+        return;
+    }
+    const std::string reader = pdf ? "请安装PDF阅读器软件（如Evince或Okular），它是*.pdf文件阅读器。"
+                                   : "请安装文字处理软件（如LibreOffice Writer），它能打开*.doc文件。";
+    ui::msgBox(reader + gap + "系统的软件包管理器中含有此软件！" + gap + "帮助文件：" + fullPath(help), ui::Buttons::Ok,
+               ui::Icon::None, "提示");
 }
 
 }  // namespace molva::common

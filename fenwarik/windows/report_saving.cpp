@@ -1,10 +1,9 @@
 #include "fenwarik/windows/report_saving.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <system_error>
 
+#include "common/document_opener/document_opener.h"
 #include "platform/text/save_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
@@ -15,27 +14,6 @@ namespace molva::fenwarik {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kEditor = "WORDPAD.EXE";
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
-// "WORDPAD.EXE" in the program folder, in whatever letter case it was copied there.
-fs::path findEditor() {
-    const fs::path folder = ui::programFolder();
-    if (ui::fileExists(folder / kEditor)) return folder / kEditor;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::path p = it->path();
-        if (sameIgnoringCase(p.filename().string(), kEditor) && ui::fileExists(p)) return p;
-    }
-    return {};
-}
 
 // The read-only state of a file chosen for a report is lifted, as far as it can be.
 void makeWritable(const fs::path& path) {
@@ -77,12 +55,9 @@ void saveReport(ui::CommonDialog& dialog, const std::function<std::string()>& co
 void openReport(const fs::path& report) {
     ui::doEvents(100);
     try {
-        const fs::path editor = findEditor();
-        // The editor gets the path as its one argument: blanks in it stay part of it.
-        if (!editor.empty() && ui::startProgram(editor, {report.string()})) return;
-        ui::openWithDesktop(report);
+        common::OpenDocument(report);
     } catch (const std::exception&) {
-        // The reader not starting is not reported.
+        // A start that throws is as if nothing opened it; the opener has told the user.
     }
 }
 

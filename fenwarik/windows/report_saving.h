@@ -18,9 +18,9 @@ inline constexpr const char* kReportFilter = "TXT Files(*.txt)|*.txt|DOC Files(*
 // opened.
 void saveReport(ui::CommonDialog& dialog, const std::function<std::string()>& compose);
 
-// Opens a report for reading after a pause of 100 passes: in "WORDPAD.EXE" of the program
-// folder when it is there (the full path its one argument), else with the desktop's default
-// application. Failures are not reported.
+// Opens a report for reading after a pause of 100 passes, as common::OpenDocument does: in
+// "WORDPAD.EXE" of the program folder when it is there (the full path its one argument), else
+// with the desktop's plain-text application, or the user is told what to install.
 void openReport(const std::filesystem::path& report);
 
 }  // namespace molva::fenwarik

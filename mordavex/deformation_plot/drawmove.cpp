@@ -315,7 +315,10 @@ void drawmove::layout() {
 
 void drawmove::windowReset() {
     const std::filesystem::path folder = ui::programFolder();
-    if (!ui::fileExists(folder / kDisplacementFile)) relaunchOnDataError();
+    if (!ui::fileExists(folder / kDisplacementFile)) {
+        closeOnDataError();
+        return;
+    }
     try {
         Combo1.setText("10");
         Text6.setText("原结构图");
@@ -343,7 +346,8 @@ void drawmove::windowReset() {
         state_.stageCounter = 1;
         state_.stageColour = kFirstStageColour;
     } catch (const std::exception&) {
-        relaunchOnDataError();
+        closeOnDataError();
+        return;
     }
     passOver([this] {
         Combo3.setListIndex(0);
@@ -352,11 +356,11 @@ void drawmove::windowReset() {
     passOver([this] { Combo4.setListIndex(9); });
 }
 
-void drawmove::relaunchOnDataError() {
-    passOver([this] { hide(); });
+// The window closes alone: the program, its other windows and their unsaved work stay.
+void drawmove::closeOnDataError() {
     closeFiles();
     ui::msgBox(kDataErrorMessage, ui::Buttons::Ok, ui::Icon::Question);
-    ui::relaunchAndEnd();
+    unload();
 }
 
 void drawmove::closeFiles() {

@@ -112,7 +112,7 @@ private:
     void wire();
     void layout();
     void windowReset();
-    [[noreturn]] void relaunchOnDataError();
+    void closeOnDataError();
     void stageStep(ui::CommandButton& pressed, bool perStage);
     void stageBlock(ui::CommandButton& pressed, bool perStage);
     void showExtremes(const StageExtremes& x);

@@ -91,7 +91,7 @@ void modifyfile::Command1_Click() {
         return;
     }
     // No editor, or one that does not start: the desktop's application; this window stays open.
-    ui::openWithDesktop(path);
+    common::openTextWithDesktop(path);
     ui::enterProgramFolder();
 }
 

@@ -44,7 +44,7 @@ mordavex::mordavex(Windows windows)
       help(*this, "帮助"),
       gongneng(help, "功能简介"),
       readme(help, "使用说明"),
-      wordp(help, "建议将系统中wordpad.exe拷贝到软件安装目录下"),
+      wordp(help, "建议在系统中安装gedit等文本编辑器，用于打开结果文件"),
       wenjianWindow([this] { return std::make_unique<wenjian>(*this); }),
       windows_(std::move(windows)) {
     setCaption("结构计算(Norvik企业版)");

@@ -34,7 +34,7 @@ constexpr ui::draw::OleColour kHighlightColour = ui::draw::rgb(255, 0, 0);
 // factor out of range does.
 constexpr double kMaxPicturePixels = 65535;
 
-constexpr const char* kRelaunchMessage = "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。";
+constexpr const char* kDataErrorMessage = "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。";
 constexpr const char* kOrderMessage = "数据文件中单元编号顺序错误，请运行*编辑文件*进行修改。";
 constexpr const char* kElementMessage = "数据文件错误，请运行*编辑文件*进行修改。";
 constexpr const char* kNodeQueryMessage = "格式不符或出现非预期数据。";
@@ -346,18 +346,18 @@ void draworiginal::Layout() {
     } done{laying_};
     do {
         relayoutPending_ = false;
-        layoutPass();
+        if (!layoutPass()) return;
     } while (relayoutPending_);
 }
 
-void draworiginal::layoutPass() {
-    if (!placeControls()) return;
+bool draworiginal::layoutPass() {
+    if (!placeControls()) return true;
     takeHandOver();
     passOver([this] {
         Picture1.Cls();
         drawAxesGlyph();
     });
-    readAndDraw();
+    if (!readAndDraw()) return false;
 
     // The first element's query, which marks its section in a redraw.
     passOver([this] {
@@ -369,6 +369,7 @@ void draworiginal::layoutPass() {
     sectionHighlight_ = false;
     passOver([this] { Combo1.setText("1.0"); });
     passOver([this] { ZoomRedraw(); });
+    return true;
 }
 
 bool draworiginal::placeControls() {
@@ -410,13 +411,13 @@ void draworiginal::takeHandOver() {
     }
 }
 
-void draworiginal::relaunchOnDataError() {
-    passOver([this] { hide(); });
-    ui::msgBox(kRelaunchMessage, ui::Buttons::Ok, ui::Icon::Question, "提示");
-    ui::relaunchAndEnd();
+// The window closes alone: the program, its other windows and their unsaved work stay.
+void draworiginal::closeOnDataError() {
+    ui::msgBox(kDataErrorMessage, ui::Buttons::Ok, ui::Icon::Question, "提示");
+    unload();
 }
 
-void draworiginal::readAndDraw() {
+bool draworiginal::readAndDraw() {
     Tables& t = *tables_;
     std::string projectName;
     int nodeCount = 0, elementCount = 0, supportCount = 0, cableCount = 0;
@@ -535,7 +536,8 @@ void draworiginal::readAndDraw() {
         const int coordinateFlag = in.int16();
         Text8.setText(std::to_string(modulusFlag) + "/" + std::to_string(coordinateFlag));
     } catch (const std::exception&) {
-        relaunchOnDataError();
+        closeOnDataError();
+        return false;
     }
 
     // Both texts may be longer than their boxes: the tool tips show them whole.
@@ -551,6 +553,7 @@ void draworiginal::readAndDraw() {
         Text5.setText(original::displayScaleText(transform_.s, p1.width, p1.height));
         Text5.setToolTip(Text5.text());
     });
+    return true;
 }
 
 // ---------------------------------------------------------------- drawing

@@ -63,7 +63,7 @@ public:
 
     // The layout: places the controls, takes a new path from the hand-over file, reads and
     // draws the data file, fills lists and boxes, runs the first queries and redraws at 1.0.
-    // A file that cannot be read ends in the relaunch.
+    // A file that cannot be read gets its message, and the window closes.
     void Layout();
     // The zoom redraw at the zoom list's factor (section highlight while the flag is set).
     void ZoomRedraw();
@@ -93,11 +93,11 @@ protected:
 
 private:
 
-    void layoutPass();
+    bool layoutPass();  // false when the window closed on a data error
     bool placeControls();
     void takeHandOver();
-    void readAndDraw();
-    void relaunchOnDataError();
+    bool readAndDraw();
+    void closeOnDataError();
     void drawAxesGlyph();
     void drawElement(int row, int nodeI, int nodeJ, bool passOver);
     void drawSupport(double code, bool passOver);

@@ -4,6 +4,7 @@
 
 #include "mordavex/section_calculator/section_sketches.h"
 #include "mordavex/section_calculator/trapezoid_list_file.h"
+#include "platform/text/errors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -351,9 +352,12 @@ void section12::Command6_Click() {
         const std::string list = readTrapezoidListFile(path);
         Text1.setText("");
         Text1.setText(list);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         Command6.setEnabled(true);
-        ui::msgBox(kImportFailed, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
+        // Text in neither encoding says where it stops being readable.
+        std::string message(kImportFailed);
+        if (dynamic_cast<const text::EncodingError*>(&e)) message += "\n" + std::string(e.what());
+        ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
         ui::enterProgramFolder();
         return;
     }

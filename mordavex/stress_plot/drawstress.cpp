@@ -320,7 +320,10 @@ void drawstress::restart() {
         if (Picture1.bounds().height < 3600) Picture1.resizeTo(Picture1.bounds().width, 3600);
     });
 
-    if (!ui::fileExists(ui::programFolder() / results::kStressFile)) relaunchOnDataError();
+    if (!ui::fileExists(ui::programFolder() / results::kStressFile)) {
+        closeOnDataError();
+        return;
+    }
 
     passOver([&] { Text6.setText(kOriginalCaption); });
     for (ui::TextBox* box : {&Text8, &Text9, &Text10, &Text11}) passOver([&] { box->setText(""); });
@@ -339,7 +342,7 @@ void drawstress::restart() {
     try {
         readHeaderAndDraw();
     } catch (const std::exception&) {
-        relaunchOnDataError();
+        closeOnDataError();
     }
 }
 
@@ -357,10 +360,11 @@ void drawstress::readHeaderAndDraw() {
     state_.stageColour = kFirstStageColour;
 }
 
-void drawstress::relaunchOnDataError() {
-    passOver([&] { hide(); });
+// The window closes alone: the program, its other windows and their unsaved work stay.
+void drawstress::closeOnDataError() {
+    closeFiles();
     ui::msgBox(kDataErrorMessage, ui::Buttons::Ok, ui::Icon::Question);
-    ui::relaunchAndEnd();
+    unload();
 }
 
 // ---------------------------------------------------------------- stage step

@@ -30,7 +30,7 @@ namespace molva::mordavex::stress {
 
 // The message of the press when a threshold or a block cannot be read.
 inline constexpr std::string_view kPressFailureMessage = "控制应力格式错误或其他非预期错误。";
-// The message before the relaunch when the result files are missing or cannot be read.
+// The message before the window closes when the result files are missing or cannot be read.
 inline constexpr std::string_view kDataErrorMessage = "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。";
 inline constexpr std::string_view kRedisplayQuestion = "重新显示？";
 inline constexpr std::string_view kOverwriteQuestion = "文件已经存在，是否覆盖？";
@@ -127,7 +127,7 @@ private:
 
     void design();
     void wire();
-    [[noreturn]] void relaunchOnDataError();
+    void closeOnDataError();
     void readHeaderAndDraw();
     void pressFailed();
     void drawLoadRecord(LoadGroup group, int row);

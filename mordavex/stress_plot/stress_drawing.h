@@ -2,7 +2,7 @@
 // The figures of the member stress plot on its picture: the axes glyph, the original structure,
 // the labels and glyphs of a block, and the self-weight symbol. Every figure is a sequence of
 // drawing statements run through a Steps policy: the restart lets a failing statement through
-// (it ends in the relaunch), the repaint passes over it and goes on with the next one.
+// (it ends in the data error message), the repaint passes over it and goes on with the next one.
 #include <exception>
 #include <string_view>
 

@@ -3,8 +3,8 @@
 namespace molva::mordavex::stress {
 
 // Shows the window drawstress without making it modal: created and loaded when it is not open,
-// else brought forward with its state (its Load handling does not run again). A relaunch on a
-// data error ends the program from inside (ui::ProgramEnded in tests).
+// else brought forward with its state (its Load handling does not run again). On a data error
+// the window shows its message and closes alone; the program goes on.
 void showStressPlot();
 
 }  // namespace molva::mordavex::stress

@@ -117,16 +117,78 @@ std::string utf8ToCp936(std::string_view utf8) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Offset of the first byte that is not part of valid UTF-8, or npos.
+std::size_t firstInvalidUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (static_cast<unsigned char>(s[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int len = decodeUtf8(s.substr(i), cp);
+        if (len == 0) return i;
+        i += static_cast<std::size_t>(len);
+    }
+    return std::string_view::npos;
+}
+
+// Bytes of the character starting with lead byte b: 1 or 2 in CP936 (0x80 is the euro sign and
+// 0xFF is no lead), 1 to 4 in UTF-8 (a continuation byte alone counts as one).
+std::size_t cp936CharLength(unsigned char b) { return b <= 0x80 || b == 0xFF ? 1 : 2; }
+std::size_t utf8CharLength(unsigned char b) { return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
+
+enum class Reading { Cp936, Utf8 };
+
+// The place of the byte at offset as a person sees it in an editor: the line (after CR LF, LF or
+// a lone CR) and the character within it, both from 1.
+[[noreturn]] void throwUnreadable(std::string_view bytes, std::size_t offset, Reading reading) {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))) {
+            ++line;
+            lineStart = i + 1;
+        }
+    }
+    std::size_t column = 1;
+    for (std::size_t i = lineStart; i < offset; ++column) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        i += reading == Reading::Utf8 ? utf8CharLength(b) : cp936CharLength(b);
+    }
+    throw EncodingError("第" + std::to_string(line) + "行第" + std::to_string(column) +
+                        "列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码");
+}
+
+}  // namespace
+
 std::string cp936ToUtf8(std::string_view cp936) {
     if (detail::isAscii(cp936)) return std::string(cp936);
     std::string out;
     const std::size_t bad = decoder().convert(out, cp936);
-    if (bad != std::string_view::npos) {
-        char buf[96];
-        std::snprintf(buf, sizeof buf, "bytes at offset %zu are not code page 936", bad);
-        throw EncodingError(buf);
-    }
+    if (bad != std::string_view::npos) throwUnreadable(cp936, bad, Reading::Cp936);
     return out;
+}
+
+std::string decodeTextFile(std::string_view bytes) {
+    if (detail::isAscii(bytes)) return std::string(bytes);
+    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
+    const std::string_view body = marked ? bytes.substr(kByteOrderMark.size()) : bytes;
+    const std::size_t badUtf8 = firstInvalidUtf8(body);
+    if (badUtf8 == std::string_view::npos) return std::string(body);
+    const std::size_t utf8Offset = badUtf8 + (marked ? kByteOrderMark.size() : 0);
+    if (marked) throwUnreadable(bytes, utf8Offset, Reading::Utf8);
+    std::string out;
+    const std::size_t badCp936 = decoder().convert(out, bytes);
+    if (badCp936 == std::string_view::npos) return out;
+    // Neither: the reading that got further is the one the file was most likely written in; at a
+    // tie the text before is valid UTF-8, which CP936 text seldom is.
+    if (utf8Offset >= badCp936) throwUnreadable(bytes, utf8Offset, Reading::Utf8);
+    throwUnreadable(bytes, badCp936, Reading::Cp936);
 }
 
 int columnCount(std::string_view utf8) {

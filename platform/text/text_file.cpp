@@ -217,7 +217,7 @@ std::string readFileUtf8(const std::filesystem::path& path) {
         bytes.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return cp936ToUtf8(bytes);
+    return decodeTextFile(bytes);
 }
 
 void writeFileCp936(const std::filesystem::path& path, std::string_view utf8) {

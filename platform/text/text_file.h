@@ -43,7 +43,8 @@ private:
     Impl* impl_ = nullptr;
 };
 
-// Whole file as UTF-8 (FileError, EncodingError).
+// Whole file as UTF-8, read from UTF-8 or CP936 as decodeTextFile decides (FileError,
+// EncodingError). Every reader of a file goes through here.
 std::string readFileUtf8(const std::filesystem::path& path);
 // Writes text (UTF-8) as CP936 in one piece into the file itself; no line end is added. A
 // file a user keeps goes through saveFileCp936 (save_file.h) instead.

@@ -1,6 +1,7 @@
 #include "platform/ui/buttons.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -11,8 +12,29 @@ namespace molva::ui {
 
 // --- CommandButton ------------------------------------------------------------------------------
 
+namespace {
+
+// Return and keypad Enter click a button that has the focus, as Space does; Qt leaves them to the
+// window's default button unless the button is a dialog's.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!e->isAutoRepeat()) click();
+            e->accept();
+            return;
+        }
+        QPushButton::keyPressEvent(e);
+    }
+};
+
+}  // namespace
+
 CommandButton::CommandButton(Parent parent, std::string_view caption)
-    : Control(new QPushButton(toQString(caption), parent.widget()), true) {
+    : Control(new PushButton(toQString(caption), parent.widget()), true) {
     button()->setAutoDefault(false);
     QObject::connect(button(), &QPushButton::clicked, button(), [this] {
         if (onClick) runFromWindowSystem([this] { onClick(); });

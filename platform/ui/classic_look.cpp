@@ -144,6 +144,9 @@ void applyClassicLook(QApplication& app) {
     if (app.style() && app.style()->objectName() == QLatin1String("classic")) return;
     QApplication::setStyle(newClassicStyle());
     QApplication::setFont(layoutFont());
+    // The program's locale is Chinese whatever the environment's: the types Qt's dialogs show
+    // (and any number or date Qt writes) follow it.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     // Qt's own texts (the standard dialogs' captions and buttons) in Chinese, like the rest.
     static QTranslator* qtTexts = nullptr;
     if (!qtTexts) {

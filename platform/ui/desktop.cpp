@@ -69,7 +69,9 @@ int screenHeight() { return desktop().screenSize().height; }
 bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
     return desktop().startProgram(program, arguments);
 }
-OpenResult openWithDesktop(const std::filesystem::path& document) { return desktop().openDocument(document); }
+OpenResult openWithDesktop(const std::filesystem::path& document, const std::string& type) {
+    return desktop().openDocument(document, type);
+}
 void relaunchAndEnd() {
     desktop().relaunchAndEnd();
     std::abort();  // not reached: the desktop does not return

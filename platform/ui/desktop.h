@@ -76,8 +76,10 @@ public:
     // Starts a program with an argument list (no shell, no quoting); false when it cannot start.
     virtual bool startProgram(const std::filesystem::path& program,
                               const std::vector<std::string>& arguments) = 0;
-    // Hands a document to the desktop's default application.
-    virtual OpenResult openDocument(const std::filesystem::path& document) = 0;
+    // Hands a document to the desktop's application for a MIME type ("text/plain" for the code
+    // page 936 text files whatever their extension; empty: the document's own type), started
+    // with an argument list. NoApplication when the desktop names none that can start.
+    virtual OpenResult openDocument(const std::filesystem::path& document, const std::string& type) = 0;
     // Starts a fresh copy of the own executable (by its full path) and ends this one.
     [[noreturn]] virtual void relaunchAndEnd() = 0;
     // The same, except that when the copy cannot be started this one is not ended: false.
@@ -122,7 +124,9 @@ void beep();
 int screenWidth();   // twips
 int screenHeight();  // twips
 bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments);
-OpenResult openWithDesktop(const std::filesystem::path& document);
+OpenResult openWithDesktop(const std::filesystem::path& document, const std::string& type = {});
+inline constexpr const char* kPlainTextType = "text/plain";
+inline constexpr const char* kPdfType = "application/pdf";
 [[noreturn]] void relaunchAndEnd();
 bool tryRelaunchAndEnd();
 [[noreturn]] void endProgram();

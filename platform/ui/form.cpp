@@ -20,6 +20,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/handler.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/twips.h"
 
 namespace molva::ui {
@@ -133,6 +134,25 @@ protected:
             }
         }
         QWidget::keyPressEvent(e);
+    }
+    bool focusNextPrevChild(bool next) override {
+        const std::vector<QWidget*> order = tabOrder(this);
+        if (order.empty()) return QWidget::focusNextPrevChild(next);
+        const auto n = static_cast<std::ptrdiff_t>(order.size());
+        const auto at = std::find(order.begin(), order.end(), tabStopOf(order, focusWidget()));
+        std::ptrdiff_t k = at == order.end() ? (next ? -1 : n) : at - order.begin();
+        k = ((next ? k + 1 : k - 1) % n + n) % n;
+        order[static_cast<std::size_t>(k)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    void showEvent(QShowEvent* e) override {
+        // A window opens with the focus on the first control of its Tab order, unless its code
+        // has put it elsewhere.
+        if (!focusWidget()) {
+            const std::vector<QWidget*> order = tabOrder(this);
+            if (!order.empty()) order.front()->setFocus(Qt::OtherFocusReason);
+        }
+        QWidget::showEvent(e);
     }
     bool event(QEvent* e) override {
         if (form_ && e->type() == QEvent::WindowActivate && form_->loaded()) {

@@ -6,19 +6,27 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
+#include <QTreeView>
 #include <QUrl>
 
+#include "platform/ui/desktop_entry.h"
 #include "platform/ui/form.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
@@ -63,6 +71,20 @@ QString messageTextForDisplay(const std::string& text) {
     return out;
 }
 
+QLocale chineseLocale() { return QLocale(QLocale::Chinese, QLocale::China); }
+
+QString chineseFileSize(qint64 bytes) {
+    if (bytes < 1024) return QStringLiteral("%1 字节").arg(bytes);
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(units)) {
+        value /= 1024;
+        ++unit;
+    }
+    return chineseLocale().toString(value, 'f', 2) + u' ' + QLatin1String(units[unit]);
+}
+
 QStringList qtNameFilters(const std::string& filter) {
     QStringList result;
     const QStringList parts = qs(filter).split(u'|');
@@ -103,6 +125,9 @@ protected:
 };
 
 }  // namespace
+
+// Room a window manager's title bar takes beside the title: its icon, three buttons and margins.
+constexpr int kTitleBarRoom = 160;
 
 Answer QtDesktop::messageBox(const MessageRequest& request) {
     refuseOffscreen("a message box");
@@ -147,6 +172,15 @@ Answer QtDesktop::messageBox(const MessageRequest& request) {
     // The close box of a Yes/No box has no answer of its own; Escape and the close box give the
     // last button (No, Cancel), an OK box gives OK.
     box.setEscapeButton(buttons.back().first);
+    // Wide enough that a window manager shows the title whole beside its icon and buttons (a
+    // short message would make the box narrower than "提示" and its frame).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box.exec();
     for (const auto& [button, answer] : buttons)
         if (box.clickedButton() == button) return answer;
@@ -168,9 +202,50 @@ void QtDesktop::runModal(Form& form) {
 
 namespace {
 
+// Qt's file model writes sizes and dates in the system's locale ("5 bytes", "17 Dec 2026"), which
+// on many servers is not Chinese: the dialogs show them through this model, in Chinese, whatever
+// the system's locale is.
+class ChineseFileDetails : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || index.column() < 1 || index.column() > 3)
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+        case 1: return files->isDir(source) ? QString() : chineseFileSize(files->size(source));
+        // Qt's Chinese texts lack the type of a folder and a drive.
+        case 2:
+            if (files->isDir(source)) return QDir(files->filePath(source)).isRoot() ? QStringLiteral("驱动器") : QStringLiteral("文件夹");
+            return QIdentityProxyModel::data(index, role);
+        default: return chineseLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+    }
+};
+
+// Open and save dialogs at 1024 x 768 and above: the name, size, type and date columns whole.
+constexpr QSize kFileDialogSize{900, 560};
+
 std::optional<FileDialogResult> runFileDialog(const FileDialogRequest& request, bool save) {
     refuseOffscreen("a file dialog");
     QFileDialog dialog(dialogParent(), qs(request.title));
+    // Qt's own dialog whatever the desktop offers, so that it is Chinese and sized as below.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // A filter reads as the program names it, once: not "BMP Files(*.BMP) (*.bmp)".
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.setProxyModel(new ChineseFileDetails(&dialog));
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() - QSize(40, 60) : kFileDialogSize;
+    dialog.resize(kFileDialogSize.boundedTo(room));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !request.mustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
@@ -217,22 +292,84 @@ bool QtDesktop::startProgram(const std::filesystem::path& program, const std::ve
     return startDetached(program, arguments);
 }
 
-OpenResult QtDesktop::openDocument(const std::filesystem::path& document) {
+namespace {
+
+// The output of a short program the desktop provides, or nothing when it is not there or fails.
+QString outputOf(const QString& program, const QStringList& arguments) {
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) return {};
+    QProcess p;
+    p.start(path, arguments);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        p.kill();
+        p.waitForFinished(1000);
+        return {};
+    }
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+}
+
+// The file of a desktop entry id: "org.kde.kate.desktop", or "kde-kate.desktop" in a folder
+// "kde" of the applications folders.
+QString desktopEntryFile(QString id) {
+    for (;;) {
+        const QString found = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+        if (!found.isEmpty()) return found;
+        const qsizetype dash = id.indexOf(u'-');
+        if (dash < 0) return {};
+        id[dash] = u'/';
+    }
+}
+
+QString executableOf(const std::string& program) {
+    const QString p = QString::fromStdString(program);
+    if (p.contains(u'/')) return QFileInfo(p).isExecutable() ? p : QString();
+    return QStandardPaths::findExecutable(p);
+}
+
+// The argument list of the entry for the file, with the program found; empty when the entry
+// cannot start here (a missing program, a terminal application without a terminal).
+QStringList launchCommand(const QString& entryFile, const QFileInfo& document) {
+    QFile f(entryFile);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const auto entry = parseDesktopEntry(f.readAll().toStdString());
+    if (!entry || entry->hidden) return {};
+    if (!entry->tryExec.empty() && executableOf(entry->tryExec).isEmpty()) return {};
+    const auto command = commandForFile(*entry, document.absoluteFilePath().toStdString(),
+                                        QUrl::fromLocalFile(document.absoluteFilePath()).toString().toStdString(),
+                                        entryFile.toStdString());
+    if (!command) return {};
+    QStringList args;
+    for (const std::string& a : *command) args << QString::fromStdString(a);
+    args[0] = executableOf(command->front());
+    if (args[0].isEmpty()) return {};
+    if (entry->terminal) {
+        const QString terminal = QStandardPaths::findExecutable(QStringLiteral("x-terminal-emulator"));
+        if (terminal.isEmpty()) return {};
+        args.prepend(QStringLiteral("-e"));
+        args.prepend(terminal);
+    }
+    return args;
+}
+
+}  // namespace
+
+OpenResult QtDesktop::openDocument(const std::filesystem::path& document, const std::string& type) {
     const QFileInfo info(qpath(document));
     if (!info.exists()) return OpenResult::NotFound;
-    // Where the desktop can say which application takes the type, ask first: xdg-open itself
-    // starts whether or not one is associated.
-    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-    if (!xdgMime.isEmpty()) {
-        const QString mime = QMimeDatabase().mimeTypeForFile(info).name();
-        QProcess p;
-        p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mime});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit &&
-            p.readAllStandardOutput().trimmed().isEmpty())
-            return OpenResult::NoApplication;
+    const QString mime = type.empty() ? QMimeDatabase().mimeTypeForFile(info).name() : qs(type);
+    // The desktop's own choice for the type, through its MIME defaults; the application is
+    // started here with the argument list its entry gives, so the type chosen is the one used
+    // (a ".doc" handed to xdg-open would go to the word processor).
+    const QString ids = outputOf(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+    for (const QString& id : ids.split(u';', Qt::SkipEmptyParts)) {
+        const QString entryFile = desktopEntryFile(id.trimmed());
+        if (entryFile.isEmpty()) continue;
+        QStringList args = launchCommand(entryFile, info);
+        if (args.isEmpty()) continue;
+        const QString program = args.takeFirst();
+        if (QProcess::startDetached(program, args)) return OpenResult::Opened;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? OpenResult::Opened
-                                                                                  : OpenResult::NoApplication;
+    return OpenResult::NoApplication;
 }
 
 void QtDesktop::relaunchAndEnd() {

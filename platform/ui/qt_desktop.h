@@ -1,6 +1,10 @@
 #pragma once
 // The desktop of the real programs: Qt message boxes, modal event loops, Qt file and colour
 // dialogs, detached processes and the desktop services.
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
 #include "platform/ui/desktop.h"
 
 namespace molva::ui {
@@ -14,7 +18,7 @@ public:
     std::optional<FileDialogResult> chooseSaveFile(const FileDialogRequest& request) override;
     std::optional<Rgb> chooseColor(Rgb initial) override;
     bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
-    OpenResult openDocument(const std::filesystem::path& document) override;
+    OpenResult openDocument(const std::filesystem::path& document, const std::string& type) override;
     [[noreturn]] void relaunchAndEnd() override;
     bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;
@@ -30,7 +34,13 @@ public:
 // Message text as a Qt label shows it: CR LF, LF CR, and lone CR or LF each make one line break.
 QString messageTextForDisplay(const std::string& text);
 
-// A filter written "Text(*.txt)|*.txt;*.doc|..." as Qt's name filters ("Text(*.txt) (*.txt *.doc)").
+// The program's locale, Chinese whatever the environment's is.
+QLocale chineseLocale();
+// A file size as the file dialogs show it: "787 字节", "1.47 KB", "30.00 MB".
+QString chineseFileSize(qint64 bytes);
+
+// A filter written "Text(*.txt)|*.txt;*.doc|..." as Qt's name filters ("Text(*.txt) (*.txt *.doc)");
+// the dialogs show the name alone.
 QStringList qtNameFilters(const std::string& filter);
 
 }  // namespace molva::ui

@@ -204,9 +204,10 @@ bool ScriptedDesktop::startProgram(const std::filesystem::path& program, const s
     return startHandler_ ? startHandler_(program, arguments) : true;
 }
 
-OpenResult ScriptedDesktop::openDocument(const std::filesystem::path& document) {
+OpenResult ScriptedDesktop::openDocument(const std::filesystem::path& document, const std::string& type) {
     checkNotEnded("document opening");
     opened_.push_back(document);
+    openedTypes_.push_back(type);
     if (openResult_) return *openResult_;
     std::error_code ec;
     return std::filesystem::exists(document, ec) ? OpenResult::Opened : OpenResult::NotFound;

@@ -74,6 +74,8 @@ public:
     std::vector<std::string> messageTexts() const;
     const std::vector<StartRecord>& starts() const { return starts_; }
     const std::vector<std::filesystem::path>& openedDocuments() const { return opened_; }
+    // The MIME type each was handed over as, in the same order ("" for the document's own).
+    const std::vector<std::string>& openedDocumentTypes() const { return openedTypes_; }
     const std::vector<std::string>& modalShows() const { return modalShows_; }
     const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
     const std::vector<int>& pauses() const { return pauses_; }
@@ -92,7 +94,7 @@ public:
     std::optional<FileDialogResult> chooseSaveFile(const FileDialogRequest& request) override;
     std::optional<Rgb> chooseColor(Rgb initial) override;
     bool startProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
-    OpenResult openDocument(const std::filesystem::path& document) override;
+    OpenResult openDocument(const std::filesystem::path& document, const std::string& type) override;
     [[noreturn]] void relaunchAndEnd() override;
     bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;
@@ -134,6 +136,7 @@ private:
     std::vector<MessageRecord> messages_;
     std::vector<StartRecord> starts_;
     std::vector<std::filesystem::path> opened_;
+    std::vector<std::string> openedTypes_;
     std::vector<std::string> modalShows_;
     std::vector<DialogRecord> dialogs_;
     std::vector<int> pauses_;

@@ -164,6 +164,8 @@ TextBox::TextBox(Parent parent, bool multi, ScrollBars bars) : Control(makeBox(p
         area_->setVerticalScrollBarPolicy(v ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         // A horizontal bar means long lines stay whole.
         area_->setLineWrapMode(h ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        // Tab leaves the box for the next control, as on the classic platform.
+        area_->setTabChangesFocus(true);
         QObject::connect(area_, &QPlainTextEdit::textChanged, area_, [this] { typed(); });
     } else {
         line_ = static_cast<QLineEdit*>(widget());

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/document_opener/document_opener.h"
+#include "platform/text/errors.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -117,13 +118,16 @@ void quenit::openFile() {
     TendonFileContents contents;
     try {
         contents = readTendonFile(path);
+    } catch (const text::EncodingError& e) {
+        ui::msgBox("文件 " + path + " 无法读取,未打开!\n" + e.what());
+        return;
     } catch (const std::exception&) {
         ui::msgBox("文件 " + path + " 无法读取,未打开!");
         return;
     }
     // Some other file (a result report, say) would fill the table with its words.
     if (!hasTendonFileHeading(contents)) {
-        ui::msgBox("文件 " + path + " 不是预应力钢筋数据文件(应以\"项目名称\"开头,GBK编码),未打开!");
+        ui::msgBox("文件 " + path + " 不是预应力钢筋数据文件(应以\"项目名称\"开头),未打开!");
         return;
     }
 

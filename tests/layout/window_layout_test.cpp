@@ -8,6 +8,7 @@
 #include "platform/ui/classic_look.h"
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/tab_order_check.h"
 #include "tools/window_gallery/window_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -47,6 +48,7 @@ TEST_P(WindowLayout, EveryControlInsideAndEveryTextWhole) {
     ASSERT_TRUE(window.form().visible()) << GetParam().name << " did not show";
     for (const ui::LayoutProblem& p : ui::checkLayout(window.form(), GetParam().allowances))
         ADD_FAILURE() << ui::describe(window.form(), p);
+    for (const std::string& p : ui::checkTabOrder(window.form())) ADD_FAILURE() << p;
 }
 
 std::string caseName(const ::testing::TestParamInfo<gallery::WindowCase>& info) {

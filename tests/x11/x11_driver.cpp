@@ -191,4 +191,12 @@ void Driver::key(const std::string& keys) {
     sleepFor(std::chrono::milliseconds(100));
 }
 
+bool Driver::tabTo(const QWidget* w, int presses) {
+    for (int i = 0; i < presses; ++i) {
+        if (onMain([&] { return QApplication::focusWidget() == w; })) return true;
+        key("Tab");
+    }
+    return onMain([&] { return QApplication::focusWidget() == w; });
+}
+
 }  // namespace molva::x11test

@@ -74,6 +74,8 @@ public:
     void moveTo(QPoint screen);
     void type(const std::string& text);
     void key(const std::string& keys);
+    // Presses Tab until the widget has the focus, at most `presses` times; whether it has.
+    bool tabTo(const QWidget* w, int presses = 40);
     // Runs a program and waits for it; its exit code.
     static int run(const std::vector<std::string>& argv);
 

@@ -40,7 +40,7 @@ jisuanvb::jisuanvb()
       Text4(this, ui::ScrollBars::Vertical),
       Label3(this, "运行信息："),
       Text3(this),
-      Label4(this, "  如果运算过程出现长时间停止，请退出程序，按Ctrl+Alt+Del中止Mordavex.exe运行后，重新运行。"),
+      Label4(this, "  如果运算过程出现长时间停止，请关闭程序窗口或结束mordavex进程后，重新运行。"),
       Command1(this, "运行"),
       Command2(this, "退出") {
     setCaption("运行计算程序");

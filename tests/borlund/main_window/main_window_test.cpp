@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, MenuBarHoldsItsMenusInOrder) {
         {"编辑", {"建立数据文件", "编辑数据文件"}},
         {"运算", {"运算", "查阅运算结果文件"}},
         {"帮助",
-         {"阅读使用说明", "建议将系统中wordpad.exe文件拷贝到软件安装目录下",
+         {"阅读使用说明", "建议在系统中安装gedit等文本编辑器，用于打开结果文件",
           "软件运行过程中Presultd.txt/Presult.doc文件将被更新"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> actual;

@@ -106,6 +106,30 @@ TEST_F(OpenerTest, WithoutTheEditorTheDesktopOpensItAndTheProgramFolderBecomesCu
     EXPECT_EQ(ui::currentFolder(), program_);
 }
 
+TEST_F(OpenerTest, TheDesktopGetsTheTextAsPlainTextWhateverItsExtension) {
+    for (const char* name : {"TResult.doc", "data.txt", "Yresult"}) {
+        const fs::path doc = file(elsewhere_ / name);
+        OpenDocument(doc);
+    }
+    EXPECT_EQ(desk->openedDocumentTypes(), std::vector<std::string>(3, "text/plain"));
+}
+
+TEST_F(OpenerTest, WhenNothingOpensTheTextTheUserIsToldWhichFileAndWhatToInstall) {
+    const fs::path doc = file(elsewhere_ / "my report.doc");
+    desk->setOpenDocumentResult(ui::OpenResult::NoApplication);
+    desk->expectMessage("未能打开文件 " + doc.string() +
+                        "：系统中没有打开纯文本文件的程序。\r\n请安装文本编辑器（如gedit、Kate或Mousepad），"
+                        "系统的软件包管理器中含有此类软件。");
+    OpenDocument(doc);
+    EXPECT_EQ(desk->messages()[0].request.title, "提示");
+    EXPECT_EQ(ui::currentFolder(), program_);
+
+    // A document gone before the desktop could take it is named too.
+    desk->setOpenDocumentResult(ui::OpenResult::NotFound);
+    desk->expectMessage("未找到文件 " + doc.string() + "。");
+    OpenDocument(doc);
+}
+
 TEST_F(OpenerTest, AnEditorThatDoesNotStartHandsTheDocumentToTheDesktop) {
     desk->setStartHandler(&ui::QtDesktop::startDetached);
     editor("WORDPAD.EXE", false);
@@ -143,18 +167,25 @@ TEST_F(OpenerTest, ResultReportOpensFromTheProgramFolder) {
 
 TEST_F(OpenerTest, HelpDocumentOpensOrGivesItsMessage) {
     const std::string notFound = "readmolva.pdf帮助文件没有找到。\n\r\n\r您拥有的光盘中含有此文件！";
-    const std::string noReader = "请安装Acorbat Reader 4.0软件，它是*.pdf文件阅读器。\n\r\n\r您拥有的光盘中含有此软件！";
+    const std::string noReader = "请安装PDF阅读器软件（如Evince或Okular），它是*.pdf文件阅读器。\n\r\n\r"
+                                 "系统的软件包管理器中含有此软件！\n\r\n\r帮助文件：" +
+                                 (program_ / "readmolva.pdf").string();
+    const std::string noWordProcessor = "请安装文字处理软件（如LibreOffice Writer），它能打开*.doc文件。\n\r\n\r"
+                                        "系统的软件包管理器中含有此软件！\n\r\n\r帮助文件：" +
+                                        (program_ / "readmolva.doc").string();
     struct Case {
         bool pdf, doc;
         std::optional<ui::OpenResult> desktopSays;  // nullopt: opened when the file exists
         const char* opened;
+        const char* type;  // as the desktop is asked to open it
         const char* message;
     } cases[] = {
-        {false, false, std::nullopt, "readmolva.doc", notFound.c_str()},
-        {true, false, std::nullopt, "readmolva.pdf", nullptr},
-        {false, true, std::nullopt, "readmolva.doc", nullptr},
-        {true, true, std::nullopt, "readmolva.pdf", nullptr},
-        {true, false, ui::OpenResult::NoApplication, "readmolva.pdf", noReader.c_str()},
+        {false, false, std::nullopt, "readmolva.doc", "", notFound.c_str()},
+        {true, false, std::nullopt, "readmolva.pdf", "application/pdf", nullptr},
+        {false, true, std::nullopt, "readmolva.doc", "", nullptr},
+        {true, true, std::nullopt, "readmolva.pdf", "application/pdf", nullptr},
+        {true, false, ui::OpenResult::NoApplication, "readmolva.pdf", "application/pdf", noReader.c_str()},
+        {false, true, ui::OpenResult::NoApplication, "readmolva.doc", "", noWordProcessor.c_str()},
     };
     editor();  // never used for help
     for (const auto& c : cases) {
@@ -167,6 +198,7 @@ TEST_F(OpenerTest, HelpDocumentOpensOrGivesItsMessage) {
         if (c.message) inner->expectMessage(c.message);
         OpenHelpDocument();
         EXPECT_EQ(inner->openedDocuments(), std::vector<fs::path>({program_ / c.opened}));
+        EXPECT_EQ(inner->openedDocumentTypes(), std::vector<std::string>({c.type}));
         EXPECT_TRUE(inner->starts().empty());
         if (c.message) {
             ASSERT_EQ(inner->messages().size(), 1u);

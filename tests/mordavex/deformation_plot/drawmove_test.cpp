@@ -660,7 +660,7 @@ TEST_F(DrawMove, SavingOverAnExistingFileAsksFirst) {
 
 // ---------------------------------------------------------------- data errors, report, quit
 
-TEST_F(DrawMove, MissingOrDamagedResultFilesRelaunchTheProgram) {
+TEST_F(DrawMove, MissingOrDamagedResultFilesCloseTheWindowAlone) {
     struct Case {
         const char* name;
         bool displacement;
@@ -685,18 +685,29 @@ TEST_F(DrawMove, MissingOrDamagedResultFilesRelaunchTheProgram) {
         ui::testing::ScopedDesktop scoped;
         scoped->expectMessage("未找到数据文件或数据文件已破坏，请先进行*运算*。");
         auto w = std::make_unique<drawmove>();
-        EXPECT_THROW(w->show(), ui::ProgramEnded);
-        EXPECT_EQ(scoped->relaunches(), 1);
+        w->show();
+        EXPECT_EQ(scoped->relaunches(), 0);
+        EXPECT_FALSE(scoped->ended());
         EXPECT_EQ(scoped->messages().front().request.icon, ui::Icon::Question);
         EXPECT_EQ(scoped->messages().front().request.title, "提示");
         EXPECT_FALSE(w->visible());
+        EXPECT_FALSE(w->loaded());
     }
 }
 
-TEST_F(DrawMove, MenuEntryRelaunchesWithoutAResult) {
+TEST_F(DrawMove, MenuEntryWithoutAResultSaysSoAndTheNextOpensAfresh) {
     desk->expectMessage("未找到数据文件或数据文件已破坏，请先进行*运算*。");
-    EXPECT_THROW(showDeformationPlot(), ui::ProgramEnded);
-    EXPECT_EQ(desk->relaunches(), 1);
+    showDeformationPlot();
+    EXPECT_EQ(desk->relaunches(), 0);
+    EXPECT_EQ(ui::activeForm(), nullptr);
+    // Once the run has written its results the plot opens from the same menu entry.
+    useResults("example");
+    showDeformationPlot();
+    auto* shown = dynamic_cast<drawmove*>(ui::activeForm());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->visible());
+    EXPECT_EQ(desk->messages().size(), 1u);
+    shown->unload();
 }
 
 TEST_F(DrawMove, LookUpDataOpensTheReport) {

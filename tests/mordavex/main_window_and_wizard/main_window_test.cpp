@@ -63,7 +63,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryMenuAndItemInOrder) {
         {"结果分析", {"结构变形图", "构件应力图", "查阅运算结果文件"}},
         {"分布图", {"位移分布图", "内力分布图", "应力分布图", "反力分布图"}},
         {"工具", {"截面特性计算"}},
-        {"帮助", {"功能简介", "使用说明", "建议将系统中wordpad.exe拷贝到软件安装目录下"}},
+        {"帮助", {"功能简介", "使用说明", "建议在系统中安装gedit等文本编辑器，用于打开结果文件"}},
     };
     std::vector<std::pair<std::string, std::vector<std::string>>> actual;
     for (QAction* top : w.menuBar()->actions()) {

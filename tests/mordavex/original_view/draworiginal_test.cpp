@@ -22,7 +22,7 @@ using namespace view_test;
 
 namespace {
 
-constexpr const char* kRelaunchMessage = "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。";
+constexpr const char* kDataErrorMessage = "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。";
 constexpr const char* kOrderMessage = "数据文件中单元编号顺序错误，请运行*编辑文件*进行修改。";
 constexpr const char* kElementMessage = "数据文件错误，请运行*编辑文件*进行修改。";
 constexpr const char* kNodeQueryMessage = "格式不符或出现非预期数据。";
@@ -543,13 +543,15 @@ TEST_F(ViewTest, ANodeCountOfZeroLeavesTheHoverLabel) {
     EXPECT_FALSE(w->Label13.isHidden());
 }
 
-TEST_F(ViewTest, AFileGoneBeforeAZoomEndsInTheLayoutAndItsRelaunch) {
+TEST_F(ViewTest, AFileGoneBeforeAZoomEndsInTheLayoutAndTheWindowCloses) {
     const fs::path file = folders.sample("示例.txt", folders.home);
     open(file);
     fs::remove(file);
-    desk->expectMessage(kZoomMessage).expectMessage(kRelaunchMessage);
-    EXPECT_THROW(w->Combo1.setText("2.0"), ui::ProgramEnded);
-    EXPECT_EQ(desk->relaunches(), 1);
+    desk->expectMessage(kZoomMessage).expectMessage(kDataErrorMessage);
+    w->Combo1.setText("2.0");
+    EXPECT_EQ(desk->relaunches(), 0);
+    EXPECT_FALSE(w->loaded());
+    EXPECT_FALSE(w->visible());
 }
 
 TEST_F(ViewTest, APathWithACommaIsHandedOverWhole) {
@@ -571,10 +573,10 @@ TEST_F(ViewTest, ThousandNodesAndThreeThousandHundredElementsAreRead) {
     EXPECT_EQ(elementLines().size(), 3100u);
 }
 
-// What ends in the relaunch: the message, the window hidden, a fresh copy started.
-class RelaunchTest : public ViewTest, public ::testing::WithParamInterface<const char*> {};
+// A bad file: the message, and the window closes alone; the program goes on.
+class DataErrorTest : public ViewTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(RelaunchTest, ABadFileEndsInTheRelaunch) {
+TEST_P(DataErrorTest, ABadFileClosesTheWindowAlone) {
     const std::string kind = GetParam();
     const fs::path file = folders.home / "bad.txt";
     Model m = beam();
@@ -595,16 +597,18 @@ TEST_P(RelaunchTest, ABadFileEndsInTheRelaunch) {
     w->load();
     w->setWindowState(ui::WindowState::Normal);
     w->setClientSize(12000, 9000);
-    desk->expectMessage(kRelaunchMessage);
-    EXPECT_THROW(w->show(), ui::ProgramEnded);
-    EXPECT_EQ(desk->relaunches(), 1);
+    desk->expectMessage(kDataErrorMessage);
+    w->show();
+    EXPECT_EQ(desk->relaunches(), 0);
+    EXPECT_FALSE(desk->ended());
+    EXPECT_FALSE(w->loaded());
     ASSERT_EQ(desk->messages().size(), 1u);
     EXPECT_EQ(desk->messages()[0].request.icon, ui::Icon::Question);
     EXPECT_EQ(desk->messages()[0].request.title, "提示");
     EXPECT_FALSE(w->visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RelaunchTest,
+INSTANTIATE_TEST_SUITE_P(Files, DataErrorTest,
                          ::testing::Values("missing", "flags missing", "1001 nodes", "3101 elements", "short node table",
                                            "support at node 1001", "node beyond the table", "count of 40000",
                                            "letter in a record"));

@@ -363,7 +363,7 @@ TEST_F(Section12Test, AnUnreadableFileLeavesTheList) {
     const fs::path file = folder / "bad.txt";
     writeBytes(file, "abc\r\n\x81");
     desk->expectOpenFile(file.string());
-    desk->expectMessage("文件不能读取，数据未导入。");
+    desk->expectMessage("文件不能读取，数据未导入。\n第2行第1列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码");
     w.Command6.press();
     EXPECT_EQ(w.Text1.text(), kTSection);
     EXPECT_TRUE(w.Command6.enabled());

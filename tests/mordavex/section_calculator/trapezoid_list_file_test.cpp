@@ -10,6 +10,7 @@
 
 #include "mordavex/section_calculator/composite_section.h"
 #include "mordavex/section_calculator/trapezoid_list_file.h"
+#include "platform/text/cp936.h"
 #include "platform/text/errors.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,10 @@ TEST_F(ListFile, WritesTheListAndALineEndInCp936) {
     writeTrapezoidListFile(dir / "t.txt", kTSection);
     EXPECT_EQ(bytesOf(dir / "t.txt"), bytesOf(golden));
     EXPECT_EQ(readTrapezoidListFile(golden), kTSection);
+    // The same list as a Linux editor saves it reads the same.
+    writeBytes(dir / "utf8.txt", "\xEF\xBB\xBF" + molva::text::cp936ToUtf8(bytesOf(golden)));
+    EXPECT_EQ(readTrapezoidListFile(dir / "utf8.txt"), kTSection);
+    fs::remove(dir / "utf8.txt");
     // Nothing else is left in the folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

@@ -264,7 +264,7 @@ TEST_F(StressPlotTest, SupportTypesColourTheOriginalStructure) {
     EXPECT_EQ(w->state().largestY, 0);
 }
 
-TEST_F(StressPlotTest, AMissingOrFaultyResultFileRelaunches) {
+TEST_F(StressPlotTest, AMissingOrFaultyResultFileClosesTheWindowAlone) {
     struct Case {
         const char* what;
         std::function<void(const fs::path&)> prepare;
@@ -292,8 +292,10 @@ TEST_F(StressPlotTest, AMissingOrFaultyResultFileRelaunches) {
         const auto before = fs::exists(bin() / "TResults.txt") ? molva::text::readFileUtf8(bin() / "TResults.txt") : "";
         local->expectMessage(std::string(kDataErrorMessage));
         drawstress w;
-        EXPECT_THROW(w.show(), ui::ProgramEnded);
-        EXPECT_EQ(local->relaunches(), 1);
+        w.show();
+        EXPECT_EQ(local->relaunches(), 0);
+        EXPECT_FALSE(local->ended());
+        EXPECT_FALSE(w.loaded());
         ASSERT_EQ(local->messages().size(), 1u);
         EXPECT_EQ(local->messages()[0].request.icon, ui::Icon::Question);
         EXPECT_EQ(local->messages()[0].request.title, "提示");

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 
 #include "mordavex/analysis_run/core/staged_run.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
+#include "tests/support/test_desktop.h"
 #include "tests/x11/x11_driver.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +61,16 @@ protected:
     void pickMenu(Driver& d, const ui::Menu& menu, const ui::MenuItem& item) {
         ASSERT_TRUE(d.chooseMenu(main_->menuBar(), menu.menu(), item.action())) << "the menu did not open";
     }
+    // The run window from the menu, shown and active; nullptr when it did not open.
+    mv::jisuanvb* openRunWindow(Driver& d) {
+        pickMenu(d, main_->calculate, main_->jisuan);
+        mv::jisuanvb* run = nullptr;
+        const bool shown = d.waitFor([&] {
+            run = dynamic_cast<mv::jisuanvb*>(ui::activeForm());
+            return run && run->visible() && run->window()->isActiveWindow();
+        });
+        return shown ? run : nullptr;
+    }
 
     molva::x11test::ProgramFolder program_{"功能测试trussNew.doc"};
     const fs::path& folder_ = program_.path();
@@ -69,12 +82,8 @@ protected:
 TEST_F(MordavexOnX, ARunStartsWithAClickOnItsButton) {
     Driver driver;
     driver.play([&](Driver& d) {
-        pickMenu(d, main_->calculate, main_->jisuan);
-        mv::jisuanvb* run = nullptr;
-        ASSERT_TRUE(d.waitFor([&] {
-            run = dynamic_cast<mv::jisuanvb*>(ui::activeForm());
-            return run && run->visible();
-        })) << "the run window did not open";
+        mv::jisuanvb* run = openRunWindow(d);
+        ASSERT_TRUE(run) << "the run window did not open";
         EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Command1.widget()); })) << "运行 is not on screen";
         EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Command2.widget()); })) << "退出 is not on screen";
         EXPECT_TRUE(d.onMain([&] { return Driver::onScreen(run->Text3.widget()); })) << "the status box is not on screen";
@@ -269,6 +278,37 @@ TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
     for (const char* name : {"TResult.doc", "TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt",
                              "TResultc.txt", "TResultist.txt"})
         EXPECT_TRUE(mvt::readBytes(folder_ / name) == mvt::readBytes(alone.path() / name)) << name;
+}
+
+// The keyboard alone runs the sample: Tab to 运行, Return, Return on the path message.
+TEST_F(MordavexOnX, ReturnOnAFocusedButtonClicksIt) {
+    Driver driver;
+    driver.play([&](Driver& d) {
+        mv::jisuanvb* run = openRunWindow(d);
+        ASSERT_TRUE(run) << "the run window did not open";
+        ASSERT_TRUE(d.tabTo(run->Command1.widget())) << "Tab never reached 运行";
+        d.key("Return");
+        ASSERT_TRUE(d.waitFor([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; }))
+            << "Return did not click 运行";
+        EXPECT_EQ(d.messageText(), "数据文件路径为" + (folder_ / "功能测试trussNew.doc").string());
+        d.key("Return");  // the message box's own default button
+        EXPECT_TRUE(d.waitFor([&] { return run->Text3.text() == "运算结束！"; }, std::chrono::seconds(60)))
+            << "status: " << d.onMain([&] { return run->Text3.text(); });
+        d.onMain([&] { run->unload(); });
+    });
+}
+
+// On a desktop whose application for plain text records its arguments, the report, code page 936
+// text named ".doc", goes to that application, not to the one for word-processor documents.
+TEST_F(MordavexOnX, TheReportOpensInTheDesktopsPlainTextApplication) {
+    std::ofstream(folder_ / "TResult.doc", std::ios::binary) << "END\r\n";
+    molva::testing::TestDesktop desktop(fs::current_path() / "desktop",
+                                        {{"text/plain", "molva-test-editor"}, {"application/msword", "molva-test-writer"}});
+    Driver driver;
+    driver.play([&](Driver& d) { pickMenu(d, main_->resultans, main_->resultwenjian); });
+    EXPECT_EQ(desktop.argumentsOf("molva-test-editor"),
+              (std::vector<std::string>{"--open", (folder_ / "TResult.doc").string()}));
+    EXPECT_TRUE(desktop.argumentsOf("molva-test-writer", std::chrono::milliseconds(0)).empty());
 }
 
 }  // namespace

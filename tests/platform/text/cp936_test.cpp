@@ -40,6 +40,55 @@ TEST(Cp936, UnencodableCharacterIsAnErrorNotAQuestionMark) {
     }
 }
 
+TEST(Cp936, FileTextIsReadFromUtf8OrCodePage936) {
+    const std::string text = "项目名称\r\n示例 1.5,2\r\n";
+    const std::string cp936 = utf8ToCp936(text);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"code page 936", cp936, text},
+        {"UTF-8", text, text},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + text, text},
+        {"a byte-order mark before ASCII", "\xEF\xBB\xBF" "END\n", "END\n"},
+        {"ASCII", "1,2\r\n", "1,2\r\n"},
+        {"empty", "", ""},
+        // Valid as both: taken as UTF-8 ("中" in UTF-8 is also two CP936 characters).
+        {"valid as both", "\xE4\xB8\xAD", "中"},
+        {"CP936 euro sign", "\x80", "\u20AC"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decodeTextFile(c.bytes), c.expected) << c.name;
+}
+
+TEST(Cp936, UnreadableTextNamesLineAndColumnInChinese) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        // CP936 text with a byte no character starts with: line 2, after "示例" and a blank.
+        {"code page 936", utf8ToCp936("项目名称\r\n示例 ") + "\xFF" + utf8ToCp936("\r\n"),
+         "第2行第4列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        // UTF-8 with a stray byte: both readings stop there, the column counts UTF-8 characters.
+        {"UTF-8 with a stray byte", std::string("项目名称\n节点") + "\xFF",
+         "第2行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        // A byte-order mark declares UTF-8: a Latin-1 byte after it is a UTF-8 fault.
+        {"marked UTF-8 with a Latin-1 byte", "\xEF\xBB\xBF" "a\rb\xE9t\r\n",
+         "第2行第2列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        {"lone CR and LF both end a line", "1\r2\n3\r\n\xFF",
+         "第4行第1列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+    };
+    for (const auto& c : cases) {
+        try {
+            decodeTextFile(c.bytes);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EncodingError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.name;
+        }
+    }
+}
+
 TEST(Cp936, ColumnsCountCharacters) {
     EXPECT_EQ(columnCount(""), 0);
     EXPECT_EQ(columnCount("STEP="), 5);

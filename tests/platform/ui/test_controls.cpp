@@ -11,21 +11,13 @@
 
 #include "platform/ui/gtest_support.h"
 #include "platform/ui/ui.h"
+#include "tests/platform/ui/active_window.h"
 
 namespace ui = molva::ui;
 
 namespace {
 
-// A shown, active window to type into.
-class Window : public ui::Form {
-public:
-    Window() : Form("window") { setClientSize(9000, 6000); }
-    void showActive() {
-        show();
-        QApplication::setActiveWindow(window());
-        QApplication::processEvents();
-    }
-};
+using Window = ui_test::ActiveWindow;
 
 // --- text boxes ---------------------------------------------------------------------------------
 

@@ -264,8 +264,8 @@ TEST_F(QuenitTest, OpenRefusesAFileThatIsNoTendonFile) {
     const Case cases[] = {
         // The result report of a run lies beside the program, among the "*.doc" the dialog shows.
         {"Yresult.doc", molva::text::utf8ToCp936("预应力损失及伸长量计算结果\r\n项目名称：桥\r\n张拉力,3100,kN\r\nEND\r\n")},
-        // UTF-8 text whose bytes happen to decode as code page 936, into other words.
-        {"utf8.txt", "项目名称,A\r\nC0,1,2,3,4,5,6,7,8,9,10\r\n"},
+        // The same report as a Linux editor saves it.
+        {"utf8.txt", "预应力损失及伸长量计算结果\r\n项目名称：桥\r\n张拉力,3100,kN\r\nEND\r\n"},
     };
     quenit& w = open();
     fillGolden(w);
@@ -274,7 +274,7 @@ TEST_F(QuenitTest, OpenRefusesAFileThatIsNoTendonFile) {
         std::ofstream(path, std::ios::binary) << c.bytes;
         const std::size_t before = desk->messages().size();
         desk->expectOpenFile(path.string());
-        desk->expectMessage("文件 " + path.string() + " 不是预应力钢筋数据文件(应以\"项目名称\"开头,GBK编码),未打开!");
+        desk->expectMessage("文件 " + path.string() + " 不是预应力钢筋数据文件(应以\"项目名称\"开头),未打开!");
         w.Command3.press();
         EXPECT_EQ(desk->messages().size(), before + 1) << c.name;  // no message for each cell
         EXPECT_EQ(w.Text15.text(), kGoldenProject) << c.name;

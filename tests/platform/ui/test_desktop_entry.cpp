@@ -1,0 +1,111 @@
+// The desktop's applications: desktop entries read and turned into argument lists, and the
+// programs' desktop opening a document with the application the desktop's MIME defaults name
+// for the type asked for (a test desktop whose applications record their arguments).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/ui/desktop_entry.h"
+#include "platform/ui/gtest_support.h"
+#include "platform/ui/qt_desktop.h"
+#include "tests/support/test_desktop.h"
+
+namespace ui = molva::ui;
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+namespace {
+
+TEST(DesktopEntry, ReadsTheKeysOfItsGroupOnly) {
+    const auto e = ui::parseDesktopEntry(
+        "# comment\n[Desktop Entry]\r\nName=Editor\r\nExec = gedit\\s%U\r\nTryExec=gedit\nTerminal=true\n"
+        "Exec[zh_CN]=other\n[Desktop Action new]\nExec=gedit --new-window\nHidden=true\n");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->exec, "gedit %U");
+    EXPECT_EQ(e->tryExec, "gedit");
+    EXPECT_TRUE(e->terminal);
+    EXPECT_FALSE(e->hidden);
+    EXPECT_FALSE(ui::parseDesktopEntry("[Desktop Action x]\nExec=a\n"));
+    EXPECT_FALSE(ui::parseDesktopEntry("[Desktop Entry]\nName=no command\n"));
+}
+
+TEST(DesktopEntry, ExecLinesBecomeArgumentLists) {
+    const std::string file = "/home/王 工/my \"data\" $x.doc";
+    const std::string url = "file:///home/x.doc";
+    const struct {
+        const char* exec;
+        std::optional<Args> args;
+    } cases[] = {
+        {"gedit %U", Args{"gedit", url}},
+        {"mousepad %F", Args{"mousepad", file}},
+        {"kate -b %u", Args{"kate", "-b", url}},
+        {"evince", Args{"evince", file}},  // no file code: the file goes last
+        {"\"/opt/my app/bin\" --open=%f", Args{"/opt/my app/bin", "--open=" + file}},
+        {"sh -c \"echo \\\"\\$1\\\"\" %f", Args{"sh", "-c", "echo \"$1\"", file}},
+        {"app %i %c %k 100%% %f", Args{"app", "/usr/share/applications/app.desktop", "100%", file}},
+        {"  spaced   out  %f ", Args{"spaced", "out", file}},
+        {"app \"unclosed %f", std::nullopt},
+        {"", std::nullopt},
+        {"%f", std::nullopt},  // no program
+    };
+    for (const auto& c : cases) {
+        ui::DesktopEntry e;
+        e.exec = c.exec;
+        EXPECT_EQ(ui::commandForFile(e, file, url, "/usr/share/applications/app.desktop"), c.args) << c.exec;
+    }
+}
+
+class QtDesktopOpening : public ::testing::Test {
+protected:
+    QtDesktopOpening()
+        : root_(fs::current_path() / ("desk_" + std::to_string(std::random_device{}()))),
+          apps_(root_ / "xdg", {{"text/plain", "molva-test-editor"}, {"application/pdf", "molva-test-reader"}}) {
+        fs::create_directories(root_ / "docs");
+    }
+    ~QtDesktopOpening() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    fs::path document(const std::string& name) {
+        const fs::path p = root_ / "docs" / name;
+        std::ofstream(p) << "项目名称\r\n";
+        return p;
+    }
+
+    fs::path root_;
+    molva::testing::TestDesktop apps_;
+    ui::QtDesktop desktop_;
+};
+
+TEST_F(QtDesktopOpening, TextNamedDocOpensInThePlainTextApplication) {
+    const fs::path doc = document("TResult.doc");
+    EXPECT_EQ(desktop_.openDocument(doc, "text/plain"), ui::OpenResult::Opened);
+    EXPECT_EQ(apps_.argumentsOf("molva-test-editor"), (Args{"--open", doc.string()}));
+}
+
+TEST_F(QtDesktopOpening, ThePathIsOneArgumentWhateverItHolds) {
+    const fs::path doc = document("my \"data\" $HOME `x`;'q'.txt");
+    EXPECT_EQ(desktop_.openDocument(doc, "text/plain"), ui::OpenResult::Opened);
+    EXPECT_EQ(apps_.argumentsOf("molva-test-editor"), (Args{"--open", doc.string()}));
+}
+
+TEST_F(QtDesktopOpening, APdfOpensInThePdfReader) {
+    const fs::path pdf = document("readmolva.pdf");
+    EXPECT_EQ(desktop_.openDocument(pdf, "application/pdf"), ui::OpenResult::Opened);
+    EXPECT_EQ(apps_.argumentsOf("molva-test-reader"), (Args{"--open", pdf.string()}));
+}
+
+TEST_F(QtDesktopOpening, NoApplicationForTheTypeAndNoFileAreToldApart) {
+    // Nothing takes word-processor documents here, and a ".doc" asked for by its own type is one.
+    EXPECT_EQ(desktop_.openDocument(document("a.doc"), ""), ui::OpenResult::NoApplication);
+    EXPECT_EQ(desktop_.openDocument(document("b.txt"), "image/png"), ui::OpenResult::NoApplication);
+    EXPECT_EQ(desktop_.openDocument(root_ / "docs" / "none.doc", "text/plain"), ui::OpenResult::NotFound);
+    // The default names an entry whose program is not there.
+    std::ofstream(root_ / "xdg" / "share" / "applications" / "molva-test-editor.desktop")
+        << "[Desktop Entry]\nExec=/nonexistent/editor %f\n";
+    EXPECT_EQ(desktop_.openDocument(document("c.doc"), "text/plain"), ui::OpenResult::NoApplication);
+}
+
+}  // namespace
