@@ -60,7 +60,7 @@ totalforc::totalforc()
     placeLabel(Label5, 8520, 120, 855, 255);
     placeBox(Text4, 9480, 120, 495, 270);
     placeLabel(Label6, 10080, 120, 855, 255);
-    placeBox(Text5, 11040, 120, 435, 270);
+    placeBox(Text5, 11025, 120, 450, 270);  // a stage count of 1000 whole
     placeLabel(Label13, 60, 480, 925, 255, true);
     placeCombo(Combo2, 1080, 450, 735, 300, "选择工况");
 

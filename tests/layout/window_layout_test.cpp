@@ -45,7 +45,8 @@ TEST_P(WindowLayout, EveryControlInsideAndEveryTextWhole) {
     GetParam().open(context, window);
     gallery::settle();
     ASSERT_TRUE(window.form().visible()) << GetParam().name << " did not show";
-    for (const ui::LayoutProblem& p : ui::checkLayout(window.form(), GetParam().allowances))
+    for (const ui::LayoutProblem& p : ui::checkLayout(window.form(), GetParam().allowances,
+                                                             gallery::shownValues(GetParam(), window.form())))
         ADD_FAILURE() << ui::describe(window.form(), p);
 }
 
