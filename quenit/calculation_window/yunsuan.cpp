@@ -5,13 +5,13 @@
 #include <system_error>
 
 #include <QComboBox>
-#include <QFont>
 #include <QLineEdit>
 
 #include "common/document_opener/document_opener.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
 #include "platform/text/save_file.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -103,9 +103,7 @@ yunsuan::yunsuan(quenit& mainWindow)
     setBorderStyle(ui::BorderStyle::FixedSingle);
     // 180 twips wider than designed, for the error box's longest value.
     passOver([&] { setClientSize(11400, 7320); });
-    QFont font = window()->font();
-    font.setPointSizeF(9);
-    window()->setFont(font);
+    window()->setFont(ui::layoutFont());
 
     // --- parameter frame ---------------------------------------------------------------------------
     Frame1.move(60, 120, 11120, 2200);
