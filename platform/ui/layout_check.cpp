@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QStyleOption>
 
 #include "platform/ui/caption_layout.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/static_controls.h"
@@ -73,6 +75,7 @@ public:
             const auto* w = qobject_cast<const QWidget*>(o);
             if (!w || w->isWindow() || !w->isVisible()) continue;
             checkInside(w, container);
+            checkFace(w);
             checkText(w, shownText(w), false);
             // Composite widgets draw their own insides; containers hold controls of their own.
             if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
@@ -126,6 +129,20 @@ private:
 
     void add(const QWidget* w, const QString& text, const char* what, int shortfall) {
         out_.push_back({controlName(w).toStdString(), text.toStdString(), what, shortfall});
+    }
+
+    // Every control shows its text in the classic look's face (at whatever size and weight its
+    // window gives it): a face the window names that the machine lacks falls back to it.
+    void checkFace(const QWidget* w) {
+        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w) &&
+            !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractItemView*>(w) &&
+            !qobject_cast<const QLabel*>(w) && !qobject_cast<const QGroupBox*>(w) && !w->inherits("QPlainTextEdit"))
+            return;
+        if (shownText(w).isEmpty() && !qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QComboBox*>(w) &&
+            !w->inherits("QPlainTextEdit"))
+            return;
+        const QString face = QFontInfo(w->font()).family();
+        if (!layoutFontFamilies().contains(face)) out_.push_back({controlName(w).toStdString(), face.toStdString(), "not in the layout face", 0});
     }
 
     void checkInside(const QWidget* w, const QWidget* container) {
@@ -283,7 +300,7 @@ std::string describe(const Form& form, const LayoutProblem& p) {
     std::string line = form.name() + ": " + p.control + ": " + p.what;
     if (p.what == "overlaps") line += " " + p.text;
     else if (!p.text.empty()) line += " \"" + p.text + "\"";
-    line += " by " + std::to_string(p.shortfall) + " px";
+    if (p.shortfall > 0) line += " by " + std::to_string(p.shortfall) + " px";
     return line;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
-// What a person sees of a window: every visible control lies inside its container, the ink of
-// every caption, label, button text, list row, combo entry, frame title and text box text lies
-// inside the room the control's style leaves for it (across and down), the longest value a box
-// can be given reads whole in it, and no two controls cover each other's text. Used by the
-// layout test over every window and by the window gallery.
+// What a person sees of a window: every visible control lies inside its container, shows its
+// text in the classic look's face, the ink of every caption, label, button text, list row,
+// combo entry, frame title and text box text lies inside the room the control's style leaves
+// for it (across and down), the longest value a box can be given reads whole in it, and no two
+// controls cover each other's text. Used by the layout test over every window and by the window
+// gallery.
 #include <string>
 #include <vector>
 
@@ -15,9 +16,10 @@ class Form;
 struct LayoutProblem {
     std::string control;  // kind, place in twips and text, e.g. CommandButton(6480,4800) "运行"
     std::string text;     // the text that does not fit (empty for a control outside its container;
-                          // for an overlap, the control it covers)
-    std::string what;     // "outside its container", "text too wide", "text too tall", "overlaps"
-    int shortfall = 0;    // pixels missing
+                          // for an overlap, the control it covers; for a face, the face shown)
+    std::string what;     // "outside its container", "text too wide", "text too tall", "overlaps",
+                          // "not in the layout face"
+    int shortfall = 0;    // pixels missing (0 for a face)
 };
 
 // A control that a window places partly outside on purpose: matched by the start of its name.

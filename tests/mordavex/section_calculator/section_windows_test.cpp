@@ -139,7 +139,7 @@ TEST_F(WindowTest, RectangleShowsItsResultLineAndAnEditEmptiesIt) {
     w.Text3.setText("20");
     w.Command1.press();
     const std::string expected = std::string(kResultHeader) + "\r\n" +
-                                 "200.00      0.666667          6.6667             6.6667             10.000                  5.774";
+                                 "200.00      0.666667          6.6667              6.6667              10.000                   5.774";
     EXPECT_EQ(w.Text1.text(), expected);
     w.Command1.press();
     EXPECT_EQ(w.Text1.text(), expected);

@@ -138,6 +138,16 @@ const Case kCases[] = {
          return frame;
      },
      "probe: Frame(60,60) \"截面特性计算(请单击选择)\": text too wide"},
+    {"face",
+     [](ui::Form& f, bool cut) {
+         auto c = std::make_shared<ui::ComboBox>(&f, ui::ComboStyle::DropDownList);
+         c->move(60, 60, 2400, 300);
+         c->addItem("G-公路标准");
+         c->setFontSize(11);
+         if (cut) c->setFontName("DejaVu Sans");  // a sans face beside the boxes' Ming face
+         return c;
+     },
+     "probe: ComboBox(60,60): not in the layout face \"DejaVu Sans\""},
     {"bordered label, down",
      [](ui::Form& f, bool cut) {
          auto l = std::make_shared<ui::Label>(&f, "查询节点");
