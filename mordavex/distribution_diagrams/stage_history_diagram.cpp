@@ -91,6 +91,9 @@ void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::s
         plot.line(x(i), y0, x(i), y0 - 50);
         plot.number(x(i), y0, i, ui::draw::LabelMoves::DownOnly);
     }
+    // The values keep off the zero line too (two pixels at y0): a value struck through by it
+    // loses its decimal point. A small value moves a line above it, or below the stage numbers.
+    labels.keepClear(ui::draw::LabelArea{kAxisX, y0 - 15, n * xs, 30});
 
     picture.setForeColor(kBarColour);
     for (int i = 1; i <= n; ++i) {
