@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/ui/classic_look.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "tools/window_gallery/window_catalogue.h"
 

@@ -8,7 +8,7 @@
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/main_window/plot_data_reader.h"
 #include "platform/text/numbers.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {

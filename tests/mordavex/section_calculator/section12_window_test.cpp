@@ -12,7 +12,7 @@
 #include "mordavex/section_calculator/section12.h"
 #include "mordavex/section_calculator/section_result.h"
 #include "platform/text/cp936.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"

@@ -11,7 +11,7 @@
 
 #include "mordavex/section_calculator/section_calculator.h"
 #include "mordavex/section_calculator/section_result.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
 

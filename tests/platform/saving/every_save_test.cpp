@@ -26,7 +26,7 @@
 #include "mordavex/stress_plot/drawstress.h"
 #include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
 #include "quenit/calculation_window/yunsuan.h"

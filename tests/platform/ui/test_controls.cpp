@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/ui.h"
 
 namespace ui = molva::ui;

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QListWidget>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/ui.h"
 #include "temp_folder.h"

@@ -9,7 +9,7 @@
 #include <QListWidget>
 
 #include "platform/ui/classic_look.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/ui.h"
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/tessavrine.h"
 
