@@ -32,6 +32,7 @@
 
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/structure_file/structure_file.h"
+#include "tools/models/staged_frame.h"
 
 namespace {
 
@@ -226,43 +227,6 @@ private:
     std::array<std::array<std::array<int, kLevels + 1>, 2>, 2> legs_{};
 };
 
-// A plane frame of 47 columns and 20 levels (level 0 on the ground) built level by level over 20
-// stages, then 10 stages of floor and wind loads; nodes made column by column.
-StructureModel stagedFrame() {
-    constexpr int kColumns = 47, kLevelCount = 20, kStages = 30;
-    StructureModel f;
-    f.projectName = "框架性能测试";
-    auto& m = f.model;
-    auto node = [](int column, int level) { return column * kLevelCount + level + 1; };
-    for (int c = 0; c < kColumns; ++c)
-        for (int l = 0; l < kLevelCount; ++l) m.nodes.push_back({6.0 * c, -3.6 * l});
-    auto element = [&](int i, int j, int section, int install, int endJ = 1) {
-        m.elements.push_back({static_cast<int>(m.elements.size()) + 1, i, j, section, 1, endJ});
-        m.elementStages.push_back({install, 1000});
-    };
-    for (int l = 1; l < kLevelCount; ++l) {
-        for (int c = 0; c < kColumns; ++c) element(node(c, l - 1), node(c, l), 1, l);
-        for (int c = 1; c < kColumns; ++c) element(node(c - 1, l), node(c, l), 2, l, c % 6 == 0 ? 0 : 1);
-    }
-    for (int c = 1; c < kColumns; c += 4) element(node(c - 1, 0), node(c, 1), 3, 1);  // bracing at the foot
-    for (int c = 0; c < kColumns; ++c)
-        for (int d = 1; d <= 3; ++d) {
-            m.supports.push_back({node(c, 0), d, 0});
-            m.supportStages.push_back({1, 1000});
-        }
-    m.materials = {{34.5, 26, 0.00001}, {206, 78.5, 0.000012}};
-    m.sections = {{3600, 100, 600, 600, 1}, {2400, 60, 400, 500, 1}, {80, 0.5, 5, 5, 2}};
-    for (int s = 1; s <= kStages; ++s) {
-        StageBlock b;
-        b.header = std::to_string(s) + "Step--" + (s < kLevelCount ? "施工" : "使用");
-        const int level = std::min(s, kLevelCount - 1);
-        for (int c = 0; c < kColumns; c += 2) b.nodalLoads.records.push_back({node(c, level), s > 20 ? 15.0 : 0, 40, 0});
-        b.nodalLoads.count = static_cast<long long>(b.nodalLoads.records.size());
-        f.stages.push_back(std::move(b));
-    }
-    return f;
-}
-
 struct Scratch {
     Scratch() {
         std::random_device rd;
@@ -298,8 +262,8 @@ std::vector<Model>& models() {
         m.push_back({"bridge_200", Bridge(200).model()});
         m.push_back({"bridge_200_random", numbered(Bridge(200).model(), true)});
         m.push_back({"bridge_1000", Bridge(1000).model()});
-        m.push_back({"frame_30", stagedFrame()});
-        m.push_back({"frame_30_random", numbered(stagedFrame(), true)});
+        m.push_back({"frame_30", molva::models::stagedFrame()});
+        m.push_back({"frame_30_random", numbered(molva::models::stagedFrame(), true)});
         return m;
     }();
     return all;

@@ -14,6 +14,7 @@
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
 #include "borlund/pile_calculation/pile_run.h"
+#include "platform/ui/surface/diagram_labels.h"
 
 namespace molva::borlund {
 
@@ -205,13 +206,17 @@ void borlund::DrawDiagramCurves() {
     ui::PictureLine* axes[] = {&Line5, &Line6, &Line7, &Line8, &Line9};
     const ProfileColumn& depth = profile_.profileDepth;
 
+    // The row values and depths stand where the diagram puts them unless they would cover one
+    // another, the panel captions imprinted afterwards, or the picture's edge (rows closer than
+    // a line in a low picture, a long value at the right): then they move near their row.
+    ui::DiagramLabels labels(Picture1);
+    for (const ui::PictureLabel* l : imprintedLabels()) {
+        const ui::draw::ControlBounds b = l->bounds();
+        labels.keepClear(ui::draw::LabelArea{b.left, b.top, Picture1.TextWidth(l->caption()), Picture1.TextHeight(l->caption())});
+    }
     const auto print = [&](double x, double y, const std::optional<double>& value) {
         if (!value) return;
-        passOver([&] {
-            Picture1.setCurrentX(single(x));
-            Picture1.setCurrentY(single(y));
-            Picture1.Print(tx::numberText(*value));
-        });
+        passOver([&] { labels.print(single(x), single(y), tx::numberText(*value)); });
     };
     for (int r = 0; r < 20; ++r) {
         for (int p = 0; p < 5; ++p) {

@@ -5,6 +5,7 @@
 
 #include "mordavex/distribution_diagrams/stage_results.h"
 #include "platform/text/numbers.h"
+#include "platform/ui/surface/diagram_labels.h"
 
 namespace molva::mordavex::distribution {
 
@@ -12,21 +13,28 @@ namespace {
 
 constexpr double kAxisX = 600;
 
+// Draws the figures where the diagram puts them and prints its texts through the labels, which
+// keep them apart.
 class Plotter {
 public:
-    Plotter(ui::PictureBox& p, const DiagramShape& s) : p_(p), s_(s) {}
+    Plotter(ui::PictureBox& p, const DiagramShape& s, ui::DiagramLabels& labels) : p_(p), s_(s), labels_(labels) {}
 
     void line(double x1, double y1, double x2, double y2) { p_.Line(c(x1), c(y1), c(x2), c(y2)); }
-    void text(double x, double y, const std::string& t) {
-        p_.setCurrentX(c(x));
-        p_.setCurrentY(c(y));
-        p_.Print(t);
+    void text(double x, double y, const std::string& t, ui::draw::LabelMoves moves = ui::draw::LabelMoves::AnyWay) {
+        labels_.print(c(x), c(y), t, moves);
     }
-    void number(double x, double y, double v) {
-        text(x, y, text::numberText(v) + (s_.trailingBlank ? " " : ""));
+    void number(double x, double y, double v, ui::draw::LabelMoves moves = ui::draw::LabelMoves::AnyWay) {
+        text(x, y, numberText(v), moves);
+    }
+    // A range end left of the value axis, where the diagram puts it; when the line would run
+    // through it (a digit with a line through it reads as another), right of the axis.
+    void rangeEnd(double y, double v) {
+        if (!labels_.print(c(50), c(y), numberText(v), ui::draw::LabelMoves::InPlace))
+            labels_.print(c(kAxisX + 60), c(y), numberText(v));
     }
 
 private:
+    std::string numberText(double v) const { return text::numberText(v) + (s_.trailingBlank ? " " : ""); }
     double c(double v) const {
         if (!s_.singlePrecision) return v;
         // Narrowed through memory: GCC 12 at -O2 was seen to drop a plain float round trip
@@ -36,11 +44,13 @@ private:
     }
     ui::PictureBox& p_;
     const DiagramShape& s_;
+    ui::DiagramLabels& labels_;
 };
 
 }  // namespace
 
-void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::span<const double> values) {
+void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::span<const double> values,
+                      const QWidget* caption) {
     if (values.size() < 2) throw std::invalid_argument("a stage history needs at least one stage");
     const int n = static_cast<int>(values.size()) - 1;
     auto active = [&](int i) { return values[static_cast<std::size_t>(i)] != kInactive; };
@@ -61,21 +71,29 @@ void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::s
     // Both forms are the same level; each window family computes it its own way.
     auto y = [&](double v) { return shape.singlePrecision ? top + ys * (largest - v) : y0 - ys * v; };
 
-    Plotter plot(picture, shape);
+    ui::DiagramLabels labels(picture);
+    if (caption) labels.keepClear(*caption);
+    // The value axis: two pixels wide from x = 600.
+    labels.keepClear(ui::draw::LabelArea{kAxisX, top - 100, 30, shape.height + 200});
+    Plotter plot(picture, shape, labels);
     picture.setForeColor(kFrameColour);
     picture.setDrawWidth(2);
     plot.line(kAxisX, top - 100, kAxisX, top + shape.height + 100);
+    // Where two texts would meet, the later one moves.
     plot.text(500, y0, "0");
     plot.line(kAxisX, top, 550, top);
-    plot.number(50, top, largest);
+    plot.rangeEnd(top, largest);
     plot.line(kAxisX, bottom, 550, bottom);
-    plot.number(50, bottom, smallest);
+    plot.rangeEnd(bottom, smallest);
     plot.line(kAxisX, y0, kAxisX + n * xs, y0);
     plot.text(kAxisX + n * xs + 50, y0 - 200, "工况");
     for (int i = 1; i <= n; ++i) {
         plot.line(x(i), y0, x(i), y0 - 50);
-        plot.number(x(i), y0, i);
+        plot.number(x(i), y0, i, ui::draw::LabelMoves::DownOnly);
     }
+    // The values keep off the zero line too (two pixels at y0): a value struck through by it
+    // loses its decimal point. A small value moves a line above it, or below the stage numbers.
+    labels.keepClear(ui::draw::LabelArea{kAxisX, y0 - 15, n * xs, 30});
 
     picture.setForeColor(kBarColour);
     for (int i = 1; i <= n; ++i) {

@@ -5,8 +5,12 @@
 // a tick and the number of every stage, stage i at x = 600 + i·width/n; per active stage a bar
 // from the zero line to its value with the value written at its tip, and a thin line joining
 // the tips of consecutive active stages. A stage is active when its value is not exactly the
-// inactive marker.
+// inactive marker. Every text stands where the diagram puts it unless it would cover another
+// text, the caption label standing on the picture or the picture's edge: then it moves near its
+// point (ui::DiagramLabels), a stage number further down only.
 #include <span>
+
+class QWidget;
 
 #include "platform/ui/surface/colour.h"
 #include "platform/ui/surface/picture_box.h"
@@ -36,7 +40,8 @@ inline constexpr DiagramShape kReactionDiagram{5915, 350, 10215, false, true};
 
 // Draws onto what the picture holds (the caller clears it) with its font. values[i] is stage
 // row i, 0..n, n >= 1 (std::invalid_argument otherwise). Leaves the picture's colour and width
-// as the bars left them.
-void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::span<const double> values);
+// as the bars left them. `caption` is the label standing on the picture, if any.
+void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::span<const double> values,
+                      const QWidget* caption = nullptr);
 
 }  // namespace molva::mordavex::distribution

@@ -1,9 +1,6 @@
 #include "mordavex/distribution_diagrams/totalforc.h"
 
-#include <stdexcept>
-
 #include "mordavex/distribution_diagrams/item_labels.h"
-#include "mordavex/distribution_diagrams/stage_history_diagram.h"
 #include "mordavex/distribution_diagrams/window_parts.h"
 
 namespace molva::mordavex::distribution {
@@ -60,7 +57,7 @@ totalforc::totalforc()
     placeLabel(Label5, 8520, 120, 855, 255);
     placeBox(Text4, 9480, 120, 495, 270);
     placeLabel(Label6, 10080, 120, 855, 255);
-    placeBox(Text5, 11040, 120, 435, 270);
+    placeBox(Text5, 11025, 120, 450, 270);  // a stage count of 1000 whole
     placeLabel(Label13, 60, 480, 925, 255, true);
     placeCombo(Combo2, 1080, 450, 735, 300, "选择工况");
 
@@ -82,12 +79,12 @@ totalforc::totalforc()
         r.box.setToolTip(r.tip);
     }
 
-    placePicture(Picture1, 60, 840, 5655, 2535, Label7, 720, 0x404000);
-    placePicture(Picture2, 60, 3360, 5655, 2535, Label8, 720, 0x004000);
-    placePicture(Picture3, 60, 5880, 5655, 2535, Label9, 720, 0x004000);
-    placePicture(Picture4, 5820, 840, 5655, 2535, Label10, 720, 0x404000);
-    placePicture(Picture6, 5820, 3360, 5655, 2535, Label11, 720, 0x404000);
-    placePicture(Picture7, 5820, 5880, 5655, 2535, Label12, 720, 0x404000);
+    panels_.add(1, Picture1, 60, 840, 5655, 2535, Label7, 720, 0x404000);
+    panels_.add(2, Picture2, 60, 3360, 5655, 2535, Label8, 720, 0x004000);
+    panels_.add(3, Picture3, 60, 5880, 5655, 2535, Label9, 720, 0x004000);
+    panels_.add(4, Picture4, 5820, 840, 5655, 2535, Label10, 720, 0x404000);
+    panels_.add(6, Picture6, 5820, 3360, 5655, 2535, Label11, 720, 0x404000);
+    panels_.add(7, Picture7, 5820, 5880, 5655, 2535, Label12, 720, 0x404000);
 
     Combo1.onChange = [this] { DrawElementDiagrams(false); };
     Combo1.onClick = [this] { DrawElementDiagrams(true); };
@@ -97,17 +94,7 @@ totalforc::totalforc()
 
 totalforc::~totalforc() = default;
 
-ui::PictureBox& totalforc::picture(int n) const {
-    switch (n) {
-        case 1: return surfaceOf(Picture1);
-        case 2: return surfaceOf(Picture2);
-        case 3: return surfaceOf(Picture3);
-        case 4: return surfaceOf(Picture4);
-        case 6: return surfaceOf(Picture6);
-        case 7: return surfaceOf(Picture7);
-    }
-    throw std::out_of_range("no such picture");
-}
+ui::PictureBox& totalforc::picture(int n) const { return panels_.picture(n); }
 
 std::array<ui::TextBox*, 6> totalforc::valueBoxes() { return {&Text6, &Text7, &Text8, &Text9, &Text10, &Text11}; }
 
@@ -130,9 +117,8 @@ void totalforc::onLoad() {
 void totalforc::onActivate() { Combo1.setFocus(); }
 
 void totalforc::DrawElementDiagrams(bool picked) {
-    static constexpr int kPictures[] = {1, 2, 3, 4, 6, 7};
     try {
-        for (int n : kPictures) picture(n).Cls();
+        panels_.clear();
         setTextQuietly(Combo2, "", emptyingStages_);
         for (ui::TextBox* box : valueBoxes()) box->setText("");
         if (Combo1.text().empty()) {
@@ -143,8 +129,9 @@ void totalforc::DrawElementDiagrams(bool picked) {
         const auto e = picked ? elementNumberOf(Combo1.text()) : wholeNumber(Combo1.text());
         const auto& ni = results_.tables.at(0);
         if (!e || !ni.contains(0, *e) || results_.stageCount < 1) return;
-        for (std::size_t c = 0; c < 6; ++c)
-            drawStageHistory(picture(kPictures[c]), kEndForceDiagram, results_.tables.at(c).column(*e));
+        std::vector<std::vector<double>> histories;
+        for (std::size_t c = 0; c < 6; ++c) histories.push_back(results_.tables.at(c).column(*e));
+        panels_.draw(histories);
     } catch (const std::exception&) {
         // A drawing that fails stops where it is; the window stays usable.
     }

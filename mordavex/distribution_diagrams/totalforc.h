@@ -4,6 +4,7 @@
 // element's six forces at a chosen stage. The results are read once, when the window opens.
 #include <array>
 
+#include "mordavex/distribution_diagrams/diagram_panels.h"
 #include "mordavex/distribution_diagrams/stage_results.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
@@ -68,6 +69,7 @@ protected:
 private:
     std::array<ui::TextBox*, 6> valueBoxes();
 
+    DiagramPanels panels_{kEndForceDiagram};
     StageResults results_;
     bool emptyingStages_ = false;  // the window itself empties Combo2: no stage choice
 };

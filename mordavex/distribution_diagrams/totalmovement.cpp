@@ -1,9 +1,6 @@
 #include "mordavex/distribution_diagrams/totalmovement.h"
 
-#include <stdexcept>
-
 #include "mordavex/distribution_diagrams/item_labels.h"
-#include "mordavex/distribution_diagrams/stage_history_diagram.h"
 #include "mordavex/distribution_diagrams/window_parts.h"
 
 namespace molva::mordavex::distribution {
@@ -57,9 +54,9 @@ totalmovement::totalmovement()
     placeBox(Text7, 7800, 480, 1335, 270);
     placeLabel(Label10, 9420, 480, 615, 255, true);
     placeBox(Text8, 10140, 480, 1335, 270);
-    placePicture(Picture1, 60, 840, 11415, 2535, Label11, 720, 0x008000);
-    placePicture(Picture2, 60, 3360, 11415, 2535, Label12, 720, 0x004000);
-    placePicture(Picture3, 60, 5880, 11415, 2535, Label13, 720, 0x004000);
+    panels_.add(1, Picture1, 60, 840, 11415, 2535, Label11, 720, 0x008000);
+    panels_.add(2, Picture2, 60, 3360, 11415, 2535, Label12, 720, 0x004000);
+    panels_.add(3, Picture3, 60, 5880, 11415, 2535, Label13, 720, 0x004000);
 
     Combo1.onChange = [this] { DrawNodeDiagrams(); };
     Combo1.onClick = [this] { DrawNodeDiagrams(); };
@@ -69,14 +66,7 @@ totalmovement::totalmovement()
 
 totalmovement::~totalmovement() = default;
 
-ui::PictureBox& totalmovement::picture(int n) const {
-    switch (n) {
-        case 1: return surfaceOf(Picture1);
-        case 2: return surfaceOf(Picture2);
-        case 3: return surfaceOf(Picture3);
-    }
-    throw std::out_of_range("no such picture");
-}
+ui::PictureBox& totalmovement::picture(int n) const { return panels_.picture(n); }
 
 void totalmovement::onLoad() {
     loadResults(*this, Component::Displacements, [this](StageResults&& r) {
@@ -95,7 +85,7 @@ void totalmovement::onActivate() { Combo1.setFocus(); }
 
 void totalmovement::DrawNodeDiagrams() {
     try {
-        for (int n = 1; n <= 3; ++n) picture(n).Cls();
+        panels_.clear();
         setTextQuietly(Combo2, "", emptyingStages_);
         Text6.setText("");
         Text7.setText("");
@@ -107,8 +97,7 @@ void totalmovement::DrawNodeDiagrams() {
         const auto k = wholeNumber(Combo1.text());
         const auto& x = results_.tables.at(0);
         if (!k || !x.contains(0, *k) || results_.stageCount < 1) return;
-        for (int c = 0; c < 3; ++c)
-            drawStageHistory(picture(c + 1), kDisplacementDiagram, results_.tables.at(static_cast<std::size_t>(c)).column(*k));
+        panels_.draw({x.column(*k), results_.tables.at(1).column(*k), results_.tables.at(2).column(*k)});
     } catch (const std::exception&) {
         // A drawing that fails stops where it is; the window stays usable.
     }

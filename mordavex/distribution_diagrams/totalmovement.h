@@ -2,6 +2,7 @@
 // "位移分布图": the X displacement, Y displacement and rotation of one node over all stages of
 // the last run, one diagram each, and the node's three values at a chosen stage. The results
 // are read once, when the window opens; a later run shows after the window is opened again.
+#include "mordavex/distribution_diagrams/diagram_panels.h"
 #include "mordavex/distribution_diagrams/stage_results.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
@@ -57,6 +58,7 @@ protected:
     void onActivate() override;
 
 private:
+    DiagramPanels panels_{kDisplacementDiagram};
     StageResults results_;
     bool emptyingStages_ = false;  // the window itself empties Combo2: no stage choice
 };

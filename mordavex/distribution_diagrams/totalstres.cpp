@@ -1,9 +1,6 @@
 #include "mordavex/distribution_diagrams/totalstres.h"
 
-#include <stdexcept>
-
 #include "mordavex/distribution_diagrams/item_labels.h"
-#include "mordavex/distribution_diagrams/stage_history_diagram.h"
 #include "mordavex/distribution_diagrams/window_parts.h"
 
 namespace molva::mordavex::distribution {
@@ -75,10 +72,10 @@ totalstres::totalstres()
         r.box.setToolTip(r.tip);
     }
 
-    placePicture(Picture1, 60, 840, 5655, 3615, Label12, 840, 0x404000);
-    placePicture(Picture2, 60, 4440, 5655, 3615, Label13, 840, 0x404000);
-    placePicture(Picture3, 5820, 840, 5655, 3615, Label14, 840, 0x404000);
-    placePicture(Picture4, 5820, 4440, 5655, 3615, Label15, 840, 0x404000);
+    panels_.add(1, Picture1, 60, 840, 5655, 3615, Label12, 840, 0x404000);
+    panels_.add(2, Picture2, 60, 4440, 5655, 3615, Label13, 840, 0x404000);
+    panels_.add(3, Picture3, 5820, 840, 5655, 3615, Label14, 840, 0x404000);
+    panels_.add(4, Picture4, 5820, 4440, 5655, 3615, Label15, 840, 0x404000);
 
     Combo1.onChange = [this] { DrawElementDiagrams(false); };
     Combo1.onClick = [this] { DrawElementDiagrams(true); };
@@ -88,15 +85,7 @@ totalstres::totalstres()
 
 totalstres::~totalstres() = default;
 
-ui::PictureBox& totalstres::picture(int n) const {
-    switch (n) {
-        case 1: return surfaceOf(Picture1);
-        case 2: return surfaceOf(Picture2);
-        case 3: return surfaceOf(Picture3);
-        case 4: return surfaceOf(Picture4);
-    }
-    throw std::out_of_range("no such picture");
-}
+ui::PictureBox& totalstres::picture(int n) const { return panels_.picture(n); }
 
 std::array<ui::TextBox*, 4> totalstres::valueBoxes() { return {&Text6, &Text7, &Text8, &Text9}; }
 
@@ -119,7 +108,7 @@ void totalstres::onActivate() { Combo1.setFocus(); }
 
 void totalstres::DrawElementDiagrams(bool picked) {
     try {
-        for (int n = 1; n <= 4; ++n) picture(n).Cls();
+        panels_.clear();
         // Emptying the stage list is a change of it: with an element named, its query puts
         // stage 1 back; the value boxes are emptied after it.
         Combo2.setText("");
@@ -132,8 +121,9 @@ void totalstres::DrawElementDiagrams(bool picked) {
         const auto e = picked ? elementNumberOf(Combo1.text()) : wholeNumber(Combo1.text());
         const auto& strit = results_.tables.at(0);
         if (!e || !strit.contains(0, *e) || results_.stageCount < 1) return;
-        for (std::size_t c = 0; c < 4; ++c)
-            drawStageHistory(picture(static_cast<int>(c) + 1), kFlangeStressDiagram, results_.tables.at(c).column(*e));
+        std::vector<std::vector<double>> histories;
+        for (std::size_t c = 0; c < 4; ++c) histories.push_back(results_.tables.at(c).column(*e));
+        panels_.draw(histories);
     } catch (const std::exception&) {
         // A drawing that fails stops where it is; the window stays usable.
     }

@@ -5,6 +5,7 @@
 // window opens.
 #include <array>
 
+#include "mordavex/distribution_diagrams/diagram_panels.h"
 #include "mordavex/distribution_diagrams/stage_results.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
@@ -63,6 +64,7 @@ protected:
 private:
     std::array<ui::TextBox*, 4> valueBoxes();
 
+    DiagramPanels panels_{kFlangeStressDiagram};
     StageResults results_;
 };
 

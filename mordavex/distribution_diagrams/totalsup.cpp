@@ -1,7 +1,6 @@
 #include "mordavex/distribution_diagrams/totalsup.h"
 
 #include "mordavex/distribution_diagrams/item_labels.h"
-#include "mordavex/distribution_diagrams/stage_history_diagram.h"
 #include "mordavex/distribution_diagrams/window_parts.h"
 
 namespace molva::mordavex::distribution {
@@ -43,7 +42,7 @@ totalsup::totalsup()
     placeCombo(Combo2, 5280, 460, 2415, 300, "选择工况");
     placeLabel(Label8, 8040, 480, 975, 255, true);
     placeBox(Text6, 9120, 480, 2355, 270);
-    placePicture(Picture1, 60, 840, 11415, 6615, Label9, 720, ui::kButtonText);
+    panels_.add(1, Picture1, 60, 840, 11415, 6615, Label9, 720, ui::kButtonText);
 
     Combo1.onChange = [this] { DrawSupportDiagram(); };
     Combo1.onClick = [this] { DrawSupportDiagram(); };
@@ -53,7 +52,7 @@ totalsup::totalsup()
 
 totalsup::~totalsup() = default;
 
-ui::PictureBox& totalsup::picture() const { return surfaceOf(Picture1); }
+ui::PictureBox& totalsup::picture() const { return panels_.picture(1); }
 
 void totalsup::onLoad() {
     loadResults(*this, Component::SupportReactions, [this](StageResults&& r) {
@@ -82,7 +81,7 @@ std::optional<SupportPlace> totalsup::chosenSupport() const {
 
 void totalsup::DrawSupportDiagram() {
     try {
-        picture().Cls();
+        panels_.clear();
         // Emptying the stage list is a change of it: with a support named, its query puts
         // stage 1 back; the value box is emptied after it.
         Combo2.setText("");
@@ -93,7 +92,7 @@ void totalsup::DrawSupportDiagram() {
         }
         const auto place = chosenSupport();
         if (!place || results_.stageCount < 1) return;
-        drawStageHistory(picture(), kReactionDiagram, results_.reactions.column(*place));
+        panels_.draw({results_.reactions.column(*place)});
     } catch (const std::exception&) {
         // A drawing that fails stops where it is; the window stays usable.
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mordavex/distribution_diagrams/diagram_panels.h"
 #include "mordavex/distribution_diagrams/stage_results.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
@@ -56,6 +57,7 @@ private:
     // The support place Combo1 names, when it lies inside the table.
     std::optional<SupportPlace> chosenSupport() const;
 
+    DiagramPanels panels_{kReactionDiagram};
     StageResults results_;
     std::vector<std::string> labels_;  // [0] empty, [i] the label of support row i
 };

@@ -32,20 +32,6 @@ void placeCombo(ui::ComboBox& combo, double left, double top, double width, doub
     if (!toolTip.empty()) combo.setToolTip(toolTip);
 }
 
-void placePicture(ui::HostedWidget& picture, double left, double top, double width, double height,
-                  ui::Label& caption, double captionLeft, ui::Rgb captionColour) {
-    picture.move(left, top, width, height);
-    surfaceOf(picture).setBackColor(ui::draw::rgb(255, 255, 255));
-    caption.move(captionLeft, 0, 0, 0);
-    caption.setTransparent(true);
-    caption.setForeColor(captionColour);
-    caption.setAutoSize(true);
-}
-
-ui::PictureBox& surfaceOf(const ui::HostedWidget& picture) {
-    return *static_cast<ui::PictureBox*>(picture.widget());
-}
-
 bool loadResults(ui::Form& form, Component component, const std::function<void(StageResults&&)>& fill) {
     try {
         form.move(50, 50);

@@ -1,7 +1,7 @@
 #pragma once
-// What the four distribution windows share: their frame, the look of their labels, boxes and
-// diagram pictures, the loading of the last run's results with its one message, and the
-// value texts.
+// What the four distribution windows share besides their diagram panels (diagram_panels.h):
+// their frame, the look of their labels and boxes, the loading of the last run's results with
+// its one message, and the value texts.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,7 +11,6 @@
 #include "platform/ui/form.h"
 #include "platform/ui/lists.h"
 #include "platform/ui/static_controls.h"
-#include "platform/ui/surface/picture_box.h"
 #include "platform/ui/text_box.h"
 
 namespace molva::mordavex::distribution {
@@ -33,13 +32,6 @@ void placeBox(ui::TextBox& box, double left, double top, double width, double he
 // An editable combo box that starts empty.
 void placeCombo(ui::ComboBox& combo, double left, double top, double width, double height,
                 std::string_view toolTip = {});
-// A white diagram picture and its caption label, transparent and sized to its text, inside it.
-void placePicture(ui::HostedWidget& picture, double left, double top, double width, double height,
-                  ui::Label& caption, double captionLeft, ui::Rgb captionColour);
-
-// The picture box a hosted widget holds.
-ui::PictureBox& surfaceOf(const ui::HostedWidget& picture);
-
 // Moves the window to 50, 50 twips (passed over when the screen refuses the place), reads the
 // results of the last run from the program folder and hands them to `fill`. When reading or
 // filling fails the window says kNoResultsMessage and unloads itself before it is shown;

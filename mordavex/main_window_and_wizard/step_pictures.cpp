@@ -374,7 +374,13 @@ void distributedLoad(ui::PictureBox& p) {
         const double top = -(8 + (15 - 8) * k / 4.0) * v;
         s.arrowT(s.X(x), s.Y(0) - 20, 0, 1, s.Y(0) - 20 - s.Y(top), kLoad);
     }
-    s.centredT(s.X(a1), s.Y(-8 * v) - 140, "8kN/m", kLoad);
+    {
+        // Over the first arrow, its bottom clear of the outline, which rises under the text's
+        // right half, at any size of the picture.
+        const double halfWidth = p.TextWidth("8kN/m") / 2;
+        const double rise = halfWidth / (s.X(a2) - s.X(a1)) * (s.Y(-8 * v) - s.Y(-15 * v));
+        s.centredT(s.X(a1), s.Y(-8 * v) - rise - 40 - p.TextHeight("8kN/m") / 2, "8kN/m", kLoad);
+    }
     s.leftT(s.X(a2) + 50, s.Y(-15 * v), "15kN/m", kLoad);
     // Horizontal intensity: its outline below, arrows along the element.
     s.member(a1, 0, a1, 10 * h, kLoad);

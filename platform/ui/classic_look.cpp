@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPainter>
@@ -137,6 +138,8 @@ QFont layoutFont() {
 bool layoutFontInstalled() {
     return QFontDatabase::families().contains(layoutFontFamilies().front(), Qt::CaseInsensitive);
 }
+
+int captionLineGap(const QFont& font) { return (QFontMetrics(font).height() + 3) / 6; }
 
 QStyle* newClassicStyle() { return new ClassicStyle; }
 

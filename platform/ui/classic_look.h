@@ -19,6 +19,10 @@ QStringList layoutFontFamilies();
 QFont layoutFont();
 // True when the first layout family is installed (the layout check refuses to measure otherwise).
 bool layoutFontInstalled();
+// The leading between the lines of a multi-line label: a sixth of the face's line height (2
+// pixels at 9 points), so that the lines of Chinese text stand apart as they did in the classic
+// face, whose glyphs left that room in their cells.
+int captionLineGap(const QFont& font);
 
 // A Fusion style with the classic margins; owned by the application once installed.
 QStyle* newClassicStyle();

@@ -1,5 +1,8 @@
 #include "platform/ui/colors.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -38,6 +41,29 @@ QColor systemColor(unsigned index) {
 }  // namespace
 
 Rgb fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+
+namespace {
+
+double relativeLuminance(Rgb c) {
+    c = resolveColor(c);
+    const auto linear = [](unsigned channel) {
+        const double v = channel / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) + 0.0722 * linear((c >> 16) & 0xFF);
+}
+
+}  // namespace
+
+double contrastRatio(Rgb a, Rgb b) {
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb readableTextOn(Rgb background) {
+    constexpr Rgb kBlack = 0x000000, kWhite = 0xFFFFFF;
+    return contrastRatio(kBlack, background) >= contrastRatio(kWhite, background) ? kBlack : kWhite;
+}
 
 QColor toQColor(Rgb c) {
     if (isSystemColor(c)) return systemColor(c & 0xFFu);

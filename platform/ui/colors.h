@@ -39,4 +39,11 @@ Rgb resolveColor(Rgb c);
 QColor toQColor(Rgb c);
 Rgb fromQColor(const QColor& c);
 
+// How well two colours read on each other: the ratio of their relative luminances as WCAG 2
+// defines them (sRGB), from 1 (the same) to 21 (black on white). Text wants at least 4.5.
+double contrastRatio(Rgb a, Rgb b);
+inline constexpr double kReadableContrast = 4.5;
+// Black or white, whichever reads better on the background.
+Rgb readableTextOn(Rgb background);
+
 }  // namespace molva::ui

@@ -12,8 +12,10 @@
 #include <QSignalBlocker>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include "platform/ui/handler.h"
+#include "platform/ui/layout_check.h"
 
 namespace molva::ui {
 
@@ -42,6 +44,39 @@ bool isUserVolume(const QStorageInfo& v) {
         if (startsWithFolder(root, QString::fromLatin1(sys))) return false;
     return true;
 }
+
+// Rows of a folder or file list too long for it lose the middle of their text, not its end: the
+// start and the end of a name tell folders and files apart. The whole path is the row's tool tip.
+void elideRowsInTheMiddle(QListWidget* list) { list->setTextElideMode(Qt::ElideMiddle); }
+
+// Draws each row of a folder list its indent (kRowIndentRole, in pixels) in from the left.
+class IndentedRows final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem indented(option);
+        indented.rect.setLeft(indented.rect.left() + index.data(kRowIndentRole).toInt());
+        QStyledItemDelegate::paint(painter, indented, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(index.data(kRowIndentRole).toInt(), 0);
+    }
+};
+
+// Keeps the levels of a folder list indented to fit the list when its rows' room changes.
+class ReindentOnResize final : public QObject {
+public:
+    ReindentOnResize(QListWidget* list, std::function<void()> reindent) : QObject(list), reindent_(std::move(reindent)) {
+        list->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) reindent_();
+        return false;
+    }
+
+private:
+    std::function<void()> reindent_;
+};
 
 QString volumeName(const QString& root) {
     const QStorageInfo v(root);
@@ -159,6 +194,9 @@ void DriveListBox::refresh() { fill(); }
 
 DirListBox::DirListBox(Parent parent) : Control(new QListWidget(parent.widget()), true) {
     list()->setSelectionMode(QAbstractItemView::SingleSelection);
+    list()->setItemDelegate(new IndentedRows(list()));
+    elideRowsInTheMiddle(list());
+    new ReindentOnResize(list(), [this] { indent(); });
     path_ = currentFolderPath();
     fill();
     QObject::connect(list(), &QListWidget::currentRowChanged, list(), [this] {
@@ -200,15 +238,32 @@ void DirListBox::fill() {
     list()->clear();
     const QIcon open = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
-    int level = 0;
     for (const fs::path& a : ancestors_) {
         const QString name = a == a.parent_path() ? qpath(a) : QString::fromStdString(a.filename().string());
-        list()->addItem(new QListWidgetItem(open, QString(level * 2, u' ') + name));
-        ++level;
+        auto* row = new QListWidgetItem(open, name);
+        row->setToolTip(qpath(a));
+        list()->addItem(row);
     }
-    for (const std::string& s : subfolders_)
-        list()->addItem(new QListWidgetItem(closed, QString(level * 2, u' ') + QString::fromStdString(s)));
+    for (const std::string& s : subfolders_) {
+        auto* row = new QListWidgetItem(closed, QString::fromStdString(s));
+        row->setToolTip(qpath(path_ / s));
+        list()->addItem(row);
+    }
+    indent();
     list()->setCurrentRow(static_cast<int>(ancestors_.size()) - 1);
+}
+
+// Each level stands two blanks further in than its parent, the subfolders one level below the
+// folder; in a deep folder the levels come closer together, so that the indents never take more
+// than a third of the list's width and every name keeps room to be read.
+void DirListBox::indent() {
+    const int levels = static_cast<int>(ancestors_.size());
+    const int room = list()->viewport()->width() / 3;
+    const int step = std::min(2 * list()->fontMetrics().horizontalAdvance(u' '), levels > 0 ? room / levels : 0);
+    for (int row = 0; row < list()->count(); ++row) {
+        const int level = std::min(row, levels);
+        list()->item(row)->setData(kRowIndentRole, level * step);
+    }
 }
 
 int DirListBox::rowOf(int index) const { return static_cast<int>(ancestors_.size()) + index; }
@@ -250,6 +305,7 @@ void DirListBox::refresh() { fill(); }
 
 FileListBox::FileListBox(Parent parent) : Control(new QListWidget(parent.widget()), true) {
     list()->setSelectionMode(QAbstractItemView::SingleSelection);
+    elideRowsInTheMiddle(list());
     path_ = currentFolderPath();
     refresh();
     QObject::connect(list(), &QListWidget::currentRowChanged, list(), [this] {
@@ -287,7 +343,11 @@ void FileListBox::refresh() {
     const QStringList names = dir.entryList(filters, QDir::Files, QDir::Name | QDir::IgnoreCase);
     QSignalBlocker block(list());
     list()->clear();
-    list()->addItems(names);
+    for (const QString& name : names) {
+        auto* row = new QListWidgetItem(name);
+        row->setToolTip(dir.filePath(name));
+        list()->addItem(row);
+    }
 }
 
 int FileListBox::listCount() const { return list()->count(); }

@@ -43,6 +43,9 @@ private:
     int current_ = 0;
 };
 
+// The folder and its ancestors, each level indented under its parent (less so in a deep folder),
+// then its subfolders; a name too long for its row loses its middle ("wind…ery"), and each row
+// shows its whole path as a tool tip.
 class DirListBox final : public Control {
 public:
     explicit DirListBox(Parent parent);  // at the current folder
@@ -66,6 +69,7 @@ public:
 
 private:
     void fill();
+    void indent();
     int rowOf(int index) const;
     int indexOfRow(int row) const;
     std::filesystem::path path_;

@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,16 +17,20 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "platform/ui/caption_layout.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
+#include "platform/ui/static_controls.h"
 #include "platform/ui/twips.h"
 
 namespace molva::ui {
 
 namespace {
 
-// QLineEdit keeps this much room between its contents rectangle and its text on each side.
+// QLineEdit keeps this much room between its contents rectangle and its text.
 constexpr int kLineEditHorizontalMargin = 2;
+constexpr int kLineEditVerticalMargin = 1;
 // Rows of a list: the item delegate's text margin on each side.
 int itemTextMargin(const QWidget* w) { return w->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1; }
 
@@ -70,7 +75,8 @@ public:
             const auto* w = qobject_cast<const QWidget*>(o);
             if (!w || w->isWindow() || !w->isVisible()) continue;
             checkInside(w, container);
-            checkText(w);
+            checkFace(w);
+            checkText(w, shownText(w), false);
             // Composite widgets draw their own insides; containers hold controls of their own.
             if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) ||
                 qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractButton*>(w) ||
@@ -80,15 +86,19 @@ public:
         }
     }
 
+    // A value the box may come to show, measured in its place.
+    void checkValue(const QWidget* w, const QString& value) {
+        if (w->isVisible()) checkText(w, value, true);
+    }
+
 private:
     // Where a control shows text, in its container's coordinates: a label its text, the other
     // text-bearing controls their whole face. Empty for controls that show no text.
     static QRect textArea(const QWidget* w) {
         if (auto* l = qobject_cast<const QLabel*>(w)) {
             if (l->textFormat() != Qt::PlainText || l->text().isEmpty()) return {};
-            const QRect room = labelRoom(l);
-            const int flags = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
-            return QFontMetrics(l->font()).boundingRect(room, flags, l->text()).intersected(room).translated(l->pos());
+            const QRect room = captionRectOf(*l);
+            return captionInk(l->font(), room, labelFlags(l), captionLineGap(*l), l->text()).intersected(room).translated(l->pos());
         }
         if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
             qobject_cast<const QComboBox*>(w) || qobject_cast<const QListWidget*>(w) || w->inherits("QPlainTextEdit"))
@@ -115,20 +125,24 @@ private:
             }
     }
 
-    static QRect labelRoom(const QLabel* l) {
-        QRect room = l->contentsRect().marginsRemoved(QMargins(l->margin(), l->margin(), l->margin(), l->margin()));
-        int indent = l->indent();
-        if (indent < 0 && l->frameWidth() > 0) indent = QFontMetrics(l->font()).horizontalAdvance(u'x') / 2;
-        if (indent > 0) {
-            const Qt::Alignment a = l->alignment();
-            if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
-            if (a & Qt::AlignRight) room.setRight(room.right() - indent);
-        }
-        return room;
-    }
+    static int labelFlags(const QLabel* l) { return int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0); }
 
     void add(const QWidget* w, const QString& text, const char* what, int shortfall) {
         out_.push_back({controlName(w).toStdString(), text.toStdString(), what, shortfall});
+    }
+
+    // Every control shows its text in the classic look's face (at whatever size and weight its
+    // window gives it): a face the window names that the machine lacks falls back to it.
+    void checkFace(const QWidget* w) {
+        if (!qobject_cast<const QAbstractButton*>(w) && !qobject_cast<const QLineEdit*>(w) &&
+            !qobject_cast<const QComboBox*>(w) && !qobject_cast<const QAbstractItemView*>(w) &&
+            !qobject_cast<const QLabel*>(w) && !qobject_cast<const QGroupBox*>(w) && !w->inherits("QPlainTextEdit"))
+            return;
+        if (shownText(w).isEmpty() && !qobject_cast<const QAbstractItemView*>(w) && !qobject_cast<const QComboBox*>(w) &&
+            !w->inherits("QPlainTextEdit"))
+            return;
+        const QString face = QFontInfo(w->font()).family();
+        if (!layoutFontFamilies().contains(face)) out_.push_back({controlName(w).toStdString(), face.toStdString(), "not in the layout face", 0});
     }
 
     void checkInside(const QWidget* w, const QWidget* container) {
@@ -140,43 +154,56 @@ private:
         add(w, {}, "outside its container", beyond);
     }
 
-    // Text laid out in a rectangle (wrapped where the flags say): too wide or too tall.
-    void fitIn(const QWidget* w, const QString& text, const QRect& room, int flags) {
+    // The text laid out in `layout` as the flags say must ink nothing outside `inner`.
+    void fit(const QWidget* w, const QString& text, const QRect& layout, int flags, const QRect& inner, int lineGap = 0) {
         if (text.isEmpty()) return;
-        const QFontMetrics fm(w->font());
-        const QRect need = fm.boundingRect(QRect(0, 0, std::max(0, room.width()), 1 << 20), flags, text);
-        if (need.width() > room.width()) add(w, text, "text too wide", need.width() - room.width());
-        else if (need.height() > room.height()) add(w, text, "text too tall", need.height() - room.height());
+        const QRect ink = captionInk(w->font(), layout, flags, lineGap, text);
+        if (ink.isNull()) return;
+        const int across = std::max(inner.left() - ink.left(), ink.right() - inner.right());
+        const int down = std::max(inner.top() - ink.top(), ink.bottom() - inner.bottom());
+        if (across > 0) add(w, text, "text too wide", across);
+        else if (down > 0) add(w, text, "text too tall", down);
     }
 
-    void fitLine(const QWidget* w, const QString& text, int width, int height) {
+    // A single line of a list, across only: whole, or, in a list that elides the middle of a
+    // long row, with enough of it left to read.
+    void fitRow(const QAbstractItemView* view, const QString& text, int left, int width) {
         if (text.isEmpty()) return;
-        const QFontMetrics fm(w->font());
-        const int need = fm.horizontalAdvance(text);
-        if (need > width) add(w, text, "text too wide", need - width);
-        else if (fm.height() > height) add(w, text, "text too tall", fm.height() - height);
+        const QRect row(left, 0, width, QFontMetrics(view->font()).height());
+        const QRect ink = captionInk(view->font(), row, Qt::AlignLeft | Qt::AlignVCenter, 0, text);
+        if (ink.isNull() || ink.right() <= row.right()) return;
+        if (view->textElideMode() == Qt::ElideMiddle) {
+            const qsizetype keep = std::min<qsizetype>(text.size(), kReadableElidedCharacters);
+            const QString least = text.left(keep - keep / 2) + QStringLiteral("…") + text.right(keep / 2);
+            const int need = QFontMetrics(view->font()).horizontalAdvance(least);
+            if (need > width) add(view, text, "text too wide", need - width);
+            return;
+        }
+        add(view, text, "text too wide", ink.right() - row.right());
     }
 
-    void checkText(const QWidget* w) {
+    // The text a control shows (or a value it may show) where its style puts it.
+    void checkText(const QWidget* w, const QString& text, bool value) {
         const QStyle* style = w->style();
         if (auto* b = qobject_cast<const QPushButton*>(w)) {
             if (!b->icon().isNull()) return;
             QStyleOptionButton opt;
             opt.initFrom(b);
-            opt.text = b->text();
+            opt.text = text;
             const QRect room = style->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-            fitIn(w, b->text(), room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic);
+            fit(w, text, room, Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, room);
             return;
         }
         if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
             const auto* b = static_cast<const QAbstractButton*>(w);
             QStyleOptionButton opt;
             opt.initFrom(b);
-            opt.text = b->text();
+            opt.text = text;
             const auto element = qobject_cast<const QCheckBox*>(w) ? QStyle::SE_CheckBoxContents
                                                                     : QStyle::SE_RadioButtonContents;
             const QRect room = style->subElementRect(element, &opt, b);
-            fitIn(w, b->text(), room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic);
+            fit(w, text, room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic,
+                room.intersected(b->rect()));
             return;
         }
         if (auto* e = qobject_cast<const QLineEdit*>(w)) {
@@ -184,8 +211,8 @@ private:
             opt.initFrom(e);
             opt.rect = e->rect();
             opt.lineWidth = e->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
-            QRect room = style->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
-            fitLine(w, e->displayText(), room.width() - 2 * kLineEditHorizontalMargin, room.height());
+            const QRect r = style->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+            fitLineEdit(e, value ? text : e->displayText(), r, e->alignment());
             return;
         }
         if (auto* c = qobject_cast<const QComboBox*>(w)) {
@@ -193,36 +220,61 @@ private:
             opt.initFrom(c);
             opt.editable = c->isEditable();
             opt.frame = c->hasFrame();
-            QRect room = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
-            if (c->isEditable()) room.adjust(kLineEditHorizontalMargin, 0, -kLineEditHorizontalMargin, 0);
-            for (int i = 0; i < c->count(); ++i) fitLine(w, c->itemText(i), room.width(), room.height());
-            if (c->isEditable() && c->findText(c->currentText()) < 0)
-                fitLine(w, c->currentText(), room.width(), room.height());
+            const QRect field = style->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+            auto one = [&](const QString& t) {
+                if (c->isEditable()) fitLineEdit(c, t, field, Qt::AlignLeft | Qt::AlignVCenter);
+                else fit(c, t, field, Qt::AlignLeft | Qt::AlignVCenter, field);
+            };
+            if (value) {
+                one(text);
+                return;
+            }
+            for (int i = 0; i < c->count(); ++i) one(c->itemText(i));
+            if (c->isEditable() && c->findText(c->currentText()) < 0) one(c->currentText());
             return;
         }
         if (auto* l = qobject_cast<const QListWidget*>(w)) {
-            const int room = l->viewport()->width() - 2 * itemTextMargin(l);
+            if (value) return;
+            const int margin = itemTextMargin(l);
+            const int room = l->viewport()->width() - 2 * margin;
             for (int i = 0; i < l->count(); ++i) {
                 const QListWidgetItem* item = l->item(i);
-                const int icon = item->icon().isNull() ? 0 : l->iconSize().width() + itemTextMargin(l);
-                fitLine(w, item->text(), room - icon, l->viewport()->height());
+                const int icon = item->icon().isNull() ? 0 : l->iconSize().width() + margin;
+                const int indent = item->data(kRowIndentRole).toInt();
+                fitRow(l, item->text(), margin + indent + icon, room - indent - icon);
             }
             return;
         }
         if (auto* g = qobject_cast<const QGroupBox*>(w)) {
             QStyleOptionGroupBox opt;
             opt.initFrom(g);
-            opt.text = g->title();
+            opt.text = text;
             opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
             const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
-            const QRect room = label.intersected(g->rect());
-            fitLine(w, g->title(), room.width(), room.height());
+            fit(w, text, label, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, label.intersected(g->rect()));
             return;
         }
         if (auto* l = qobject_cast<const QLabel*>(w)) {
-            if (l->textFormat() != Qt::PlainText || l->text().isEmpty()) return;
-            fitIn(w, l->text(), labelRoom(l), int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0));
+            if (l->textFormat() != Qt::PlainText) return;
+            // Glyphs on the top or bottom line of a border read as cut: the strokes that close
+            // most Chinese characters merge with the border's line. Across, they may run to it.
+            const int fw = l->frameWidth();
+            const int clear = fw > 0 ? 1 : 0;
+            fit(w, text, captionRectOf(*l), labelFlags(l), l->rect().adjusted(fw, fw + clear, -fw, -fw - clear),
+                captionLineGap(*l));
         }
+    }
+
+    // A line edit (or a combo box's edit field) lays its one line out between its margins and
+    // centres it in its height; what goes beyond the margins scrolls out of sight.
+    void fitLineEdit(const QWidget* w, const QString& text, const QRect& r, Qt::Alignment alignment) {
+        const int lineHeight = QFontMetrics(w->font()).height();
+        int top = r.y() + (r.height() - lineHeight + 1) / 2;
+        if (alignment & Qt::AlignTop) top = r.y() + kLineEditVerticalMargin;
+        else if (alignment & Qt::AlignBottom) top = r.bottom() + 1 - lineHeight - kLineEditVerticalMargin;
+        const QRect line(r.x() + kLineEditHorizontalMargin, top, r.width() - 2 * kLineEditHorizontalMargin, lineHeight);
+        const int flags = int(alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+        fit(w, text, line, flags, QRect(line.left(), r.top(), line.width(), r.height()));
     }
 
     std::vector<LayoutProblem>& out_;
@@ -230,9 +282,13 @@ private:
 
 }  // namespace
 
-std::vector<LayoutProblem> checkLayout(const Form& form, const std::vector<LayoutAllowance>& allowances) {
+std::vector<LayoutProblem> checkLayout(const Form& form, const std::vector<LayoutAllowance>& allowances,
+                                       const std::vector<ShownValue>& values) {
     std::vector<LayoutProblem> problems;
-    Checker(problems).walk(form.client());
+    Checker checker(problems);
+    checker.walk(form.client());
+    for (const ShownValue& v : values)
+        if (v.box && v.box->widget()) checker.checkValue(v.box->widget(), QString::fromStdString(v.text));
     std::erase_if(problems, [&](const LayoutProblem& p) {
         return std::any_of(allowances.begin(), allowances.end(),
                            [&](const LayoutAllowance& a) { return p.control.starts_with(a.controlPrefix); });
@@ -244,7 +300,7 @@ std::string describe(const Form& form, const LayoutProblem& p) {
     std::string line = form.name() + ": " + p.control + ": " + p.what;
     if (p.what == "overlaps") line += " " + p.text;
     else if (!p.text.empty()) line += " \"" + p.text + "\"";
-    line += " by " + std::to_string(p.shortfall) + " px";
+    if (p.shortfall > 0) line += " by " + std::to_string(p.shortfall) + " px";
     return line;
 }
 

@@ -3,7 +3,7 @@
 // records every message, dialog, start, opened document, relaunch, end, beep and pause, and
 // reports everything nobody scripted (a message box, a modal window, a dialog) as a failure.
 // Ending throws ProgramEnded. Failures go to the failure handler (GoogleTest's ADD_FAILURE in
-// platform/ui/gtest_support.h) and are kept in failures().
+// tests/support/gtest_support.h) and are kept in failures().
 #include <deque>
 #include <functional>
 #include <optional>

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "platform/ui/caption_layout.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/twips.h"
 
@@ -14,6 +16,8 @@ namespace molva::ui {
 
 namespace detail {
 
+// A label that lays its caption out with the classic leading between lines, and sizes itself
+// (when asked) to hold the caption's lines and every pixel its glyphs ink.
 class LabelWidget : public QLabel {
 public:
     LabelWidget(QWidget* parent, Label* owner) : QLabel(parent), owner_(owner) {}
@@ -21,7 +25,51 @@ public:
     std::function<void()>* click = nullptr;
     std::function<void()>* dblClick = nullptr;
 
+    int flags() const { return int(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0); }
+
+    QSize sizeHint() const override {
+        if (!plainCaption()) return QLabel::sizeHint();
+        return sizeFor(wordWrap() ? width() : QWIDGETSIZE_MAX);
+    }
+    bool hasHeightForWidth() const override { return plainCaption() ? wordWrap() : QLabel::hasHeightForWidth(); }
+    int heightForWidth(int w) const override {
+        if (!plainCaption()) return QLabel::heightForWidth(w);
+        return sizeFor(w).height();
+    }
+
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!plainCaption()) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        drawFrame(&p);
+        p.setClipRect(contentsRect());
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        drawCaption(p, font(), textRect(), flags(), captionLineGap(font()), text());
+    }
+
+public:
+    // Where the caption is laid out: where QLabel lays it out, lowered by what a face's glyphs
+    // ink above their line (a Chinese character of 16 pixels and more, in this face), so that
+    // the first line shows whole.
+    QRect textRect() const {
+        QRect r = labelCaptionRect(*this);
+        if (frameWidth() > 0) {
+            // Inside a border: a pixel below the top, half a Latin character in from the side
+            // the caption is aligned to.
+            constexpr int kTop = 1, kSide = 3;
+            r.setTop(r.top() + kTop);
+            if (alignment() & Qt::AlignLeft) r.setLeft(r.left() + kSide);
+            if (alignment() & Qt::AlignRight) r.setRight(r.right() - kSide);
+        }
+        if (!plainCaption()) return r;
+        const QRect ink = captionInk(font(), r, flags(), captionLineGap(font()), text());
+        const int top = frameWidth() + (frameWidth() > 0 ? 1 : 0);
+        return ink.isNull() || ink.top() >= top ? r : r.translated(0, top - ink.top());
+    }
+
     void mouseReleaseEvent(QMouseEvent* e) override {
         QLabel::mouseReleaseEvent(e);
         if (owner_ && click && *click) runFromWindowSystem([c = click] { (*c)(); });
@@ -32,6 +80,33 @@ protected:
     }
 
 private:
+    bool plainCaption() const { return textFormat() == Qt::PlainText && !text().isEmpty(); }
+
+    // The label's size when it is `w` wide (or as wide as its lines, for QWIDGETSIZE_MAX): its
+    // insets around the caption's line boxes, grown where glyphs ink beyond them (an underscore
+    // below the face's descent, a bold face's strokes).
+    QSize sizeFor(int w) const {
+        const QRect inside = textRect();
+        const QMargins insets(inside.left(), inside.top(), width() - 1 - inside.right(), height() - 1 - inside.bottom());
+        const int room = w == QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : std::max(0, w - insets.left() - insets.right());
+        const int gap = captionLineGap(font());
+        const QSize lines = captionSize(font(), room, flags(), gap, text());
+        QSize size(lines.width() + insets.left() + insets.right(), lines.height() + insets.top() + insets.bottom());
+        if (w != QWIDGETSIZE_MAX) size.setWidth(w);
+        QRect caption(insets.left(), insets.top(), size.width() - insets.left() - insets.right(), lines.height());
+        QRect ink = captionInk(font(), caption, flags(), gap, text());
+        if (!ink.isNull()) {
+            // The ink stays inside the frame, and a pixel clear of its top and bottom lines;
+            // glyphs that ink above their line lower the caption (textRect).
+            const int frame = frameWidth();
+            const int clear = frame > 0 ? 1 : 0;
+            if (ink.top() < frame + clear) ink.translate(0, frame + clear - ink.top());
+            if (w == QWIDGETSIZE_MAX) size.setWidth(std::max(size.width(), ink.right() + 1 + frame));
+            size.setHeight(std::max(size.height(), ink.bottom() + 1 + frame + clear));
+        }
+        return size;
+    }
+
     Label* owner_;
 };
 
@@ -109,6 +184,15 @@ Qt::Alignment labelAlign(Align a) {
 
 // --- Label --------------------------------------------------------------------------------------
 
+int captionLineGap(const QLabel& label) {
+    return dynamic_cast<const detail::LabelWidget*>(&label) ? captionLineGap(label.font()) : 0;
+}
+
+QRect captionRectOf(const QLabel& label) {
+    if (const auto* ours = dynamic_cast<const detail::LabelWidget*>(&label)) return ours->textRect();
+    return labelCaptionRect(label);
+}
+
 Label::Label(Parent parent, std::string_view caption) : Control(new detail::LabelWidget(parent.widget(), this), true) {
     auto* w = static_cast<detail::LabelWidget*>(label());
     w->click = &onClick;
@@ -164,12 +248,19 @@ void Label::setBorder(bool on) {
     border_ = on;
     label()->setFrameStyle(on ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
     label()->setLineWidth(1);
+    applyInsets();
     fit();
 }
+
+// Qt's own inset for a framed label moves a top-aligned caption down by half a Latin character,
+// which puts the glyphs of a one-line label on its bottom edge; this layer's labels set their own
+// (LabelWidget::textRect).
+void Label::applyInsets() { label()->setIndent(border_ ? 0 : -1); }
 
 void Label::setAlignment(Align align) {
     align_ = align;
     label()->setAlignment(labelAlign(align));
+    applyInsets();
 }
 
 void Label::setWordWrap(bool on) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <QImage>
+#include <QRect>
 
 #include "platform/ui/control.h"
 
@@ -20,7 +21,14 @@ class ShapeWidget;
 class LineWidget;
 }  // namespace detail
 
-// A caption; opaque in the container's colour unless transparent, aligned to the top.
+// The leading a label puts between the lines of its caption: the classic look's for the labels
+// of this layer, none for any other QLabel.
+int captionLineGap(const QLabel& label);
+// Where a label lays its caption out (inside frame, margins and insets).
+QRect captionRectOf(const QLabel& label);
+
+// A caption; opaque in the container's colour unless transparent, aligned to the top. Its lines
+// stand apart by the classic look's leading.
 class Label final : public Control {
 public:
     explicit Label(Parent parent, std::string_view caption = {});
@@ -54,6 +62,7 @@ private:
     friend class detail::LabelWidget;
     void fit();
     void applyWrap();
+    void applyInsets();
     bool autoSize_ = false;
     bool transparent_ = false;
     bool border_ = false;

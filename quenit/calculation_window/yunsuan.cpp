@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include <QComboBox>
-#include <QFont>
 #include <QLineEdit>
 
 #include "common/document_opener/document_opener.h"
@@ -14,6 +13,7 @@
 #include "platform/text/numbers.h"
 #include "platform/text/result_folder_lock.h"
 #include "platform/text/save_file.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -103,10 +103,9 @@ yunsuan::yunsuan(quenit& mainWindow)
       main_(mainWindow) {
     setCaption("运算");
     setBorderStyle(ui::BorderStyle::FixedSingle);
-    passOver([&] { setClientSize(11220, 7320); });
-    QFont font = window()->font();
-    font.setPointSizeF(9);
-    window()->setFont(font);
+    // 180 twips wider than designed, for the error box's longest value.
+    passOver([&] { setClientSize(11400, 7320); });
+    window()->setFont(ui::layoutFont());
 
     // --- parameter frame ---------------------------------------------------------------------------
     Frame1.move(60, 120, 11120, 2200);
@@ -232,21 +231,23 @@ yunsuan::yunsuan(quenit& mainWindow)
     Label37.move(8640, 5640);
     Label37.setAutoSize(true);
     Label37.setTransparent(true);
+    // The three boxes of the elongation check hold their longest values whole: the elongations
+    // of up to 7 characters ("457.271"), the error of up to 8 ("-100.000", nothing measured).
     addCaption(this, "实际值", 8640, 5850, "实际伸长量(mm)");
-    Text21.move(8640, 6060, 735, 270);
+    Text21.move(8640, 6060, 705, 270);
     Text21.setText("0.000");
     Text21.setToolTip("实际伸长量(mm)");
-    addCaption(this, "理论值", 9400, 5850, "理论伸长量(修正后,mm)");
-    Text22.move(9400, 6060, 735, 270);
+    addCaption(this, "理论值", 9390, 5850, "理论伸长量(修正后,mm)");
+    Text22.move(9390, 6060, 705, 270);
     Text22.setText("1.000");
     Text22.setToolTip("理论伸长量(修正后,mm)");
-    addCaption(this, "误差(%)", 10170, 5850, "(实际值-理论值)/理论值");
-    Text23.move(10170, 6060, 615, 270);
+    addCaption(this, "误差(%)", 10140, 5850, "(实际值-理论值)/理论值");
+    Text23.move(10140, 6060, 810, 270);
     Text23.setText("0");
     Text23.setLocked(true);
     Text23.setToolTip("(实际值-理论值)/理论值");
     // As high as the boxes beside it: at 255 its caption loses a pixel row.
-    Command4.move(10800, 6060, 375, 270);
+    Command4.move(10995, 6060, 345, 270);
     Command4.setToolTip("运算");
     Command1.move(8640, 6500, 855, 350);
     Command1.setBackColor(0x80C0FF);

@@ -8,6 +8,7 @@
 #include <exception>
 
 #include "platform/text/numbers.h"
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "quenit/profile_plot/profile_check.h"
 
@@ -25,6 +26,19 @@ void passOver(const Fn& step) {
 }
 
 std::optional<double> numberIn(std::string_view text) { return plot::cellNumber(text); }
+
+// A tendon number cell in its tendon's colour, its number in black or white, whichever reads
+// better on that colour (at least 4.5 : 1 on each of the ten), drawn in whole pixels: the face's
+// one-pixel strokes, smoothed, take only half their colour and fade into the darker tendon
+// colours.
+void showTendonColour(ui::TextBox& number, int tendon) {
+    const ui::Rgb colour = plot::kTendonColours[static_cast<std::size_t>(tendon - 1)];
+    number.setBackColor(colour);
+    number.setForeColor(ui::readableTextOn(colour));
+    QFont face = number.widget()->font();
+    face.setStyleStrategy(QFont::NoAntialias);
+    number.widget()->setFont(face);
+}
 
 // The sheets of the two frames reach the right edge of the end filler behind the last column or
 // box (cells 975 and boxes 615 wide, 15 of each overlapping the next; the filler 1095 wide).
@@ -112,9 +126,7 @@ quenit::quenit()
     passOver([&] {
         setClientSize(11055, 7500);
     });
-    QFont font = window()->font();
-    font.setPointSizeF(9);
-    window()->setFont(font);
+    window()->setFont(ui::layoutFont());
 
     // --- top row -------------------------------------------------------------------------------
     Label1.move(60, 180);
@@ -145,7 +157,7 @@ quenit::quenit()
         number.move(0, 255 * t, 975, 270);
         number.setAlignment(ui::Align::Right);
         number.setLocked(true);
-        number.setBackColor(plot::kTendonColours[static_cast<std::size_t>(t - 1)]);
+        showTendonColour(number, t);
     }
     Text13.move(9600, 0, 1095, 2775);
     Text13.setBorder(false);
@@ -373,7 +385,7 @@ void quenit::onLoad() {
             number.setLocked(true);
             const ui::TextBox& above = row(t - 1)[0];
             number.move(Text1[0].left(), above.top() + above.height() - 15, Text1[0].width(), Text1[0].height());
-            number.setBackColor(plot::kTendonColours[static_cast<std::size_t>(t - 1)]);
+            showTendonColour(number, t);
         });
     }
     for (int c = 1; c < kTableColumns; ++c) {

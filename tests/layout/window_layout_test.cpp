@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/ui/classic_look.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/tab_order_check.h"
 #include "tools/window_gallery/window_catalogue.h"
@@ -46,7 +46,8 @@ TEST_P(WindowLayout, EveryControlInsideAndEveryTextWhole) {
     GetParam().open(context, window);
     gallery::settle();
     ASSERT_TRUE(window.form().visible()) << GetParam().name << " did not show";
-    for (const ui::LayoutProblem& p : ui::checkLayout(window.form(), GetParam().allowances))
+    for (const ui::LayoutProblem& p : ui::checkLayout(window.form(), GetParam().allowances,
+                                                             gallery::shownValues(GetParam(), window.form())))
         ADD_FAILURE() << ui::describe(window.form(), p);
     for (const std::string& p : ui::checkTabOrder(window.form())) ADD_FAILURE() << p;
 }

@@ -31,9 +31,22 @@ namespace {
 constexpr const char* kSample = "功能测试pile.doc";
 
 WindowCase windowCase(std::string name, std::function<void(Context&, OpenWindow&)> open,
-                      std::vector<ui::LayoutAllowance> allowances = {}) {
-    return {"borlund", std::move(name), std::move(open), std::move(allowances)};
+                      std::vector<ui::LayoutAllowance> allowances = {},
+                      std::function<std::vector<ui::ShownValue>(ui::Form&)> values = {}) {
+    return {"borlund", std::move(name), std::move(open), std::move(allowances), std::move(values)};
 }
+
+// The main window's boxes take the plot data file's numbers as written: the cap's displacements
+// and the deformation coefficient through "#.000000" (a cap may move either way), the pile head
+// forces and the maxima through "0.000"; the longest of the sample's two pile types.
+const auto kMainWindowValues = valueTable<bl::borlund>([](bl::borlund& f) {
+    std::vector<ui::ShownValue> values{{&f.Text4, ".399985"}, {&f.Text7, "2"}, {&f.Text11, "9.99900"}};
+    for (const ui::TextBox* box : {&f.Text1, &f.Text2, &f.Text3}) values.push_back({box, "-.006841"});
+    for (const ui::TextBox* box : {&f.Text8, &f.Text9, &f.Text10}) values.push_back({box, "-2563.700"});
+    for (const ui::TextBox* box : {&f.Text12, &f.Text13}) values.push_back({box, ".002980"});
+    for (const ui::TextBox* box : {&f.Text14, &f.Text15, &f.Text16}) values.push_back({box, "278.933"});
+    return values;
+});
 
 // The rule above the maximum row runs to the window's outer width, past the client area's
 // right edge, and the client area clips it.
@@ -107,7 +120,8 @@ std::vector<WindowCase> borlundWindows() {
 
     // The main window as the program starts: empty panels under the bare title.
     cases.push_back(windowCase(
-        "borlund_start", [](Context&, OpenWindow& w) { w.setForm(mainWindow(w)); }, {kRuleAcrossWindow}));
+        "borlund_start", [](Context&, OpenWindow& w) { w.setForm(mainWindow(w)); }, {kRuleAcrossWindow},
+        kMainWindowValues));
     // The first pile type of the sample's plot data file drawn.
     cases.push_back(windowCase(
         "borlund",
@@ -116,7 +130,7 @@ std::vector<WindowCase> borlundWindows() {
             main.Command1.press();
             w.setForm(main);
         },
-        {kRuleAcrossWindow}));
+        {kRuleAcrossWindow}, kMainWindowValues));
     // The second pile type, then the zoom list's factor 2.0: the enlarged picture in its frame.
     cases.push_back(windowCase(
         "borlund_zoom",
@@ -128,7 +142,8 @@ std::vector<WindowCase> borlundWindows() {
             w.setForm(main);
         },
         {kRuleAcrossWindow,
-         {"PictureBox(-", "the zoomed picture is larger than its frame, which clips it; the pan bars move it"}}));
+         {"PictureBox(-", "the zoomed picture is larger than its frame, which clips it; the pan bars move it"}},
+        kMainWindowValues));
 
     cases.push_back(overMain<bl::yunsuan1>(
         "yunsuan1", [](Context&, OpenWindow&, const Link& main) { return std::make_unique<bl::yunsuan1>(main); }));

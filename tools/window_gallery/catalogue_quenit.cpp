@@ -63,7 +63,20 @@ std::vector<WindowCase> quenitWindows() {
                          calc.Combo1.setListIndex(0);
                          calc.Command1.press();
                          w.setForm(calc);
-                     }, {}});
+                     },
+                     {},
+                     valueTable<qn::yunsuan>([](qn::yunsuan& f) {
+                         // The sample's tendons: elongations of a few hundred millimetres, the
+                         // balance point at a section of up to three characters and x up to
+                         // 100 m; an error of -14.421 % (tendon 6 measured at 95 mm) and of
+                         // -100 % (the measured elongation left at 0).
+                         return std::vector<ui::ShownValue>{
+                             {&f.Text22, "457.271"},
+                             {&f.Text23, "-14.421"},
+                             {&f.Text23, "-100.000"},
+                             {&f.Label36, "提示：\r\n两端张拉时,张拉力平衡点位于 46+ 断面,x坐标(m)=100.000"},
+                         };
+                     })});
     return cases;
 }
 

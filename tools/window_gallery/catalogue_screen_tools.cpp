@@ -55,6 +55,15 @@ std::vector<WindowCase> screenToolWindows() {
                          window.show();
                          w.setForm(window);
                      }, {}});
+    // 锁定 with two different passwords: the status line says so, in bold.
+    cases.push_back({"Gardemolle", "tessavrine_mismatch", [](Context&, OpenWindow& w) {
+                         auto& window = w.keep(std::make_unique<lock::tessavrine>(lock::hashPassword("7095"),
+                                                                                   lock::makeScreenGrab()));
+                         window.show();
+                         window.Text2.setText("7096");
+                         window.Command2.press();
+                         w.setForm(window);
+                     }, {}});
     return cases;
 }
 

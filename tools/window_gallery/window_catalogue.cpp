@@ -28,6 +28,10 @@ void settle() {
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+std::vector<ui::ShownValue> shownValues(const WindowCase& c, ui::Form& form) {
+    return c.values ? c.values(form) : std::vector<ui::ShownValue>{};
+}
+
 std::vector<WindowCase> allWindows() {
     std::vector<WindowCase> all;
     for (auto part : {mordavexWindows, mordavexPlotWindows, quenitWindows, borlundWindows, fenwarikWindows, screenToolWindows}) {

@@ -57,7 +57,37 @@ struct WindowCase {
     std::function<void(Context&, OpenWindow&)> open;  // shows the window (modeless) with content
     // Controls the window places partly outside on purpose.
     std::vector<ui::LayoutAllowance> allowances;
+    // The longest value each value box of the open window can come to show.
+    std::function<std::vector<ui::ShownValue>(ui::Form&)> values;
 };
+
+// The values of a case, for the layout check.
+std::vector<ui::ShownValue> shownValues(const WindowCase& c, ui::Form& form);
+
+// A case's value table, written for the window's own class.
+template <class F, class Table>
+std::function<std::vector<ui::ShownValue>(ui::Form&)> valueTable(Table table) {
+    return [table](ui::Form& form) { return table(dynamic_cast<F&>(form)); };
+}
+
+// The longest texts the structure results take, from the formats of the result files and the
+// extremes of the sample and the bench models (bench/run_model: a cable-stayed bridge of 950
+// nodes, 2945 elements and 1000 stages, a frame of 30 stages) at the documented limits.
+namespace longest {
+inline constexpr const char* kNodeCount = "950";      // the node limit
+inline constexpr const char* kElementCount = "3000";  // the element limit
+inline constexpr const char* kSupportCount = "950";   // the support limit
+inline constexpr const char* kStageCount = "1000";    // the stage limit
+inline constexpr const char* kNode = "950";
+inline constexpr const char* kElement = "3000";
+inline constexpr const char* kDisplacement = "-122.855";  // cm, the bridge's deck under its cables
+inline constexpr const char* kRotation = "-0.022";        // rad
+inline constexpr const char* kEndForce = "-121950.51";    // kN, the bridge's pylon legs
+inline constexpr const char* kFlangeStress = "-426.389";  // MPa
+inline constexpr const char* kReaction = "-88662.659";    // kN
+inline constexpr const char* kCoordinate = "-104";        // m, the bridge's pier foot
+inline constexpr const char* kNotActive = "未参与作用";
+}  // namespace longest
 
 // The cases of each program, and all of them.
 std::vector<WindowCase> mordavexWindows();

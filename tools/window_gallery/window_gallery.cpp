@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
             gallery::settle();
             const QString file = QString::fromStdString((out / (c.name + ".png")).string());
             window.form().window()->grab().save(file);
-            const auto found = ui::checkLayout(window.form(), c.allowances);
+            const auto found = ui::checkLayout(window.form(), c.allowances, gallery::shownValues(c, window.form()));
             std::printf("%-10s %-24s %s\n", c.program.c_str(), c.name.c_str(), found.empty() ? "ok" : "LAYOUT");
             for (const auto& p : found) std::printf("    %s\n", ui::describe(window.form(), p).c_str());
             problems += static_cast<int>(found.size());

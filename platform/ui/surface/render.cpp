@@ -44,11 +44,14 @@ QString familyFor(const std::string& name) {
     static std::map<std::string, QString> known;
     if (auto it = known.find(name); it != known.end()) return it->second;
     const QString wanted = QString::fromStdString(name);
-    QString family;
-    if (!wanted.isEmpty() && QFontDatabase::families().contains(wanted, Qt::CaseInsensitive))
-        family = wanted;
-    else
-        family = cjkDefaultFamily();
+    // Qt names a face that more than one foundry makes "Nimbus Sans Narrow [urw]".
+    const auto installed = [&] {
+        for (const QString& f : QFontDatabase::families())
+            if (f.compare(wanted, Qt::CaseInsensitive) == 0 || f.startsWith(wanted + QStringLiteral(" ["), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    const QString family = !wanted.isEmpty() && installed() ? wanted : cjkDefaultFamily();
     known.emplace(name, family);
     return family;
 }

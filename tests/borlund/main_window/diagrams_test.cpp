@@ -2,11 +2,14 @@
 // the curves and the imprint in the picture's display list, zoom, panning and depth read-out.
 #include <cmath>
 
+#include <QFontMetrics>
+#include <QRect>
+
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/main_window/plot_data_reader.h"
 #include "platform/text/numbers.h"
 #include "platform/text/result_folder_lock.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {
@@ -140,6 +143,38 @@ TEST_F(DiagramTest, RowValuesStandBesideTheAxesAndDepthsAtTheLeftEdge) {
     EXPECT_TRUE(printedAt(w.Line9.x1(), level(20), "-2.993"));   // soil pressure of row 20
     EXPECT_TRUE(printedAt(20, level(3), " 1.205"));              // depth of row 3
     EXPECT_TRUE(printedAt(20, level(20), " 8.036"));
+}
+
+// In a window so low that the rows stand closer than a line of text, the row values and depths
+// move apart: every one is printed, none covers another or a caption, none leaves the picture.
+TEST_F(DiagramTest, RowValuesOfALowPictureMoveApart) {
+    w.setHeight(4800);
+    w.Command1.press();
+    const double rowSpacing = (w.Line5.y2() - w.Line5.y1()) / 20.0;
+    ASSERT_LT(rowSpacing, w.Picture1.TextHeight("0"));
+    struct Seen {
+        std::string text;
+        QRect area;
+    };
+    std::vector<Seen> seen;
+    int values = 0;
+    for (const draw::TextRec& t : textsOf(w.Picture1)) {
+        const QString text = QString::fromStdString(t.text);
+        const QString shown = text.trimmed();
+        const QFontMetrics fm(t.qfont);
+        const QRect area(static_cast<int>(t.at.x) + fm.horizontalAdvance(text.left(text.indexOf(shown))),
+                         static_cast<int>(t.at.y), fm.horizontalAdvance(shown), fm.height());
+        if (t.colour == kBlue) ++values;
+        const bool repeat = std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.text == t.text && s.area == area; });
+        if (!repeat) seen.push_back({t.text, area});
+    }
+    EXPECT_GE(values, 5 * 21 + 21);  // every row of the five panels and every depth
+    const QRect inside(0, 0, w.Picture1.clientWidthPx(), w.Picture1.clientHeightPx());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_TRUE(inside.contains(seen[i].area)) << seen[i].text;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(seen[i].area.intersects(seen[j].area)) << seen[i].text << " on " << seen[j].text;
+    }
 }
 
 TEST_F(DiagramTest, ImprintDrawsTheFrameAndCaptionsLastExceptReadOutAndWelcome) {

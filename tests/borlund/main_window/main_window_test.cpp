@@ -5,7 +5,7 @@
 #include <QMenuBar>
 
 #include "borlund/main_window/borlund_window.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/saving.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 

@@ -9,7 +9,7 @@
 #include "borlund/windows/value_rules.h"
 #include "borlund/windows/yunsuan1.h"
 #include "platform/text/result_folder_lock.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {

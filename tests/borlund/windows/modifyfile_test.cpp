@@ -1,7 +1,7 @@
 // The data file editor launcher offscreen.
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/windows/modifyfile.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {

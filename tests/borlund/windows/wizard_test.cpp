@@ -7,7 +7,7 @@
 #include "borlund/pile_calculation/pile_data_file.h"
 #include "borlund/windows/wizard_windows.h"
 #include "platform/text/text_file.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "mordavex/main_window_and_wizard/file_windows.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/stress_plot/drawstress.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "quenit/calculation_window/yunsuan.h"
 #include "quenit/tendon_table/quenit_window.h"

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 
 #include "common/document_opener/document_opener.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
 

@@ -6,7 +6,7 @@
 
 #include "borlund/main_window/borlund_window.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 
 namespace fs = std::filesystem;

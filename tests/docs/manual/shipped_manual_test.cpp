@@ -32,7 +32,7 @@
 #include "platform/text/errors.h"
 #include "platform/text/result_folder_lock.h"
 #include "platform/text/save_file.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
 #include "quenit/tendon_table/quenit_window.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/surface/picture_box.h"
 

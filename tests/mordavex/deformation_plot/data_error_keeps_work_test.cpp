@@ -17,7 +17,7 @@
 #include "mordavex/section_calculator/section12.h"
 #include "mordavex/section_calculator/section_calculator.h"
 #include "mordavex/stress_plot/stress_plot.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/support/work_folder.h"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "mordavex/deformation_plot/deformation_plot.h"
 #include "platform/text/text_file.h"
 #include "platform/text/result_folder_lock.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
 #include "platform/ui/surface/bmp_writer.h"

@@ -68,7 +68,9 @@ TEST_F(TotalStres, FourDiagramsOfAPickedElement) {
         line(x1, f(y0), x1, f(y(5.571)), B, 2), text(x1, f(y(5.571)), " 5.571", V),
         line(x2, f(y0), x2, f(y(-8.131)), B, 2), text(x2, f(y(-8.131)), "-8.131", V),
         line(x1, f(y(5.571)), x2, f(y(-8.131)), B, 1),
-        line(x3, f(y0), x3, f(y(-16.895)), B, 2), text(x3, f(y(-16.895)), "-16.895", V),
+        // At the last stage the value would run 30 twips past the picture's right edge (5655):
+        // it is pulled inside, its 7 characters of 6 pixels ending at the edge.
+        line(x3, f(y0), x3, f(y(-16.895)), B, 2), text(5655 - 7 * 90, f(y(-16.895)), "-16.895", V),
         line(x2, f(y(-8.131)), x3, f(y(-16.895)), B, 1),
     });
     // Each diagram has its own range.

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "mordavex/distribution_diagrams/distribution_windows.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/surface/picture_box.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/codes/codes.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/surface/picture_box.h"
 #include "tests/mordavex/load_symbols/figures.h"
 

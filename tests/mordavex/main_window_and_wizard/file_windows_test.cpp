@@ -9,7 +9,7 @@
 #include "mordavex/main_window_and_wizard/file_windows.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "platform/text/cp936.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"
 

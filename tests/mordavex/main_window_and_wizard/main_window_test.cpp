@@ -11,7 +11,7 @@
 #include <QMenuBar>
 
 #include "mordavex/main_window_and_wizard/main_window.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/twips.h"
 #include "tests/mordavex/main_window_and_wizard/temp_folder.h"

@@ -18,7 +18,7 @@
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/saving.h"
 #include "platform/ui/surface/picture_box.h"
 #include "platform/ui/twips.h"

@@ -6,7 +6,7 @@
 
 #include "mordavex/original_view/original_view.h"
 #include "platform/text/cp936.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "tests/mordavex/original_view/view_fixture.h"
 
 namespace fs = std::filesystem;

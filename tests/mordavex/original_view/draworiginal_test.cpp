@@ -11,7 +11,7 @@
 #include "common/codes/codes.h"
 #include "mordavex/original_view/draworiginal.h"
 #include "mordavex/structure_file/structure_file.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/saving.h"
 #include "tests/mordavex/original_view/view_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "mordavex/section_calculator/section12.h"
 #include "mordavex/section_calculator/section_result.h"
 #include "platform/text/cp936.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
@@ -192,7 +192,7 @@ TEST_F(Section12Test, CalculationShowsTheResultAndTheCentroidalAxis) {
     w.Text1.setText(kTSection);
     w.Command2.press();
     EXPECT_EQ(w.Text2.text(), std::string(kCompositeResultHeader) + "\r\n" +
-                                  "1400.00     32.595238          169.0123           106.1240           30.714                15.259");
+                                  "1400.00     32.595238            169.0123            106.1240            30.714                 15.259");
     const Drawn d = drawn(w.preview());
     // Axes, two trapezoids, and the Xo line last.
     ASSERT_EQ(d.lines.size(), 2u + 8u + 1u);

@@ -231,29 +231,51 @@ TEST(ClosedForms, CheckingOrderIsThatOfTheWindow) {
 
 // --- the result line ----------------------------------------------------------------------------
 
-TEST(ResultLine, HeaderAndColumnsOfTheRectangle) {
-    EXPECT_EQ(molva::text::columnCount(kResultHeader), 79);
-    EXPECT_EQ(molva::text::columnCount(kCompositeResultHeader), 79);
-    const std::string text = sectionResultText(rectangle(10, 20));
-    EXPECT_EQ(text, std::string(kResultHeader) + "\r\n" +
-                        "200.00      0.666667          6.6667             6.6667             10.000                  5.774");
-    const std::string line = text.substr(text.find("\r\n") + 2);
-    EXPECT_EQ(line.find("200.00"), 0u);
-    EXPECT_EQ(line.find("0.666667"), 12u);
-    EXPECT_EQ(line.find("6.6667"), 30u);
-    EXPECT_EQ(line.find("6.6667", 31), 49u);
-    EXPECT_EQ(line.find("10.000"), 68u);
-    EXPECT_EQ(line.find("5.774"), 92u);
+// Where each heading and each value starts, in the cells of the result box's face (a Chinese
+// character takes two): the headings found in the header line, the values in the value line.
+std::vector<int> headingCells(const std::string& header, const ResultHeadings& h) {
+    std::vector<int> at;
+    for (std::string_view caption : h.captions) at.push_back(cells(header.substr(0, header.find(caption))));
+    return at;
+}
+std::vector<int> valueCells(const std::string& line) {
+    std::vector<int> at;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) at.push_back(static_cast<int>(i));
+    return at;
 }
 
-TEST(ResultLine, ValueReachingTheNextColumnKeepsEveryValueApart) {
-    // 12 characters end right before column 13; 14 pass it.
-    EXPECT_EQ(valueLine({123456789.0, 1, 2, 3, 4, 5}, kResultColumns),
-              "123456789.00 1.000000         2.0000             3.0000             4.000                   5.000");
-    EXPECT_EQ(valueLine({12345678901.0, 1, 2, 3, 4, 5}, kResultColumns),
-              "12345678901.00 1.000000       2.0000             3.0000             4.000                   5.000");
+TEST(ResultLine, EveryValueStandsUnderItsHeading) {
+    const std::string text = sectionResultText(rectangle(10, 20));
+    const std::string header = text.substr(0, text.find("\r\n")), line = text.substr(text.find("\r\n") + 2);
+    // The header as it is designed: two blanks between headings, three before the last.
+    EXPECT_EQ(header, kResultHeader);
+    EXPECT_EQ(molva::text::columnCount(kResultHeader), 79);
+    EXPECT_EQ(line, "200.00      0.666667          6.6667              6.6667              10.000                   5.774");
+    EXPECT_EQ(valueCells(line), headingCells(header, kClosedFormHeadings));
+    // The first three where the designed columns put them (1, 13, 31), the last three 1, 2 and 3
+    // cells further right, under their headings.
+    EXPECT_EQ(valueCells(line), (std::vector<int>{0, 12, 30, 50, 70, 95}));
+}
+
+TEST(ResultLine, AWideValuePushesTheNextHeadingAndValueApart) {
+    // 12 characters under a 10-cell heading: the next heading and value stand two blanks after.
+    const std::string text = resultText(kClosedFormHeadings, {123456789.0, 1, 2, 3, 4, 5});
+    const std::string header = text.substr(0, text.find("\r\n")), line = text.substr(text.find("\r\n") + 2);
+    EXPECT_EQ(header, "面积(cm^2)    惯性矩(cm^2-m^2)  上翼面积矩(cm^2-m)  下翼面积矩(cm^2-m)  重心至相应边的距离(cm)   回转半径(cm)");
+    EXPECT_EQ(valueCells(line), headingCells(header, kClosedFormHeadings));
+    EXPECT_EQ(valueCells(line)[1], 14);
     // A value that rounds to zero shows no sign.
-    EXPECT_EQ(valueLine({1, -0.0000001, 2, 3, 4, 5}, kResultColumns).substr(12, 8), "0.000000");
+    const std::string zero = resultText(kClosedFormHeadings, {1, -0.0000001, 2, 3, 4, 5});
+    EXPECT_EQ(zero.substr(zero.find("\r\n") + 2 + 12, 8), "0.000000");
+}
+
+TEST(ResultLine, TheCompositeHeadingsStandApart) {
+    const std::string text = resultText(kCompositeHeadings, {1400, 32.595238, 169.0123, 106.124, 30.714, 15.259});
+    const std::string header = text.substr(0, text.find("\r\n")), line = text.substr(text.find("\r\n") + 2);
+    EXPECT_EQ(header, kCompositeResultHeader);
+    EXPECT_NE(header.find("(cm^2-m^2)  上翼"), std::string::npos);
+    EXPECT_EQ(valueCells(line), headingCells(header, kCompositeHeadings));
 }
 
 }  // namespace

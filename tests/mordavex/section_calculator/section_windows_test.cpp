@@ -11,7 +11,7 @@
 
 #include "mordavex/section_calculator/section_calculator.h"
 #include "mordavex/section_calculator/section_result.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/programs.h"
 
@@ -139,7 +139,7 @@ TEST_F(WindowTest, RectangleShowsItsResultLineAndAnEditEmptiesIt) {
     w.Text3.setText("20");
     w.Command1.press();
     const std::string expected = std::string(kResultHeader) + "\r\n" +
-                                 "200.00      0.666667          6.6667             6.6667             10.000                  5.774";
+                                 "200.00      0.666667          6.6667              6.6667              10.000                   5.774";
     EXPECT_EQ(w.Text1.text(), expected);
     w.Command1.press();
     EXPECT_EQ(w.Text1.text(), expected);

@@ -20,7 +20,7 @@
 #include "mordavex/stress_plot/stress_plot.h"
 #include "platform/text/text_file.h"
 #include "platform/text/result_folder_lock.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 
 namespace fs = std::filesystem;

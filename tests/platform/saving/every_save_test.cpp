@@ -28,7 +28,7 @@
 #include "platform/text/file_size_limit.h"
 #include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
 #include "quenit/calculation_window/yunsuan.h"

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/ui.h"
 #include "tests/platform/ui/active_window.h"
 
@@ -421,6 +421,19 @@ TEST(TimerAndMenu, TicksAndItemsRunTheirHandlers) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(advice.caption(), "建议将系统中wordpad.exe拷贝到软件安装目录下");
     EXPECT_TRUE(sep.action()->isSeparator());
+}
+
+// Contrast by the relative luminance of WCAG 2: the known ends and a grey at the 4.5 : 1 line.
+TEST(Colours, ContrastAndTheTextColourThatReadsBetter) {
+    const ui::Rgb black = 0x000000, white = 0xFFFFFF;
+    EXPECT_NEAR(ui::contrastRatio(black, white), 21.0, 1e-9);
+    EXPECT_NEAR(ui::contrastRatio(white, black), 21.0, 1e-9);
+    EXPECT_NEAR(ui::contrastRatio(0x0000FF, 0x0000FF), 1.0, 1e-12);
+    EXPECT_NEAR(ui::contrastRatio(ui::rgb(0x76, 0x76, 0x76), white), 4.54, 0.01);  // #767676
+    EXPECT_NEAR(ui::contrastRatio(ui::rgb(0x77, 0x77, 0x77), white), 4.48, 0.01);  // #777777
+    EXPECT_EQ(ui::readableTextOn(ui::rgb(255, 255, 0)), black);   // yellow
+    EXPECT_EQ(ui::readableTextOn(ui::rgb(0, 0, 128)), white);     // navy
+    EXPECT_EQ(ui::readableTextOn(ui::rgb(0, 128, 128)), white);   // teal: black gives only 4.4
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "platform/ui/desktop_entry.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/qt_desktop.h"
 #include "tests/support/test_desktop.h"
 

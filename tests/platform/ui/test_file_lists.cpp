@@ -1,9 +1,11 @@
 // Drive, folder and file lists, wired as the file chooser windows wire them.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QListWidget>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
+#include "platform/ui/layout_check.h"
 #include "platform/ui/ui.h"
 #include "temp_folder.h"
 
@@ -121,6 +123,45 @@ TEST(FileLists, PatternsIgnoreCaseAndStarDotStarIsEveryFile) {
     EXPECT_EQ(files(list), std::vector<std::string>({"noext", "x.BMP"}));
     list.setPattern("*.bmp");
     EXPECT_EQ(files(list), std::vector<std::string>({"x.BMP"}));
+}
+
+// A folder ten levels below the temporary folder, in a list as narrow as the windows' own: every
+// level keeps room for its name, a name too long for its row loses its middle, and each row
+// names its whole path in its tool tip; the layout check finds every row readable.
+TEST(FileLists, ADeepFolderReadsWholeInANarrowFolderList) {
+    ui::testing::ScopedDesktop desk;
+    TempFolder tmp;
+    const std::string longName = "window_gallery-KspXdE";
+    const std::filesystem::path deep = tmp.folder("a1/b2/c3/d4/e5/f6/g7/h8/i9/" + longName);
+    tmp.folder("a1/b2/c3/d4/e5/f6/g7/h8/i9/" + longName + "/bin");
+
+    ui::Form form("draworiginal1");
+    form.setClientSize(3000, 4000);
+    ui::DirListBox dir(&form);
+    dir.move(60, 60, 2880, 3800);  // 192 px, as the chooser windows' lists
+    dir.setPath(deep.string());
+    form.show();
+    QCoreApplication::processEvents();
+
+    QListWidget* list = dir.list();
+    const int rows = list->count();
+    const int levels = rows - 1;  // the ancestors and the folder; then its one subfolder
+    const int deepest = list->item(levels - 1)->data(ui::kRowIndentRole).toInt();
+    EXPECT_GT(deepest, 0);
+    EXPECT_LE(list->item(rows - 1)->data(ui::kRowIndentRole).toInt(), list->viewport()->width() / 3);
+    for (int row = 1; row < rows; ++row)
+        EXPECT_GT(list->item(row)->data(ui::kRowIndentRole).toInt(), list->item(row - 1)->data(ui::kRowIndentRole).toInt() - 1);
+    EXPECT_EQ(list->item(levels - 1)->text().toStdString(), longName);
+    EXPECT_EQ(list->item(levels - 1)->toolTip().toStdString(), deep.string());
+    EXPECT_EQ(list->item(rows - 1)->toolTip().toStdString(), (deep / "bin").string());
+    EXPECT_EQ(list->textElideMode(), Qt::ElideMiddle);
+    for (const auto& p : ui::checkLayout(form)) ADD_FAILURE() << ui::describe(form, p);
+
+    // Narrower, the levels come closer and the rows still read.
+    dir.setWidth(2100);
+    QCoreApplication::processEvents();
+    EXPECT_LT(list->item(levels - 1)->data(ui::kRowIndentRole).toInt(), deepest);
+    for (const auto& p : ui::checkLayout(form)) ADD_FAILURE() << ui::describe(form, p);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/ui.h"
 
 namespace ui = molva::ui;

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/tab_order.h"
 #include "platform/ui/tab_order_check.h"
 #include "platform/ui/ui.h"

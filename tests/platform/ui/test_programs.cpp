@@ -4,7 +4,7 @@
 #include <signal.h>
 
 #include "platform/text/errors.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/errors.h"
 #include "platform/ui/programs.h"
 #include "temp_folder.h"

@@ -102,7 +102,7 @@ TEST_F(CalculationWindowTest, OpensWithItsDefaultsAndTheDefinedTendons) {
         // The three loss rows that are always calculated cannot be switched off.
         y.Check2.setValue(0);
         EXPECT_EQ(y.Check2.value(), 1);
-        EXPECT_EQ(y.scaleWidth(), 11220);
+        EXPECT_EQ(y.scaleWidth(), 11400);  // wide enough for the error box's longest value
         EXPECT_EQ(y.scaleHeight(), 7320);
         EXPECT_EQ(y.Text7.height(), quantised(y.scaleHeight() - y.Text7.top() - 40));
     });

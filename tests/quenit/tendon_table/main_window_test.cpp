@@ -2,7 +2,10 @@
 // the gate of "运算", the reset of the segment lengths, help and exit.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "platform/ui/scripted_desktop.h"
+#include "quenit/profile_plot/profile_check.h"
 #include "quenit/tendon_table/help1.h"
 #include "tests/quenit/tendon_table/quenit_fixture.h"
 
@@ -83,6 +86,25 @@ TEST_F(QuenitTest, StartsWithTheTableTheListAndTheGateClosed) {
     EXPECT_TRUE(w.Picture2.displayList().empty());
     EXPECT_TRUE(w.currentFileName().empty());
     EXPECT_TRUE(desk->messages().empty());
+}
+
+// Each tendon number reads on its tendon's colour: the cell keeps the colour, the number takes
+// black or white, and what the cell shows (its darkest or brightest glyph pixel against the
+// cell) stands at least 4.5 : 1 from the colour.
+TEST_F(QuenitTest, TendonNumbersReadOnEveryTendonColour) {
+    quenit& w = open();
+    for (int t = 1; t <= 10; ++t) {
+        ui::TextBox& number = w.row(t)[0];
+        const ui::Rgb colour = molva::quenit::plot::kTendonColours[static_cast<std::size_t>(t - 1)];
+        EXPECT_EQ(number.backColor(), colour) << t;
+        EXPECT_GE(ui::contrastRatio(number.foreColor(), colour), ui::kReadableContrast) << t;
+        const QImage shown = number.widget()->grab().toImage();
+        double best = 1;
+        for (int y = 4; y < shown.height() - 4; ++y)
+            for (int x = 4; x < shown.width() - 4; ++x)
+                best = std::max(best, ui::contrastRatio(ui::fromQColor(shown.pixelColor(x, y)), colour));
+        EXPECT_GE(best, ui::kReadableContrast) << "tendon " << t;
+    }
 }
 
 TEST_F(QuenitTest, LayoutFollowsTheInnerSize) {

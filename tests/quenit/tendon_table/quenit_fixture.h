@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/twips.h"
 #include "quenit/tendon_table/quenit_window.h"

@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/tessavrine.h"
 
@@ -175,6 +175,8 @@ TEST_F(LockTest, MismatchedPasswordsDoNotLock) {
         lock->Command2.press();
         EXPECT_FALSE(lock->locked());
         EXPECT_EQ(lock->Label5.caption(), "密码不同，未锁定");
+        EXPECT_TRUE(lock->Label5.fontBold());  // the status line: 10 points, bold
+        EXPECT_EQ(lock->Label5.fontSize(), 10);
         EXPECT_LE(std::abs(lock->Label5.left() - (lock->Command2.left() + 200)), 7);
         EXPECT_LE(std::abs(lock->Label5.top() - (lock->Command2.top() - 450)), 7);
         EXPECT_TRUE(focused(lock->Text2));

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/lock_settings.h"
 #include "tests/screen_tools/lock/lock_test_files.h"

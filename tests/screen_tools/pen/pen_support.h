@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/surface/display_list.h"
 #include "platform/ui/surface/screen_capture.h"
 #include "screen_tools/pen/transcreen.h"

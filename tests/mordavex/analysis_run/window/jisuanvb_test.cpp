@@ -11,7 +11,7 @@
 #include "mordavex/analysis_run/window/jisuanvb.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "platform/text/result_folder_lock.h"
-#include "platform/ui/gtest_support.h"
+#include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/twips.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
