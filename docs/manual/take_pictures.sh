@@ -12,6 +12,7 @@
 # scratch folder, so their result files stay out of the build. Each picture is one window, cut
 # to that window, named after the program and the window; a window that opens maximised is
 # given back the size its layout was drawn for first, so that no picture is a whole screen.
+# quenit_tendon_ends.png alone is a detail: quenit's plot band at the girder's two ends.
 # The manual prints a picture at its screen size where the page allows and fails the build when
 # a picture would have to shrink a window's 12-pixel text under 7 pt (about 820 pixels of width).
 # The clicks go to the control places of the windows' designs (twips / 15 = pixels), so a
@@ -137,6 +138,24 @@ shoot() {
   echo "take_pictures: $2.png"
 }
 
+# Moves quenit's plot pan bar (its arrows at pixels 4 to 20 and 700 to 716, 480 to 496 of the
+# window at 11055 x 7500 twips) by $2 steps, to the left where $2 is negative.
+pan() {
+  local x=12 y=488
+  [ "$2" -gt 0 ] && x=708
+  for _ in $(seq 1 "${2#-}"); do
+    xdotool mousemove --window "$1" "$x" "$y" click 1
+    sleep 0.05
+  done
+  sleep 1
+}
+
+# Saves quenit's plot band with its pan bar beneath as $2 (713 x 145 pixels from 4, 352 in the
+# window at 11055 x 7500 twips, measured on its picture).
+plot_band() {
+  import -window "$1" -crop 713x145+4+352 +repage "$2"
+}
+
 # --- mordavex ---------------------------------------------------------------------------------
 
 mordavex_pictures() {
@@ -209,19 +228,31 @@ quenit_pictures() {
   click_control "$quenit" 3120 120 975 300     # 打开文件: proposes 功能测试quen.doc
   take_proposed_file "打开"
   click_control "$quenit" 60 4920 975 300      # 绘制图形
-  # 缩放比例 3.0 (twenty entries below 1.0 in its open list): the profiles of the 100 m girder
-  # are less than 2 m deep and at 1.0 would be one band; zoomed, the middle third of the girder
-  # (the pan bars stand in their middle after a zoom) holds all six tendons.
+  # 缩放比例 5.0, the last of the list (forty entries below 1.0): the 100 m girder's tendons lie
+  # within 2 m of depth, so at 1.0 they are one band and even at 5.0 they stand apart only where
+  # they fan out. The zoom leaves the pan bar in its middle and draws the segment marks.
   click_control "$quenit" 4080 4920 645 300
-  for _ in $(seq 1 20); do xdotool key Down; done
+  for _ in $(seq 1 40); do xdotool key Down; done
   xdotool key Return
   sleep 1
-  click_control "$quenit" 2220 4920 975 300    # 隐藏分段: the zoom drew the segment marks
+  click_control "$quenit" 2220 4920 975 300    # 隐藏分段
+  # At 5.0 each step of the pan bar moves the view 0.82 m, and the view is 20.4 m wide; at 40
+  # it shows 31.7 to 52.0 m, over the middle support: tendons 5 and 6 and the crossing 1 to 3.
+  pan "$quenit" -10
   shoot "$quenit" quenit_main
+  # A detail of the plot band at both girder ends (pan bar at 0 and 100: -1.0 to 19.4 m and
+  # 80.6 to 101.0 m), where tendons 1 to 4 fan out to their anchors.
+  pan "$quenit" -40
+  plot_band "$quenit" "$scratch/quenit_left.png"
+  pan "$quenit" 100
+  plot_band "$quenit" "$scratch/quenit_right.png"
+  convert \( "$scratch/quenit_left.png" -bordercolor "#a0a0a0" -border 1 \) -size 715x8 xc:white \
+    \( "$scratch/quenit_right.png" -bordercolor "#a0a0a0" -border 1 \) -append +repage "$out/quenit_tendon_ends.png"
+  echo "take_pictures: quenit_tendon_ends.png"
 
   click_control "$quenit" 10260 4920 735 300   # 运算
   calc=$(window "运算")
-  at_least "$calc" 11220 7400
+  at_least "$calc" 11400 7320
   click_control "$calc" 8640 6500 855 350      # 运算, tendon 1 stressed from both ends
   shoot "$calc" quenit_calculation
   click_control "$calc" 10800 6500 375 775     # 退出

@@ -344,7 +344,9 @@ void quenit::onLoad() {
     for (int k = 1; k <= kSegmentBoxCount; ++k) Combo2.addItem(std::to_string(k));
     Combo2.setListIndex(kSegmentBoxCount - 1);
 
-    // Cells of columns 1 on, hidden until the layout shows them; data cells can be edited.
+    // Cells of columns 1 on, hidden until the layout shows them; data cells can be edited. A
+    // loaded cell takes on its number cell's white or black number and unsmoothed face, which
+    // belong to the tendon colour only: white text on a white data cell is not there at all.
     for (int c = 1; c < kTableColumns; ++c) {
         for (int r = 0; r <= kTableTendons; ++r) {
             passOver([&] {
@@ -352,6 +354,10 @@ void quenit::onLoad() {
                 if (r == 0) return;
                 cell.setLocked(false);
                 cell.setBackColor(r == 1 ? kWhite : ui::kWindowBackground);
+                cell.setForeColor(ui::kWindowText);
+                QFont face = cell.widget()->font();
+                face.setStyleStrategy(QFont::PreferDefault);
+                cell.widget()->setFont(face);
             });
         }
     }

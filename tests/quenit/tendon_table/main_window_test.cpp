@@ -27,6 +27,16 @@ std::string extents(const quenit& w) {
     return w.Text16.text() + " " + w.Text17.text() + " " + w.Text18.text() + " " + w.Text19.text();
 }
 
+// What a cell shows, as read: its glyph pixel that stands furthest from `back`, as a contrast ratio.
+double bestContrastShown(ui::TextBox& cell, ui::Rgb back) {
+    const QImage shown = cell.widget()->grab().toImage();
+    double best = 1;
+    for (int y = 4; y < shown.height() - 4; ++y)
+        for (int x = 4; x < shown.width() - 4; ++x)
+            best = std::max(best, ui::contrastRatio(ui::fromQColor(shown.pixelColor(x, y)), back));
+    return best;
+}
+
 }  // namespace
 
 TEST_F(QuenitTest, StartsWithTheTableTheListAndTheGateClosed) {
@@ -98,13 +108,24 @@ TEST_F(QuenitTest, TendonNumbersReadOnEveryTendonColour) {
         const ui::Rgb colour = molva::quenit::plot::kTendonColours[static_cast<std::size_t>(t - 1)];
         EXPECT_EQ(number.backColor(), colour) << t;
         EXPECT_GE(ui::contrastRatio(number.foreColor(), colour), ui::kReadableContrast) << t;
-        const QImage shown = number.widget()->grab().toImage();
-        double best = 1;
-        for (int y = 4; y < shown.height() - 4; ++y)
-            for (int x = 4; x < shown.width() - 4; ++x)
-                best = std::max(best, ui::contrastRatio(ui::fromQColor(shown.pixelColor(x, y)), colour));
-        EXPECT_GE(best, ui::kReadableContrast) << "tendon " << t;
+        EXPECT_GE(bestContrastShown(number, colour), ui::kReadableContrast) << "tendon " << t;
     }
+}
+
+// The data cells of every row read, whatever colour the row's number cell has: each loaded
+// cell began as a copy of its number cell, white number and all.
+TEST_F(QuenitTest, DataCellsReadInEveryTendonRow) {
+    quenit& w = open();
+    for (int t = 1; t <= 10; ++t)
+        for (int c : {1, 2, 7, 154}) {
+            ui::TextBox& cell = w.row(t)[c];
+            const ui::Rgb back = ui::resolveColor(cell.backColor());
+            EXPECT_GE(ui::contrastRatio(ui::resolveColor(cell.foreColor()), back), ui::kReadableContrast)
+                << "tendon " << t << " column " << c;
+            if (c != 1) continue;
+            EXPECT_GE(bestContrastShown(cell, back), ui::kReadableContrast)
+                << "tendon " << t << " shows no readable \"0\"";
+        }
 }
 
 TEST_F(QuenitTest, LayoutFollowsTheInnerSize) {
