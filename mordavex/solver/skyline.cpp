@@ -110,7 +110,6 @@ SkylineStore::SkylineStore(const AnalysisModel& model, const std::vector<int>& p
             for (int c = first_[i]; c < i; ++c) columnRows_[fill[c]++] = i;
     }
     quotient_.assign(static_cast<std::size_t>(kBlock) * (equations_ + 1), 0.0);
-    mask_.assign(static_cast<std::size_t>(kBlock) * (equations_ + 1), 0.0);
     floating_.assign(static_cast<std::size_t>(equations_) + 1, 0);
 }
 
@@ -129,7 +128,7 @@ std::size_t SkylineStore::memoryBytes() const {
            heldInputs_.capacity() * sizeof(double) + diag_.capacity() * sizeof(long long) +
            first_.capacity() * sizeof(int) + offset_.capacity() * sizeof(long long) +
            columnStart_.capacity() * sizeof(long long) + columnRows_.capacity() * sizeof(int) +
-           (quotient_.capacity() + mask_.capacity()) * sizeof(double) + floating_.capacity();
+           quotient_.capacity() * sizeof(double) + floating_.capacity();
 }
 
 namespace {
@@ -159,16 +158,15 @@ namespace {
 //
 // The block's quotients go to a table Q, column-major (Q[k][r] = S(b0 + r, k) / S(k, k)),
 // indexed from the block's lowest first column, so what a block touches stays small and in
-// cache; a table M alike holds all ones where lane r's row has begun (k >= F(b0 + r)), else +0.
-// Where some lane's chain has not begun, its terms are masked by M to +0 after the product,
-// which leaves every value as it was (-0 and NaN included, and whatever Q holds there); from
-// where every chain of the pass has begun, its columns run unmasked. A lane that does not take
-// a column computes values nothing keeps.
+// cache. Where some lane's chain has not begun (k < F(b0 + r)), its terms are masked to +0
+// after the product, which leaves every value as it was (-0 and NaN included, and whatever Q
+// holds there); from where every chain of the pass has begun, its columns run unmasked. A lane
+// that does not take a column computes values nothing keeps.
 template <int R>
 class RowBlock {
 public:
-    RowBlock(double* s, const long long* offset, const int* firstColumn, const int* equationOf, double* q, double* m)
-        : s_(s), offset_(offset), firstColumn_(firstColumn), equationOf_(equationOf), q_(q), m_(m) {}
+    RowBlock(double* s, const long long* offset, const int* firstColumn, const int* equationOf, double* q)
+        : s_(s), offset_(offset), firstColumn_(firstColumn), equationOf_(equationOf), q_(q) {}
 
     // Rows b0 .. b0 + rows - 1 (1 <= rows <= R), the rows above already factorised.
     template <int C>
@@ -192,11 +190,11 @@ private:
     const int* const firstColumn_;
     const int* const equationOf_;    // for messages
     double* const q_;                // Q
-    double* const m_;                // M
     int b0_ = 0, rows_ = 0, lowest_ = 0;
     int fb_[R] = {};           // first columns of the rows (b0 + rows for lanes beyond the rows)
     double* rb_[R] = {};       // the rows as arrays indexed by column (lanes beyond: the last row)
     double assembled_[R] = {};
+    __m128i firstPair_[kPairs];  // fb_ of a lane pair, each twice (32 bits a copy)
     int sortedFirst_[R] = {};  // fb_, rising
     int reached_ = 0;          // rows whose first column the passes so far reached
     double scrap_[R] = {};
@@ -216,13 +214,8 @@ void RowBlock<R>::factorise(int b0, int rows) {
         lowest_ = std::min(lowest_, fb_[r]);
         if (r < rows) assembled_[r] = rb_[r][b0 + r];
     }
-    double ones;
-    {
-        const std::uint64_t all = ~std::uint64_t{0};
-        std::memcpy(&ones, &all, sizeof ones);
-    }
-    for (int k = lowest_; k < end; ++k)
-        for (int r = 0; r < R; ++r) m_[at(k) + r] = k >= fb_[r] ? ones : 0.0;
+    for (int j = 0; j < kPairs; ++j)
+        firstPair_[j] = _mm_set_epi32(fb_[2 * j + 1], fb_[2 * j + 1], fb_[2 * j], fb_[2 * j]);
     std::sort(sortedFirst_, sortedFirst_ + R);
     reached_ = 0;
     // A pass lies wholly left of the block or wholly in its triangle.
@@ -276,10 +269,13 @@ void RowBlock<R>::pass(int i0) {
     auto maskedTerm = [&](int c, int k) {
         const __m128d xv = _mm_set1_pd(xRow[c][k]);
         const double* const qk = q_ + at(k);
-        const double* const mk = m_ + at(k);
+        const __m128i kv = _mm_set1_epi32(k);
 #pragma GCC unroll 8
-        for (int j = 0; j < P; ++j)
-            acc[c][j] = _mm_sub_pd(acc[c][j], _mm_and_pd(_mm_load_pd(mk + 2 * j), _mm_mul_pd(_mm_load_pd(qk + 2 * j), xv)));
+        for (int j = 0; j < P; ++j) {
+            // All ones in the lanes whose rows begin right of k.
+            const __m128d before = _mm_castsi128_pd(_mm_cmpgt_epi32(firstPair_[j], kv));
+            acc[c][j] = _mm_sub_pd(acc[c][j], _mm_andnot_pd(before, _mm_mul_pd(_mm_load_pd(qk + 2 * j), xv)));
+        }
     };
     // Chains that begin before `full`, masked: each column alone until every column has begun.
     const int masked = std::min(full, i0);
@@ -342,7 +338,7 @@ void RowBlock<R>::pass(int i0) {
 
 void SkylineStore::factorise(SkylineStore& store, int first, int last) {
     RowBlock<kBlock> block(store.values_.data(), store.offset_.data(), store.first_.data(), store.equation_.data(),
-                           store.quotient_.data(), store.mask_.data());
+                           store.quotient_.data());
     for (int b0 = first; b0 <= last; b0 += kBlock) block.factorise<kColumns>(b0, std::min(kBlock, last - b0 + 1));
 }
 

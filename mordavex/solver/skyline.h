@@ -128,10 +128,7 @@ private:
     // of columnRows_ are the rows i > c with F(i) <= c (the back-substitution's terms).
     std::vector<long long> columnStart_;
     std::vector<int> columnRows_;
-    // The factorisation's work tables of a block of rows, kBlock lanes a column: the quotients
-    // and the masks of the lanes whose rows have begun.
-    std::vector<double> quotient_;
-    std::vector<double> mask_;
+    std::vector<double> quotient_;  // the factorisation's quotients of a block of rows, kBlock a column
     std::vector<unsigned char> floating_;  // [k]
     long long length_ = 0;
     int equations_ = 0;
