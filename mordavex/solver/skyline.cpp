@@ -110,7 +110,6 @@ SkylineStore::SkylineStore(const AnalysisModel& model, const std::vector<int>& p
             for (int c = first_[i]; c < i; ++c) columnRows_[fill[c]++] = i;
     }
     quotient_.assign(static_cast<std::size_t>(kBlock) * (equations_ + 1), 0.0);
-    quotients_.assign(static_cast<std::size_t>(length_) + 1, 0.0);
     floating_.assign(static_cast<std::size_t>(equations_) + 1, 0);
 }
 
@@ -118,7 +117,6 @@ void SkylineStore::clearProfile() {
     std::fill(values_.begin() + 1, values_.begin() + 1 + length_, 0.0);
     std::fill(floating_.begin(), floating_.end(), 0);
     holds_ = false;
-    quotientsOf_ = {0, -1};
 }
 
 void SkylineStore::clearRightHandSide() {
@@ -130,7 +128,7 @@ std::size_t SkylineStore::memoryBytes() const {
            heldInputs_.capacity() * sizeof(double) + diag_.capacity() * sizeof(long long) +
            first_.capacity() * sizeof(int) + offset_.capacity() * sizeof(long long) +
            columnStart_.capacity() * sizeof(long long) + columnRows_.capacity() * sizeof(int) +
-           (quotient_.capacity() + quotients_.capacity()) * sizeof(double) + floating_.capacity();
+           quotient_.capacity() * sizeof(double) + floating_.capacity();
 }
 
 namespace {
@@ -149,114 +147,199 @@ std::string pivotText(double pivot) {
 
 }  // namespace
 
-// Rows are reduced kBlock at a time: entry (b, i) is S(b, i) minus, for k rising from
-// max(F(b), F(i)) to i - 1, the quotient S(b, k) / S(k, k) times S(i, k), each product rounded
-// and subtracted in turn, exactly as one row after the other would do it. The chains of the
-// block's rows do not depend on each other, so they run side by side in SSE2 lanes, column by
-// column, the block's own triangle included: column i of the triangle ends in the pivot of row
-// i, which gives the quotients the rows below use from column i + 1 on. A lane whose chain has
-// not started subtracts its product masked to +0, which leaves every value (-0 and NaN
-// included) as it was.
-void SkylineStore::factorise(SkylineStore& store, int first, int last) {
-    constexpr int kBlock = SkylineStore::kBlock;
-    constexpr int kPairs = kBlock / 2;
-    static_assert(kBlock % 2 == 0, "SSE2 lane pairs");
-    double* const s = store.values_.data();
-    const int* const firstColumn = store.first_.data();
-    const long long* const offset = store.offset_.data();
-    // Quotients of the block's rows, column-major: q[k * kBlock + r] = S(b0 + r, k) / S(k, k)
-    // for the columns k row b0 + r reaches (+0 or unused elsewhere).
-    double* const q = store.quotient_.data();
-    double* const kept = store.quotients_.data();
-    auto row = [&](int r) { return s + offset[r]; };
-    constexpr std::uint64_t kAll = ~std::uint64_t{0};
+namespace {
 
-    for (int b0 = first; b0 <= last; b0 += kBlock) {
-        const int rows = std::min(kBlock, last - b0 + 1);
-        const int end = b0 + rows;
-        double* rb[kBlock];
-        int fb[kBlock];
-        double assembled[kBlock];
-        int order[kBlock];  // the block's rows by first column, rising
-        int lowest = b0;
-        for (int r = 0; r < rows; ++r) {
-            rb[r] = row(b0 + r);
-            fb[r] = firstColumn[b0 + r];
-            assembled[r] = rb[r][b0 + r];
-            lowest = std::min(lowest, fb[r]);
-            int at = r;
-            for (; at > 0 && fb[order[at - 1]] > fb[r]; --at) order[at] = order[at - 1];
-            order[at] = r;
+// The factorisation works on a block of R rows at a time, R lanes side by side (R / 2 SSE2
+// pairs), and on C columns of the block's rows per pass. Entry (b, i) is S(b, i) less, for k
+// rising from max(F(b), F(i)) to i - 1, the quotient S(b, k) / S(k, k) times S(i, k), each
+// product rounded and subtracted in turn: the chain of every entry is the one a row after the
+// other computes, and the R x C chains of a pass are independent, so they run interleaved and
+// keep the floating-point units busy instead of waiting on one subtraction after another.
+//
+// The block's quotients go to a table Q, column-major (Q[k][r] = S(b0 + r, k) / S(k, k)),
+// indexed from the block's lowest first column, so what a block touches stays small and in
+// cache. Where some lane's chain has not begun (k < F(b0 + r)), its terms are masked to +0
+// after the product, which leaves every value as it was (-0 and NaN included, and whatever Q
+// holds there); from where every chain of the pass has begun, its columns run unmasked. A lane
+// that does not take a column computes values nothing keeps.
+template <int R>
+class RowBlock {
+public:
+    RowBlock(double* s, const long long* offset, const int* firstColumn, const int* equationOf, double* q)
+        : s_(s), offset_(offset), firstColumn_(firstColumn), equationOf_(equationOf), q_(q) {}
+
+    // Rows b0 .. b0 + rows - 1 (1 <= rows <= R), the rows above already factorised.
+    template <int C>
+    void factorise(int b0, int rows);
+
+private:
+    static constexpr int kPairs = R / 2;
+    static_assert(R % 2 == 0, "SSE2 lane pairs");
+
+    std::ptrdiff_t at(int k) const { return static_cast<std::ptrdiff_t>(k - lowest_) * R; }
+    // Lane r takes column i: the column lies in its row, left of or at the diagonal.
+    bool takes(int r, int i) const { return r < rows_ && fb_[r] <= i && i <= b0_ + r; }
+    [[noreturn]] void mechanism(int row, double pivot) const {
+        throw RunDataError(equationPlace(equationOf_[row]) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
+    }
+    template <int C>
+    void pass(int i0);
+
+    double* const s_;                // the profile: row(r)[c] = s_[offset_[r] + c]
+    const long long* const offset_;
+    const int* const firstColumn_;
+    const int* const equationOf_;    // for messages
+    double* const q_;                // Q
+    int b0_ = 0, rows_ = 0, lowest_ = 0;
+    int fb_[R] = {};           // first columns of the rows (b0 + rows for lanes beyond the rows)
+    double* rb_[R] = {};       // the rows as arrays indexed by column (lanes beyond: the last row)
+    double assembled_[R] = {};
+    __m128i firstPair_[kPairs];  // fb_ of a lane pair, each twice (32 bits a copy)
+    int sortedFirst_[R] = {};  // fb_, rising
+    int reached_ = 0;          // rows whose first column the passes so far reached
+    double scrap_[R] = {};
+};
+
+template <int R>
+template <int C>
+void RowBlock<R>::factorise(int b0, int rows) {
+    const int end = b0 + rows;
+    b0_ = b0;
+    rows_ = rows;
+    lowest_ = b0;
+    for (int r = 0; r < R; ++r) {
+        fb_[r] = r < rows ? firstColumn_[b0 + r] : end;
+        rb_[r] = s_ + offset_[b0 + std::min(r, rows - 1)];
+        sortedFirst_[r] = fb_[r];
+        lowest_ = std::min(lowest_, fb_[r]);
+        if (r < rows) assembled_[r] = rb_[r][b0 + r];
+    }
+    for (int j = 0; j < kPairs; ++j)
+        firstPair_[j] = _mm_set_epi32(fb_[2 * j + 1], fb_[2 * j + 1], fb_[2 * j], fb_[2 * j]);
+    std::sort(sortedFirst_, sortedFirst_ + R);
+    reached_ = 0;
+    // A pass lies wholly left of the block or wholly in its triangle.
+    int i = lowest_;
+    for (; i + C <= b0; i += C) pass<C>(i);
+    for (; i < b0; ++i) pass<1>(i);
+    for (; i + C <= end; i += C) pass<C>(i);
+    for (; i < end; ++i) pass<1>(i);
+}
+
+// Columns i0 .. i0 + C - 1; the multipliers S(i, k) come from the rows of the profile (the
+// block's own rows hold each column once it is done).
+template <int R>
+template <int C>
+void RowBlock<R>::pass(int i0) {
+    constexpr int P = kPairs;
+    const bool triangle = i0 >= b0_;
+    const double* xRow[C];  // row i0 + c
+    int from[C];            // where column c's first chain begins
+    int full = lowest_;     // from here every chain of the pass has begun
+    int joint = lowest_;    // from here every column of the pass has a chain running
+    __m128d acc[C][P];
+    if (!triangle) {
+        // Left of the block every row whose first column is reached takes the column.
+        while (reached_ < rows_ && sortedFirst_[reached_] <= i0 + C - 1) ++reached_;
+        full = sortedFirst_[reached_ - 1];
+    }
+#pragma GCC unroll 8
+    for (int c = 0; c < C; ++c) {
+        const int i = i0 + c;
+        const int fi = firstColumn_[i];
+        if (triangle) {
+            int earliest = i, latest = fi;
+#pragma GCC unroll 8
+            for (int r = 0; r < R; ++r) {
+                const bool t = takes(r, i);
+                earliest = std::min(earliest, t ? fb_[r] : i);
+                latest = std::max(latest, t ? fb_[r] : fi);
+            }
+            from[c] = std::max(earliest, fi);
+            full = std::max(full, latest);
+        } else {
+            from[c] = std::max(lowest_, fi);
+            full = std::max(full, fi);
         }
-        for (int r = rows; r < kBlock; ++r) fb[r] = end;  // rows the block does not have
-
-        int reaching = 0;  // order[0 .. reaching - 1] reach column i
-        for (int i = lowest; i < end; ++i) {
-            while (reaching < rows && fb[order[reaching]] <= i) ++reaching;
-            const double* const ri = row(i);
-            const int fi = firstColumn[i];
-            const int top = i < b0 ? 0 : i - b0;  // rows above hold no column i
-            // Lanes taking column i, in order of the column their chain starts at.
-            int lane[kBlock], start[kBlock], count = 0;
-            alignas(16) double v[kBlock] = {};
-            alignas(16) std::uint64_t active[kBlock] = {};
-            for (int j = 0; j < reaching; ++j) {
-                const int r = order[j];
-                if (r < top) continue;
-                lane[count] = r;
-                start[count++] = std::max(fb[r], fi);
-                v[r] = rb[r][i];
-            }
-            __m128d acc[kPairs];
-#pragma GCC unroll 16
-            for (int p = 0; p < kPairs; ++p) acc[p] = _mm_load_pd(v + 2 * p);
-            const double* const mask = reinterpret_cast<const double*>(active);
-            for (int next = 0, k = 0; next < count;) {
-                k = start[next];
-                while (next < count && start[next] <= k) active[lane[next++]] = kAll;
-                if (next < count) {
-                    for (const int stop = std::min(start[next], i); k < stop; ++k) {
-                        const __m128d x = _mm_set1_pd(ri[k]);
-                        const double* const qk = q + static_cast<std::size_t>(k) * kBlock;
-#pragma GCC unroll 16
-                        for (int p = 0; p < kPairs; ++p)
-                            acc[p] = _mm_sub_pd(acc[p], _mm_and_pd(_mm_mul_pd(_mm_load_pd(qk + 2 * p), x),
-                                                                   _mm_load_pd(mask + 2 * p)));
-                    }
-                } else {
-                    // Every taking lane runs; the others hold values nothing stores.
-                    for (; k < i; ++k) {
-                        const __m128d x = _mm_set1_pd(ri[k]);
-                        const double* const qk = q + static_cast<std::size_t>(k) * kBlock;
-#pragma GCC unroll 16
-                        for (int p = 0; p < kPairs; ++p) acc[p] = _mm_sub_pd(acc[p], _mm_mul_pd(_mm_load_pd(qk + 2 * p), x));
-                    }
-                }
-            }
-#pragma GCC unroll 16
-            for (int p = 0; p < kPairs; ++p) _mm_store_pd(v + 2 * p, acc[p]);
-            double pivot = ri[i];
-            if (i >= b0) {
-                // Column i of the triangle: row i is complete and its pivot divides the rows below.
-                pivot = v[top];
-                rb[top][i] = pivot;
-                if (!std::isfinite(pivot) || !(pivot > 1e-12 * std::fabs(assembled[top])))
-                    throw RunDataError(equationPlace(store.equation_[i]) + "主元为" + pivotText(pivot) + "，结构为机构或约束不足");
-                active[top] = 0;
-            }
-            // The lanes that take the column (below the pivot) give quotients, the others +0.
-            const __m128d divisor = _mm_set1_pd(pivot);
-            double* const qi = q + static_cast<std::size_t>(i) * kBlock;
-#pragma GCC unroll 16
-            for (int p = 0; p < kPairs; ++p)
-                _mm_store_pd(qi + 2 * p, _mm_and_pd(_mm_div_pd(acc[p], divisor), _mm_load_pd(mask + 2 * p)));
-            for (int c = 0; c < count; ++c) {
-                const int r = lane[c];
-                rb[r][i] = v[r];
-                kept[offset[b0 + r] + i] = qi[r];
+        joint = std::max(joint, from[c]);
+#pragma GCC unroll 8
+        for (int j = 0; j < P; ++j) acc[c][j] = _mm_loadh_pd(_mm_load_sd(rb_[2 * j] + i), rb_[2 * j + 1] + i);
+        xRow[c] = s_ + offset_[i];
+    }
+    auto maskedTerm = [&](int c, int k) {
+        const __m128d xv = _mm_set1_pd(xRow[c][k]);
+        const double* const qk = q_ + at(k);
+        const __m128i kv = _mm_set1_epi32(k);
+#pragma GCC unroll 8
+        for (int j = 0; j < P; ++j) {
+            // All ones in the lanes whose rows begin right of k.
+            const __m128d before = _mm_castsi128_pd(_mm_cmpgt_epi32(firstPair_[j], kv));
+            acc[c][j] = _mm_sub_pd(acc[c][j], _mm_andnot_pd(before, _mm_mul_pd(_mm_load_pd(qk + 2 * j), xv)));
+        }
+    };
+    // Chains that begin before `full`, masked: each column alone until every column has begun.
+    const int masked = std::min(full, i0);
+    const int together = std::min(joint, masked);
+#pragma GCC unroll 8
+    for (int c = 0; c < C; ++c)
+        for (int k = from[c]; k < together; ++k) maskedTerm(c, k);
+    for (int k = together; k < masked; ++k) {
+#pragma GCC unroll 8
+        for (int c = 0; c < C; ++c) maskedTerm(c, k);
+    }
+    // Every chain running: the columns together, unmasked.
+    {
+        const double* qk = q_ + at(full);
+        for (int k = full; k < i0; ++k, qk += R) {
+            __m128d qv[P];
+#pragma GCC unroll 8
+            for (int j = 0; j < P; ++j) qv[j] = _mm_load_pd(qk + 2 * j);
+#pragma GCC unroll 8
+            for (int c = 0; c < C; ++c) {
+                const __m128d xv = _mm_set1_pd(xRow[c][k]);
+#pragma GCC unroll 8
+                for (int j = 0; j < P; ++j) acc[c][j] = _mm_sub_pd(acc[c][j], _mm_mul_pd(qv[j], xv));
             }
         }
     }
+    // The corner: column c takes the terms of the pass's columns before it, then gives its quotients.
+    for (int c = 0; c < C; ++c) {
+        const int i = i0 + c;
+        for (int k = std::max(i0, firstColumn_[i]); k < i; ++k) maskedTerm(c, k);
+        alignas(16) double v[R];
+#pragma GCC unroll 8
+        for (int j = 0; j < P; ++j) _mm_store_pd(v + 2 * j, acc[c][j]);
+        double pivot;
+        int below = 0;  // lanes from here on take the quotient
+        if (triangle) {
+            // Row i is complete: its pivot divides the rows below.
+            const int t = i - b0_;
+            pivot = v[t];
+            if (!std::isfinite(pivot) || !(pivot > 1e-12 * std::fabs(assembled_[t]))) mechanism(i, pivot);
+            below = t;
+        } else {
+            pivot = xRow[c][i];
+        }
+        const __m128d divisor = _mm_set1_pd(pivot);
+        double* const qi = q_ + at(i);
+#pragma GCC unroll 8
+        for (int j = 0; j < P; ++j)
+            if (2 * j + 1 > below) _mm_store_pd(qi + 2 * j, _mm_div_pd(acc[c][j], divisor));
+        // The lanes that take the column keep their entries; the others write into scrap.
+#pragma GCC unroll 8
+        for (int r = 0; r < R; ++r) {
+            const bool keep = triangle ? (r >= below && takes(r, i)) : fb_[r] <= i;
+            *(keep ? rb_[r] + i : scrap_ + r) = v[r];
+        }
+    }
+}
+
+}  // namespace
+
+void SkylineStore::factorise(SkylineStore& store, int first, int last) {
+    RowBlock<kBlock> block(store.values_.data(), store.offset_.data(), store.first_.data(), store.equation_.data(),
+                           store.quotient_.data());
+    for (int b0 = first; b0 <= last; b0 += kBlock) block.factorise<kColumns>(b0, std::min(kBlock, last - b0 + 1));
 }
 
 namespace {
@@ -264,17 +347,13 @@ namespace {
 // Forward reduction: R(b) less (S(b, i) / S(i, i)) R(i) for i rising from F(b) to b - 1. As in
 // the factorisation, eight rows go side by side over the columns left of their block (lanes
 // masked to +0 before their row starts), then each row adds its terms of the block in turn.
-// With kKept the quotients are those the factorisation kept (q at the profile's positions), the
-// very bits the division gives; otherwise each is divided here from the profile s.
-template <bool kKept>
-void ReduceRightHandSide(const double* s, const double* q, const long long* offset, const int* firstColumn, double* r,
-                         int first, int last) {
+// Dividing here again costs less than keeping the factorisation's quotients: that store stream
+// slows every factorisation more than the divisions slow the reductions that follow it.
+void ReduceRightHandSide(const double* s, const long long* offset, const int* firstColumn, double* r, int first,
+                         int last) {
     constexpr int kLanes = 8;
     // Row b as an array indexed by column: row(b)[c] = S(b, c).
     auto row = [&](int b) { return s + offset[b]; };
-    // The quotient of entry (b, i) from its row in the source.
-    auto quotient = [&](const double* entries, int i) { return kKept ? entries[i] : entries[i] / row(i)[i]; };
-    const double* const source = kKept ? q : s;
     for (int b0 = first; b0 <= last; b0 += kLanes) {
         const int rows = std::min(kLanes, last - b0 + 1);
         const double* rb[kLanes];
@@ -283,7 +362,7 @@ void ReduceRightHandSide(const double* s, const double* q, const long long* offs
         alignas(16) std::uint64_t active[kLanes] = {};
         for (int l = 0; l < kLanes; ++l) {
             const int b = b0 + std::min(l, rows - 1);
-            rb[l] = source + offset[b];  // rb[l][i]: entry (b, i) or its quotient
+            rb[l] = row(b);  // rb[l][i] = S(b, i)
             if (l >= rows) continue;
             v[l] = r[b];
             const int from = firstColumn[b];
@@ -306,12 +385,11 @@ void ReduceRightHandSide(const double* s, const double* q, const long long* offs
             const __m128d m2 = _mm_load_pd(reinterpret_cast<const double*>(active + 4));
             const __m128d m3 = _mm_load_pd(reinterpret_cast<const double*>(active + 6));
             for (; i < stop; ++i) {
-                const __m128d x = _mm_set1_pd(r[i]);
                 const __m128d pivot = _mm_set1_pd(row(i)[i]);
+                const __m128d x = _mm_set1_pd(r[i]);
                 auto term = [&](int l, __m128d m) {
-                    __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
-                    if constexpr (!kKept) entry = _mm_div_pd(entry, pivot);
-                    return _mm_and_pd(_mm_mul_pd(entry, x), m);
+                    const __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
+                    return _mm_and_pd(_mm_mul_pd(_mm_div_pd(entry, pivot), x), m);
                 };
                 v0 = _mm_sub_pd(v0, term(0, m0));
                 v1 = _mm_sub_pd(v1, term(2, m1));
@@ -326,7 +404,7 @@ void ReduceRightHandSide(const double* s, const double* q, const long long* offs
         for (int l = 0; l < rows; ++l) {
             const int b = b0 + l;
             double t = v[l];
-            for (int c = std::max(firstColumn[b], b0); c < b; ++c) t -= quotient(rb[l], c) * r[c];
+            for (int c = std::max(firstColumn[b], b0); c < b; ++c) t -= (rb[l][c] / row(c)[c]) * r[c];
             r[b] = t;
         }
     }
@@ -356,11 +434,9 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
 
     if (mode != 2) {
         store.holds_ = false;
-        store.quotientsOf_ = {0, -1};
         if (top <= bottom) {
             const auto start = std::chrono::steady_clock::now();
             SkylineStore::factorise(store, top, bottom);
-            store.quotientsOf_ = {top, bottom};
             store.count_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             ++store.count_.factorised;
         }
@@ -371,10 +447,7 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     for (int k = 1; k <= equations; ++k)
         if (store.floating_[k] && r[rowOf[k]] != 0)
             throw RunDataError(equationPlace(k) + "无刚度却受荷载，结构为机构");
-    if (store.quotientsOf_.first <= top && bottom <= store.quotientsOf_.second)
-        ReduceRightHandSide<true>(s, store.quotients_.data(), offset, store.first_.data(), r, top, bottom);
-    else
-        ReduceRightHandSide<false>(s, nullptr, offset, store.first_.data(), r, top, bottom);
+    ReduceRightHandSide(s, offset, store.first_.data(), r, top, bottom);
     // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to the last (and within the
     // half-bandwidth, which every row reaching b is) whose profile holds column b, i rising.
     const long long* const columnStart = store.columnStart_.data();

@@ -55,7 +55,6 @@ public:
     // Writing through it forgets the factorisation the store holds.
     double& at(int row, int column) {
         holds_ = false;
-        quotientsOf_ = {0, -1};
         return values_[address(row, column)];
     }
     double at(int row, int column) const { return values_[address(row, column)]; }
@@ -82,7 +81,6 @@ public:
     // forgets the factorisation the store holds.
     double* data() {
         holds_ = false;
-        quotientsOf_ = {0, -1};
         return values_.data();
     }
     const double* data() const { return values_.data(); }
@@ -110,7 +108,8 @@ public:
 
 private:
     friend void SolveSkyline(SkylineStore& store, int mode, int first, int last);
-    static constexpr int kBlock = 8;  // rows factorised side by side
+    static constexpr int kBlock = 4;    // rows factorised side by side
+    static constexpr int kColumns = 3;  // and their columns taken together
     SkylineStore(const AnalysisModel& model, const std::vector<int>& nodeOrder);
     long long address(int row, int column) const {
         int r = row_[row], c = row_[column];
@@ -129,13 +128,7 @@ private:
     // of columnRows_ are the rows i > c with F(i) <= c (the back-substitution's terms).
     std::vector<long long> columnStart_;
     std::vector<int> columnRows_;
-    std::vector<double> quotient_;   // work rows of the factorisation (kBlock rows)
-    // S(b, i) / S(i, i) of the factorisation, at the profile's positions: the forward reduction
-    // takes the quotients the factorisation computed instead of dividing again (the same
-    // operands, so the same bits). Valid for the rows quotientsOf_ (first, last) while the
-    // profile is not written.
-    std::vector<double> quotients_;
-    std::pair<int, int> quotientsOf_{0, -1};
+    std::vector<double> quotient_;  // the factorisation's quotients of a block of rows, kBlock a column
     std::vector<unsigned char> floating_;  // [k]
     long long length_ = 0;
     int equations_ = 0;

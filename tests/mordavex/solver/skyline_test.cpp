@@ -236,8 +236,77 @@ TEST(SolveSkyline, SameBitsAsTheReferenceEliminationOnAStayedDeck) {
     }
 }
 
-// The reduction takes the quotients the factorisation kept only while the profile is the one
-// factorised: after an entry is written, a solve divides what the profile holds.
+// Profiles whose rows start apart: chains of one block of rows side by side begin at different
+// columns, some rows begin inside the block itself, a long row stands among short ones. Every
+// entry is random, many of them -0 or +0 (a chain that takes no term keeps its -0; one that
+// takes terms of 0 changes it by the rules of signed zeros), over ranges whose last block is
+// short by each possible count of rows.
+struct ProfileCase {
+    const char* what;
+    void (*build)(ModelPart&);
+};
+
+TEST(SolveSkyline, SameBitsAsTheReferenceOnRowsThatStartApart) {
+    const ProfileCase cases[] = {
+        {"chain with links of every reach back",
+         [](ModelPart& p) {
+             for (int n = 1; n <= 24; ++n) addNode(p, n, 0);
+             for (int n = 1; n < 24; ++n) addElement(p, n, n + 1);
+             for (int n = 3; n <= 24; n += 2) addElement(p, n, std::max(1, n - 2 - n % 7));
+         }},
+        {"pairs, so that rows begin inside their block",
+         [](ModelPart& p) {
+             for (int n = 1; n <= 21; ++n) addNode(p, n, n % 3);
+             for (int n = 1; n < 21; n += 2) addElement(p, n, n + 1);
+             addElement(p, 4, 13);
+         }},
+        {"one long row among short ones",
+         [](ModelPart& p) {
+             for (int n = 1; n <= 22; ++n) addNode(p, n, 0);
+             for (int n = 1; n < 22; ++n)
+                 if (n % 4 != 0) addElement(p, n, n + 1);
+             addElement(p, 1, 17);
+             addElement(p, 2, 22);
+         }},
+    };
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (const ProfileCase& c : cases) {
+        ModelPart p = basePart();
+        c.build(p);
+        System s = assembled(p);
+        const int n = s.store.equations();
+        const long long length = s.store.length();
+        double* values = s.store.data();
+        for (int row = 1; row <= n; ++row)
+            for (int col = s.store.firstColumn(row); col <= row; ++col) {
+                const int pick = static_cast<int>(rng() % 8);
+                values[s.store.diagonal(row) - (row - col)] = col == row ? 100 + u(rng) : pick < 3 ? -0.0 : pick < 4 ? 0.0 : u(rng);
+            }
+        for (int k = 1; k <= n; ++k) values[length + k] = rng() % 5 == 0 ? -0.0 : u(rng);
+        const long long size = length + n + 1;
+        for (const auto [first, last] : {std::pair{1, n}, std::pair{2, n}, std::pair{3, n - 1}, std::pair{6, n - 5}}) {
+            std::vector<double> reference(values, values + size);
+            referenceSolve(reference, length, 3, first, last, s.store.halfBandwidth(), s.model.diagonalAddresses);
+            SkylineStore both = s.store;
+            SolveSkyline(both, 3, first, last);
+            SkylineStore apart = s.store;
+            SolveSkyline(apart, 1, first, last);
+            SolveSkyline(apart, 2, first, last);
+            for (const SkylineStore* mine : {&both, &apart}) {
+                const double* got = std::as_const(*mine).data();
+                for (long long i = 1; i <= length; ++i)
+                    ASSERT_EQ(std::memcmp(got + i, &reference[i], sizeof(double)), 0)
+                        << c.what << ": profile " << i << " range " << first << ".." << last;
+                for (int k = first; k <= last; ++k)
+                    ASSERT_EQ(std::memcmp(got + length + k, &reference[length + k], sizeof(double)), 0)
+                        << c.what << ": solution " << k << " range " << first << ".." << last;
+            }
+        }
+    }
+}
+
+// A solve after a factorisation divides what the profile holds, entries written since included.
 TEST(SolveSkyline, AProfileWrittenAfterItsFactorisationIsSolvedAsItStands) {
     System s = assembled(stayedDeck());
     const int n = s.store.equations();
