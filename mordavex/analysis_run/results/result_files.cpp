@@ -22,6 +22,30 @@ double printedForce(double kept) { return kept * 10; }
 double printedRotation(double kept) { return kept / 100; }
 double printedStress(double kept) { return kept * 0.1; }
 
+// An element's row of totals in the report, the stage table and the stress file: the first
+// `count` cached values after each file's element columns (the stress file's element number
+// under `stressElement`).
+void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCache<6>& values, std::size_t count,
+                    const NumberMask& stressElement) {
+    static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
+    auto withValues = [&](auto& r) {
+        for (std::size_t k = 0; k < count; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+    };
+    ColumnRow report, stageTable, stress;
+    out.report.put(composeRow(report, [&](auto& r) {
+        r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(e.nodeJ, k000);
+        withValues(r);
+    }));
+    out.stageTable.put(composeRow(stageTable, [&](auto& r) {
+        r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
+        withValues(r);
+    }));
+    out.stress.put(composeRow(stress, [&](auto& r) {
+        r.at(1).mask(e.element, stressElement);
+        withValues(r);
+    }));
+}
+
 }  // namespace
 
 std::string projectNameField(std::string_view name) {
@@ -68,7 +92,6 @@ void sizePrinted(PrintedStageBlock& printed, const StageTotals& totals) {
 
 void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, TotalsSection section, std::size_t begin,
                           std::size_t end, PrintedStageBlock* printed) {
-    static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
     thread_local NumberCache<6> values;
     const double elementCount = static_cast<double>(totals.elements.size());
 
@@ -86,8 +109,10 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const MaskedText& x = values.set(0, n.x, kDisplacement);
                 const MaskedText& y = values.set(1, n.y, kDisplacement);
                 const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
-                const std::string_view line =
-                    row().at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation).view();
+                ColumnRow fast;
+                const std::string_view line = composeRow(fast, [&](auto& r) {
+                    r.at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation);
+                });
                 out.report.put(line);
                 out.displacement.put(line);
                 out.stageTable.put(line);
@@ -110,20 +135,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
                 for (std::size_t k = 0; k < 6; ++k) values.set(k, printedForce(forces[k]), kForce);
 
-                RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
-                    e.nodeJ, k000);
-                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.report.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
-                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stageTable.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k0000);
-                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stress.put(r.view());
+                putElementRows(out, e, values, 6, k0000);
 
                 if (printed) {
                     PrintedStageBlock::Element& p = printed->forces[i];
@@ -148,20 +160,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
                 for (std::size_t k = 0; k < 4; ++k) values.set(k, printedStress(stresses[k]), kStress);
 
-                RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
-                    e.nodeJ, k000);
-                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.report.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k00000);
-                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stress.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
-                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stageTable.put(r.view());
+                putElementRows(out, e, values, 4, k00000);
 
                 if (printed) {
                     PrintedStageBlock::Element& p = printed->stresses[i];
@@ -185,12 +184,17 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const SupportTotal& st = totals.supports[i];
                 const MaskedText& code = values.set(0, st.code, kSupportCode);
                 const MaskedText& reaction = values.set(1, printedForce(st.reaction), kStress);
-                out.report.put(row().at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction).view());
-                const std::string_view line = row().at(1).numeric(code).at(23).numeric(reaction).view();
+                ColumnRow report, both, stageTable;
+                out.report.put(composeRow(report, [&](auto& r) {
+                    r.at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction);
+                }));
+                const std::string_view line =
+                    composeRow(both, [&](auto& r) { r.at(1).numeric(code).at(23).numeric(reaction); });
                 out.displacement.put(line);
                 out.stress.put(line);
-                out.stageTable.put(
-                    row().at(1).mask(st.support, k0000).at(10).numeric(code).at(30).numeric(reaction).view());
+                out.stageTable.put(composeRow(stageTable, [&](auto& r) {
+                    r.at(1).mask(st.support, k0000).at(10).numeric(code).at(30).numeric(reaction);
+                }));
                 if (printed) printed->supports[i] = {st.support, values.read(0), values.read(1)};
             }
             break;
