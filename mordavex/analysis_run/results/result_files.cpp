@@ -2,9 +2,13 @@
 
 #include <cerrno>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "mordavex/analysis_run/results/composer.h"
 #include "platform/text/errors.h"
@@ -76,8 +80,32 @@ void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<con
     const double count = static_cast<double>(elements.size());
     writeCountLine(displacement, count);
     writeCountLine(stress, count);
+    // An element's line changes only with its code, so most stages print the lines of the stage
+    // before: each thread keeps the last line of every element with the code it shows.
+    struct Kept {
+        std::uint64_t code = 0;
+        int element = 0;  // 0: none kept
+        std::uint8_t size = 0;
+        char text[46];
+    };
+    thread_local std::vector<Kept> kept;
     for (const ActiveElement& e : elements) {
-        const std::string_view line = row().bare(e.element).zone().bare(e.code).view();
+        const auto code = std::bit_cast<std::uint64_t>(e.code);
+        const auto slot = static_cast<std::size_t>(e.element);
+        if (e.element > 0 && e.element <= 100000 && slot >= kept.size()) kept.resize(slot + 1);
+        Kept* k = e.element > 0 && slot < kept.size() ? &kept[slot] : nullptr;
+        std::string_view line;
+        if (k && k->element == e.element && k->code == code) {
+            line = {k->text, k->size};
+        } else {
+            line = row().bare(e.element).zone().bare(e.code).view();
+            if (k && line.size() <= sizeof k->text) {
+                std::memcpy(k->text, line.data(), line.size());
+                k->size = static_cast<std::uint8_t>(line.size());
+                k->code = code;
+                k->element = e.element;
+            }
+        }
         displacement.put(line);
         stress.put(line);
     }

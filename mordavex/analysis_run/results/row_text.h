@@ -11,6 +11,7 @@
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -240,11 +241,11 @@ public:
         if (!open(true)) return *this;
         const auto v = static_cast<unsigned>(value);
         const std::size_t width = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        // The digits of v right-aligned in four bytes (four more to read past them), copied
-        // from their first.
-        char digits[8] = {static_cast<char>('0' + v / 1000), static_cast<char>('0' + v / 100 % 10),
-                          static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-        std::memcpy(line_ + pending_, digits + 4 - width, 4);
+        // The four digits of v as the bytes of a word, the first lowest (kept in a register: a
+        // word read from bytes just stored waits for them), leading zeros shifted out.
+        const std::uint32_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
+        const std::uint32_t shown = digits >> (8 * (4 - width));
+        std::memcpy(line_ + pending_, &shown, 4);
         return placed(width, true);
     }
 
