@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "mordavex/analysis_run/results/composer.h"
@@ -32,10 +33,17 @@ double printedStress(double kept) { return kept * 0.1; }
 void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCache<6>& values, std::size_t count,
                     const NumberMask& stressElement) {
     static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
+    ColumnRow report, stageTable, stress;
     auto withValues = [&](auto& r) {
+        // The values stand at the same columns in the three rows: composed once, in the report's.
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, ColumnRow>) {
+            if (&r != &report && report.ok()) {
+                r.adopt(report, kValueColumns[0]);
+                return;
+            }
+        }
         for (std::size_t k = 0; k < count; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
     };
-    ColumnRow report, stageTable, stress;
     out.report.put(composeRow(report, [&](auto& r) {
         r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(e.nodeJ, k000);
         withValues(r);

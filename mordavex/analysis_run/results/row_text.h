@@ -249,6 +249,18 @@ public:
         return placed(width, true);
     }
 
+    // The items of `from` from `column` on, where `from` placed its first of them: a row whose
+    // own items end before that column would place the same ones at the same places.
+    ColumnRow& adopt(const ColumnRow& from, int column) {
+        const std::size_t at = column < 1 ? 0 : static_cast<std::size_t>(column - 1);
+        if (asked_ || !from.ok() || from.end_ <= at || !(end_ < at) || at - end_ > kGap) return fail();
+        std::memcpy(line_ + end_, "                                ", kGap);
+        std::memcpy(line_ + at, from.line_ + at, from.end_ - at);
+        end_ = pending_ = from.end_;
+        lastNumeric_ = from.lastNumeric_;
+        return *this;
+    }
+
     bool ok() const { return ok_ && !asked_; }
     std::string_view view() const { return {line_, end_}; }
 

@@ -317,5 +317,38 @@ TEST(ColumnRow, KeepsOnlyRowsThatRowTextComposesTheSame) {
     EXPECT_LT(kept, 30000);
 }
 
+// A row that takes another row's values (adopt) is the row RowText composes with its own
+// first items and those values, or gives up; prefixes that reach the values' column give up.
+TEST(ColumnRow, AdoptedValuesStandWhereRowTextPutsThem) {
+    std::mt19937_64 g(23);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-4, 12);
+    const int wholes[] = {1, 9, 99, 999, 1000, 3100, 9999, 10000, 123456};
+    const NumberMask value("########0.00"), whole("###0");
+    int kept = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<MaskedText> values(6);
+        for (MaskedText& v : values) v.set(unit(g) * std::pow(10.0, exponent(g) % 9), value);
+        const int first = 8 + static_cast<int>(g() % 10);
+        auto withValues = [&](auto& r) {
+            for (std::size_t k = 0; k < values.size(); ++k) r.at(first + 12 * static_cast<int>(k)).numeric(values[k]);
+        };
+        const int a = wholes[g() % 9], b = wholes[g() % 9];
+        ColumnRow from;
+        from.at(1).mask(a, whole);
+        withValues(from);
+        ColumnRow taker;
+        taker.at(1).mask(b, whole).at(5).mask(a, whole).adopt(from, first);
+        RowText slow;
+        slow.at(1).mask(b, whole).at(5).mask(a, whole);
+        withValues(slow);
+        if (!taker.ok()) continue;
+        ++kept;
+        ASSERT_TRUE(from.ok());
+        ASSERT_EQ(taker.view(), slow.view()) << "row " << i;
+    }
+    EXPECT_GT(kept, 1000);
+}
+
 }  // namespace
 }  // namespace molva::mordavex::results
