@@ -239,13 +239,18 @@ int writeMasked(char* text, double value, const NumberMask& mask, double* read) 
     if (!mask.fast() || !std::isfinite(value)) return -1;
     const double x = std::fabs(value);
     std::uint64_t n = 0;
-    if (!quickRound(x, mask.places(), n) && !scaledRound(x, mask.places(), n)) return -1;
+    if (!quickRound(x, mask.places(), n)) {
+        // Kept apart, so that n stays in a register on the quick path.
+        std::uint64_t exact = 0;
+        if (!scaledRound(x, mask.places(), exact)) return -1;
+        n = exact;
+    }
     // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
-    // the double nearest to it, as reading it gives.
-    const bool negative = value < 0 && n != 0;
+    // the double nearest to it, as reading it gives. Signs come at random: they are taken as
+    // bits, not by branches (a negative zero has n = 0 and no sign).
+    const bool negative = std::signbit(value) && n != 0;
     if (read) {
-        // The sign put on as a bit: signs come at random and a branch on them guesses wrong.
-        const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
+        const double magnitude = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10d[mask.places()];
         *read = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
     }
     if (mask.fixedPlaces()) return writeFixedPlaces(text, negative, n, mask);
