@@ -101,16 +101,23 @@ void ResultWriter::giveBack(Lines& lines) {
 
 namespace {
 
-// Eight bytes at a time: most lines are numbers.
+// Eight bytes at a time: most lines are numbers. The last eight bytes of a line of eight or
+// more are read as one word (overlapping the words before), not byte by byte.
 bool isAscii(std::string_view s) {
+    const char* const p = s.data();
+    const std::size_t n = s.size();
     std::uint64_t any = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
+    if (n >= 8) {
         std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            any |= w;
+        }
+        std::memcpy(&w, p + n - 8, 8);
         any |= w;
+    } else {
+        for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
     }
-    for (; i < s.size(); ++i) any |= static_cast<unsigned char>(s[i]);
     return (any & 0x8080808080808080ULL) == 0;
 }
 

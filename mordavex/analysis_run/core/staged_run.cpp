@@ -49,6 +49,17 @@ public:
 
 class QuietObserver final : public RunObserver {};
 
+// A file of an earlier run that this run will not replace before its files hold anything: it
+// goes before the run empties them, so no reader pairs it with this run's files (removing
+// waits for no disk, as a save would).
+void removeEarlierFile(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec)
+        throw molva::text::FileError("文件 " + file.string() + " 未能删除：" + molva::text::systemErrorReason(ec.value()),
+                                     file.string(), ec.value());
+}
+
 // The stage count file names the last stage whose lines every file has been given, never a
 // later one. Each save replaces the file whole and waits for the disk, which may take longer
 // than writing many stages while the disk is busy with the run's files, so the saves are made
@@ -63,14 +74,10 @@ public:
     StageCount(const StageCount&) = delete;
     StageCount& operator=(const StageCount&) = delete;
 
-    // Before the run empties its files, which then hold no stage: a count of an earlier run goes
-    // (removing it waits for no disk, as a save would). Then the saving thread starts.
+    // Before the run empties its files, which then hold no stage: a count of an earlier run goes.
+    // Then the saving thread starts.
     void start() {
-        std::error_code ec;
-        fs::remove(file_, ec);
-        if (ec)
-            throw molva::text::FileError("文件 " + file_.string() + " 未能删除：" + molva::text::systemErrorReason(ec.value()),
-                                         file_.string(), ec.value());
+        removeEarlierFile(file_);
         saver_ = std::thread([this] { saveWhileRunning(); });
     }
     // Stage `stage` is with the system in every file (on the writer thread, in order).
@@ -234,6 +241,9 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     // changes nothing.
     StructureFileReader data = StructureFileReader::fromFile(request.dataFile);
 
+    // The copy is made only after "END": until then an earlier run's copy would stand beside
+    // this run's stage blocks.
+    removeEarlierFile(folder / results::kDisplacementCopyFile);
     StageCount count(folder / results::kStageCountFile);
     count.start();
     ResultFile report(folder / results::kReportFile);

@@ -74,7 +74,8 @@ inline constexpr int kStageLimit = 1000;
 // a data file that cannot be read or does not follow its layout, a model beyond the tables,
 // a singular structure, a value that is not finite, a result file that cannot be written.
 // A failure before the result files are opened changes no file; a later one leaves them as
-// far as they were written, without "END" or "TEND", and closed.
+// far as they were written, without "END" or "TEND", and closed, and no copy TResultc.txt
+// (an earlier run's copy is removed before the files are emptied).
 RunSummary RunStagedAnalysis(const RunRequest& request, TypeLogState& typeLog, RunObserver& observer);
 
 // The same without progress.

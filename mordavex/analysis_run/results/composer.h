@@ -27,6 +27,17 @@ inline RowText& row() {
     return r.clear();
 }
 
+// The row `compose` builds, called with a ColumnRow and, where that gives up, with the thread's
+// RowText; the text lives until the next row of the thread (or as long as `line`).
+template <class Compose>
+std::string_view composeRow(ColumnRow& line, const Compose& compose) {
+    compose(line);
+    if (line.ok()) return line.view();
+    RowText& r = row();
+    compose(r);
+    return r.view();
+}
+
 // Scratch for numbers printed into several lines, with the numbers their texts read back as.
 template <std::size_t N>
 struct NumberCache {

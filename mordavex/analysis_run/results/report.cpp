@@ -40,18 +40,19 @@ void writeEndForceTableHeading(LineSink& out) {
 
 void writeEndForceRow(LineSink& out, const ElementForces& e) {
     const EndForces& f = e.forces;
-    out.put(row()
-                .at(1).mask(e.element, k000)
-                .at(7).mask(e.nodeI, k000)
-                .at(10).text("--")
-                .at(12).mask(e.nodeJ, k000)
-                .at(16).mask(f.axialI * 10, kForce)
-                .at(28).mask(f.momentI * 10, kForce)
-                .at(40).mask(f.shearI * 10, kForce)
-                .at(52).mask(f.axialJ * 10, kForce)
-                .at(64).mask(f.momentJ * 10, kForce)
-                .at(76).mask(f.shearJ * 10, kForce)
-                .view());
+    ColumnRow line;
+    out.put(composeRow(line, [&](auto& r) {
+        r.at(1).mask(e.element, k000)
+            .at(7).mask(e.nodeI, k000)
+            .at(10).text("--")
+            .at(12).mask(e.nodeJ, k000)
+            .at(16).mask(f.axialI * 10, kForce)
+            .at(28).mask(f.momentI * 10, kForce)
+            .at(40).mask(f.shearI * 10, kForce)
+            .at(52).mask(f.axialJ * 10, kForce)
+            .at(64).mask(f.momentJ * 10, kForce)
+            .at(76).mask(f.shearJ * 10, kForce);
+    }));
 }
 
 void writeEndForceTable(LineSink& out, std::span<const ElementForces> rows) {

@@ -2,9 +2,14 @@
 
 #include <cerrno>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "mordavex/analysis_run/results/composer.h"
 #include "platform/text/errors.h"
@@ -21,6 +26,37 @@ namespace {
 double printedForce(double kept) { return kept * 10; }
 double printedRotation(double kept) { return kept / 100; }
 double printedStress(double kept) { return kept * 0.1; }
+
+// An element's row of totals in the report, the stage table and the stress file: the first
+// `count` cached values after each file's element columns (the stress file's element number
+// under `stressElement`).
+void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCache<6>& values, std::size_t count,
+                    const NumberMask& stressElement) {
+    static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
+    ColumnRow report, stageTable, stress;
+    auto withValues = [&](auto& r) {
+        // The values stand at the same columns in the three rows: composed once, in the report's.
+        if constexpr (std::is_same_v<std::decay_t<decltype(r)>, ColumnRow>) {
+            if (&r != &report && report.ok()) {
+                r.adopt(report, kValueColumns[0]);
+                return;
+            }
+        }
+        for (std::size_t k = 0; k < count; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
+    };
+    out.report.put(composeRow(report, [&](auto& r) {
+        r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(e.nodeJ, k000);
+        withValues(r);
+    }));
+    out.stageTable.put(composeRow(stageTable, [&](auto& r) {
+        r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
+        withValues(r);
+    }));
+    out.stress.put(composeRow(stress, [&](auto& r) {
+        r.at(1).mask(e.element, stressElement);
+        withValues(r);
+    }));
+}
 
 }  // namespace
 
@@ -52,8 +88,32 @@ void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<con
     const double count = static_cast<double>(elements.size());
     writeCountLine(displacement, count);
     writeCountLine(stress, count);
+    // An element's line changes only with its code, so most stages print the lines of the stage
+    // before: each thread keeps the last line of every element with the code it shows.
+    struct Kept {
+        std::uint64_t code = 0;
+        int element = 0;  // 0: none kept
+        std::uint8_t size = 0;
+        char text[46];
+    };
+    thread_local std::vector<Kept> kept;
     for (const ActiveElement& e : elements) {
-        const std::string_view line = row().bare(e.element).zone().bare(e.code).view();
+        const auto code = std::bit_cast<std::uint64_t>(e.code);
+        const auto slot = static_cast<std::size_t>(e.element);
+        if (e.element > 0 && e.element <= 100000 && slot >= kept.size()) kept.resize(slot + 1);
+        Kept* k = e.element > 0 && slot < kept.size() ? &kept[slot] : nullptr;
+        std::string_view line;
+        if (k && k->element == e.element && k->code == code) {
+            line = {k->text, k->size};
+        } else {
+            line = row().bare(e.element).zone().bare(e.code).view();
+            if (k && line.size() <= sizeof k->text) {
+                std::memcpy(k->text, line.data(), line.size());
+                k->size = static_cast<std::uint8_t>(line.size());
+                k->code = code;
+                k->element = e.element;
+            }
+        }
         displacement.put(line);
         stress.put(line);
     }
@@ -68,7 +128,6 @@ void sizePrinted(PrintedStageBlock& printed, const StageTotals& totals) {
 
 void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, TotalsSection section, std::size_t begin,
                           std::size_t end, PrintedStageBlock* printed) {
-    static constexpr int kValueColumns[6] = {16, 28, 40, 52, 64, 76};
     thread_local NumberCache<6> values;
     const double elementCount = static_cast<double>(totals.elements.size());
 
@@ -86,8 +145,10 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const MaskedText& x = values.set(0, n.x, kDisplacement);
                 const MaskedText& y = values.set(1, n.y, kDisplacement);
                 const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
-                const std::string_view line =
-                    row().at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation).view();
+                ColumnRow fast;
+                const std::string_view line = composeRow(fast, [&](auto& r) {
+                    r.at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation);
+                });
                 out.report.put(line);
                 out.displacement.put(line);
                 out.stageTable.put(line);
@@ -110,20 +171,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
                 for (std::size_t k = 0; k < 6; ++k) values.set(k, printedForce(forces[k]), kForce);
 
-                RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
-                    e.nodeJ, k000);
-                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.report.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
-                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stageTable.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k0000);
-                for (std::size_t k = 0; k < 6; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stress.put(r.view());
+                putElementRows(out, e, values, 6, k0000);
 
                 if (printed) {
                     PrintedStageBlock::Element& p = printed->forces[i];
@@ -148,20 +196,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
                 for (std::size_t k = 0; k < 4; ++k) values.set(k, printedStress(stresses[k]), kStress);
 
-                RowText& r = row().at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(
-                    e.nodeJ, k000);
-                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.report.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k00000);
-                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stress.put(r.view());
-
-                r.clear();
-                r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
-                for (std::size_t k = 0; k < 4; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
-                out.stageTable.put(r.view());
+                putElementRows(out, e, values, 4, k00000);
 
                 if (printed) {
                     PrintedStageBlock::Element& p = printed->stresses[i];
@@ -185,12 +220,17 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const SupportTotal& st = totals.supports[i];
                 const MaskedText& code = values.set(0, st.code, kSupportCode);
                 const MaskedText& reaction = values.set(1, printedForce(st.reaction), kStress);
-                out.report.put(row().at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction).view());
-                const std::string_view line = row().at(1).numeric(code).at(23).numeric(reaction).view();
+                ColumnRow report, both, stageTable;
+                out.report.put(composeRow(report, [&](auto& r) {
+                    r.at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction);
+                }));
+                const std::string_view line =
+                    composeRow(both, [&](auto& r) { r.at(1).numeric(code).at(23).numeric(reaction); });
                 out.displacement.put(line);
                 out.stress.put(line);
-                out.stageTable.put(
-                    row().at(1).mask(st.support, k0000).at(10).numeric(code).at(30).numeric(reaction).view());
+                out.stageTable.put(composeRow(stageTable, [&](auto& r) {
+                    r.at(1).mask(st.support, k0000).at(10).numeric(code).at(30).numeric(reaction);
+                }));
                 if (printed) printed->supports[i] = {st.support, values.read(0), values.read(1)};
             }
             break;

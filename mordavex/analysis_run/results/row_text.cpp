@@ -1,5 +1,6 @@
 #include "mordavex/analysis_run/results/row_text.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -41,7 +42,7 @@ constexpr double kUnit[] = {1e-15, 1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8
 // q + 1, and it differs from rounding x directly only when f lies just below one half, where
 // the 15-digit form may reach the half. Such values, and magnitudes outside exact 128-bit
 // reach, return false for the kit to decide.
-bool scaledRound(double x, int places, std::uint64_t& n) {
+[[gnu::noinline]] bool scaledRound(double x, int places, std::uint64_t& n) {
     if (x == 0) {
         n = 0;
         return true;
@@ -97,13 +98,16 @@ constexpr double kPow10d[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
 // Most printed values: x·10^places computed in double lies below 2^31, so within 2^-22 of the
 // exact product, and the 15-digit form moves it by at most 10^-5 of the last place. Its fraction
 // well away from one half (2·10^-5) leaves the rounding where the exact value has it.
+// The whole number nearest to y is taken by adding 2^52 (the sum keeps no fraction), without
+// converting to an integer and back: its low bits are the number.
 bool quickRound(double x, int places, std::uint64_t& n) {
+    constexpr double kWhole = 4503599627370496.0;  // 2^52
     const double y = x * kPow10d[places];
     if (!(y < 2147483648.0)) return false;
-    const auto q = static_cast<std::uint64_t>(y);
-    const double f = y - static_cast<double>(q);  // exact
-    if (std::fabs(f - 0.5) <= 2e-5) return false;
-    n = q + (f > 0.5 ? 1 : 0);
+    const double shifted = y + kWhole;
+    const double d = y - (shifted - kWhole);  // both exact; |d| <= 1/2
+    if (std::fabs(d) >= 0.5 - 2e-5) return false;
+    n = std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kWhole);
     return true;
 }
 
@@ -129,41 +133,79 @@ char* digitsBefore(char* end, std::uint64_t v) {
     return end;
 }
 
-}  // namespace
+static_assert(std::endian::native == std::endian::little, "digits are placed as bytes of a word");
 
-int writeMasked(char* text, double value, const NumberMask& mask, double* read) {
-    if (!mask.fast() || !std::isfinite(value)) return -1;
-    const double x = std::fabs(value);
-    std::uint64_t n = 0;
-    if (!quickRound(x, mask.places(), n) && !scaledRound(x, mask.places(), n)) return -1;
-    // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
-    // the double nearest to it, as reading it gives.
-    if (read) {
-        const double magnitude = static_cast<double>(n) / static_cast<double>(kPow10[mask.places()]);
-        *read = value < 0 && n != 0 ? -magnitude : magnitude;
-    }
+// The eight decimal digits of v < 10^8 (leading zeros included) as ASCII, the first digit in
+// the word's lowest byte: the halves, quarters and pairs split side by side in lanes of one word.
+inline std::uint64_t eightDigits(std::uint64_t v) {
+    // Lanes of 32 bits: the first four digits, the last four.
+    const std::uint64_t quarters = v / 10000 | (v % 10000) << 32;
+    // Lanes of 16 bits: each quarter's first and last pair. x * 10486 >> 20 is x / 100 for
+    // x < 10000, and the products stay within their lanes.
+    const std::uint64_t hundreds = (quarters * 10486 >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = (quarters - hundreds * 100) << 16 | hundreds;
+    // Lanes of 8 bits: each pair's tens and ones. x * 103 >> 10 is x / 10 for x < 100.
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
+    const std::uint64_t digits = (pairs - tens * 10) << 8 | tens;
+    return digits + 0x3030303030303030ULL;
+}
+
+// Decimal digits of n (none for 0), n < 2^63. The comparison is taken from a borrow, not a
+// branch: the lengths of printed numbers vary at random.
+int digitCount(std::uint64_t n) {
+    const int estimate = (std::bit_width(n) * 1233) >> 12;
+    return estimate + static_cast<int>((kPow10[estimate] - 1 - n) >> 63);
+}
+
+// The part of writeFixedPlaces for more than eight digits, after the sign.
+[[gnu::noinline]] char* writeSixteenDigits(char* w, std::uint64_t n, int count, const NumberMask& mask) {
     const int places = mask.places();
-    if (mask.intRequired() == 1 && mask.decRequired() == places && (places == 2 || places == 3)) {
-        // The masks of forces, displacements and stresses: the whole part, the point and every
-        // place, the divisions by constants.
-        const std::uint64_t whole = places == 2 ? n / 100 : n / 1000;
-        const auto fraction = static_cast<unsigned>(places == 2 ? n % 100 : n % 1000);
-        char* w = text;
-        if (value < 0 && n != 0) *w++ = '-';
-        // The whole part's digits written in place, from its last.
-        int wholeLen = 1;
-        for (std::uint64_t rest = whole / 10; rest != 0; rest /= 10) ++wholeLen;
-        w += wholeLen;
-        if (whole == 0)
-            w[-1] = '0';
-        else
-            digitsBefore(w, whole);
+    // Sixteen digits of n with leading zeros, the first in the lowest byte.
+    const U128 digits = static_cast<U128>(eightDigits(n / 100000000)) |
+                        static_cast<U128>(eightDigits(n % 100000000)) << 64;
+    const U128 whole = digits >> (8 * (16 - count));
+    std::memcpy(w, &whole, 16);
+    w += count - places;
+    if (mask.point()) {
         *w++ = '.';
-        if (places == 3) *w++ = static_cast<char>('0' + fraction / 100);
-        std::memcpy(w, kDigitPairs + (fraction % 100) * 2, 2);
-        w += 2;
+        const U128 fraction = digits >> (8 * (16 - places));
+        std::memcpy(w, &fraction, 16);
+        w += places;
+    }
+    return w;
+}
+
+// A mask that prints every decimal place, for n <= 10^15 (the scaled value): the digits of n
+// (at least intRequired + places of them, leading zeros added) with the point before the last
+// `places`. The digits stay in registers and go out in blocks of sixteen bytes, the part before
+// the point and then the places, so nothing loops over a length.
+int writeFixedPlaces(char* text, bool negative, std::uint64_t n, const NumberMask& mask) {
+    const int places = mask.places();
+    const int count = std::max(digitCount(n), places + mask.intRequired());
+    char* w = text;
+    *w = '-';
+    w += negative ? 1 : 0;
+    if (count <= 8) {
+        if (count == 0) return 0;  // 0 under a mask of '#' only
+        // Eight digits of n with leading zeros, the first in the lowest byte.
+        const std::uint64_t digits = eightDigits(n);
+        const std::uint64_t whole = digits >> (8 * (8 - count));
+        std::memcpy(w, &whole, 8);
+        w += count - places;
+        if (mask.point()) {
+            *w++ = '.';
+            const std::uint64_t fraction = digits >> (8 * (8 - places));
+            std::memcpy(w, &fraction, 8);
+            w += places;
+        }
         return static_cast<int>(w - text);
     }
+    return writeSixteenDigits(w, n, count, mask) - text;
+}
+
+// Any other fast mask: optional places, or more digits than the blocks hold.
+[[gnu::noinline]] int writeAnyMask(char* text, bool negative, std::uint64_t n, const NumberMask& mask) {
+    const int places = mask.places();
     char digits[24];
     char* const digitsEnd = digits + sizeof digits;
     const char* const first = digitsBefore(digitsEnd, n);
@@ -176,7 +218,7 @@ int writeMasked(char* text, double value, const NumberMask& mask, double* read) 
     // when the scaled value is shorter than the places, then its last digits; optional places
     // drop their trailing zeros).
     int w = 0;
-    if (value < 0 && n != 0) text[w++] = '-';
+    if (negative) text[w++] = '-';
     for (int i = 0; i < intZeros; ++i) text[w++] = '0';
     std::memcpy(text + w, first, static_cast<std::size_t>(intLen));
     w += intLen;
@@ -189,6 +231,30 @@ int writeMasked(char* text, double value, const NumberMask& mask, double* read) 
         while (w - fracStart > mask.decRequired() && text[w - 1] == '0') --w;
     }
     return w;
+}
+
+}  // namespace
+
+int writeMasked(char* text, double value, const NumberMask& mask, double* read) {
+    if (!mask.fast() || !std::isfinite(value)) return -1;
+    const double x = std::fabs(value);
+    std::uint64_t n = 0;
+    if (!quickRound(x, mask.places(), n)) {
+        // Kept apart, so that n stays in a register on the quick path.
+        std::uint64_t exact = 0;
+        if (!scaledRound(x, mask.places(), exact)) return -1;
+        n = exact;
+    }
+    // The text is n with the point `places` digits from its end: n / 10^places, both exact, is
+    // the double nearest to it, as reading it gives. Signs come at random: they are taken as
+    // bits, not by branches (a negative zero has n = 0 and no sign).
+    const bool negative = std::signbit(value) && n != 0;
+    if (read) {
+        const double magnitude = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10d[mask.places()];
+        *read = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
+    }
+    if (mask.fixedPlaces()) return writeFixedPlaces(text, negative, n, mask);
+    return writeAnyMask(text, negative, n, mask);
 }
 
 void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }

@@ -11,6 +11,7 @@
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,6 +44,7 @@ public:
             const auto last0 = dp.rfind('0');
             decRequired_ = last0 == std::string_view::npos ? 0 : static_cast<int>(last0 + 1);
             fast_ = places_ <= 9;
+            fixedPlaces_ = fast_ && decRequired_ == places_ && places_ + intRequired_ <= 16 && (places_ > 0 || !point_);
         }
     }
     std::string_view text() const { return text_; }
@@ -51,6 +53,8 @@ public:
     int places() const { return places_; }
     int decRequired() const { return decRequired_; }
     bool point() const { return point_; }
+    // Every decimal place printed and at most 16 digits asked for: the masks of the run's files.
+    bool fixedPlaces() const { return fixedPlaces_; }
 
 private:
     std::string_view text_;
@@ -59,6 +63,7 @@ private:
     int decRequired_ = 0;
     bool point_ = false;
     bool fast_ = false;  // only '#', '0' and one '.', at most 9 decimals
+    bool fixedPlaces_ = false;
 };
 
 // The longest text a fast mask prints: sign, up to 33 integer digits, point, 9 places.
@@ -193,6 +198,109 @@ private:
     mutable int pending_ = 0;  // column asked for by at(), 0: adjacent
     mutable bool lastNumeric_ = false;
     std::string scratch_;      // number text of bare()
+};
+
+// The rows of the run's tables as most of them come: every item ends before the next item's
+// column (a number at least one blank before the next number), so the line is one physical
+// line of blanks and items. ColumnRow composes such a row in a local buffer, with RowText's
+// calls, and copies items and blanks in blocks of fixed size; an item that would not fit, or
+// anything unusual (a kit-made text, an empty item, a whole number beyond four digits), makes
+// it give up (ok() false), and the caller composes the row with RowText, which breaks the line
+// as the kit does. What a ColumnRow that stays ok() holds is byte for byte RowText's line.
+class ColumnRow {
+public:
+    ColumnRow& at(int column) {
+        // A column left without an item pads the line in RowText; no row here does that.
+        if (asked_) return fail();
+        asked_ = true;
+        pending_ = column < 1 ? 0 : column - 1;
+        return *this;
+    }
+    // An ASCII text of at most 16 bytes (a separator such as "--").
+    ColumnRow& text(std::string_view ascii) {
+        char block[16] = {};
+        if (ascii.size() > sizeof block) return fail();
+        std::memcpy(block, ascii.data(), ascii.size());
+        return place(block, ascii.size(), false);
+    }
+    ColumnRow& numeric(const MaskedText& number) {
+        const std::string_view t = number.text();
+        // The text starts a buffer of kMaskedTextRoom bytes: sixteen of them may be copied.
+        if (!number.inRoom() || t.empty() || t.size() > 16) return fail();
+        return place(t.data(), t.size(), true);
+    }
+    ColumnRow& mask(double value, const NumberMask& mask) {
+        if (!open(true)) return *this;
+        const int size = writeMasked(line_ + pending_, value, mask);
+        if (size <= 0) return fail();
+        return placed(static_cast<std::size_t>(size), true);
+    }
+    // A whole number from 1 to 9999 under a mask of whole digits asking for one at most.
+    ColumnRow& mask(int value, const NumberMask& mask) {
+        if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 1) return fail();
+        if (!open(true)) return *this;
+        const auto v = static_cast<unsigned>(value);
+        const std::size_t width = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+        // The four digits of v as the bytes of a word, the first lowest (kept in a register: a
+        // word read from bytes just stored waits for them), leading zeros shifted out.
+        const std::uint32_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
+        const std::uint32_t shown = digits >> (8 * (4 - width));
+        std::memcpy(line_ + pending_, &shown, 4);
+        return placed(width, true);
+    }
+
+    // The items of `from` from `column` on, where `from` placed its first of them: a row whose
+    // own items end before that column would place the same ones at the same places.
+    ColumnRow& adopt(const ColumnRow& from, int column) {
+        const std::size_t at = column < 1 ? 0 : static_cast<std::size_t>(column - 1);
+        if (asked_ || !from.ok() || from.end_ <= at || !(end_ < at) || at - end_ > kGap) return fail();
+        std::memcpy(line_ + end_, "                                ", kGap);
+        std::memcpy(line_ + at, from.line_ + at, from.end_ - at);
+        end_ = pending_ = from.end_;
+        lastNumeric_ = from.lastNumeric_;
+        return *this;
+    }
+
+    bool ok() const { return ok_ && !asked_; }
+    std::string_view view() const { return {line_, end_}; }
+
+private:
+    static constexpr std::size_t kLastColumn = 160;  // and room for a block after it
+    static constexpr std::size_t kGap = 32;          // blanks put before an item at once
+
+    ColumnRow& fail() {
+        ok_ = false;
+        return *this;
+    }
+    // Blanks up to the pending column, where the item may stand without breaking the line.
+    bool open(bool numeric) {
+        const std::size_t at = pending_;
+        if (!ok_ || end_ > at || (end_ == at && numeric && lastNumeric_) || at - end_ > kGap || at > kLastColumn) {
+            ok_ = false;
+            return false;
+        }
+        std::memcpy(line_ + end_, "                                ", kGap);
+        return true;
+    }
+    ColumnRow& place(const char* block16, std::size_t size, bool numeric) {
+        if (!open(numeric)) return *this;
+        std::memcpy(line_ + pending_, block16, 16);
+        return placed(size, numeric);
+    }
+    ColumnRow& placed(std::size_t size, bool numeric) {
+        end_ = pending_ + size;
+        pending_ = end_;
+        asked_ = false;
+        lastNumeric_ = numeric;
+        return *this;
+    }
+
+    char line_[kLastColumn + kMaskedTextRoom + kGap];
+    std::size_t end_ = 0;      // bytes (columns) of the line
+    std::size_t pending_ = 0;  // where the next item goes
+    bool lastNumeric_ = false;
+    bool asked_ = false;  // at() without its item yet
+    bool ok_ = true;
 };
 
 }  // namespace molva::mordavex::results

@@ -98,6 +98,28 @@ TEST(ResultWriter, WritesEveryFileInTheOrderHandedOver) {
     EXPECT_EQ(one.capture[ResultWriter::Report].lines[1], "0.0.0");
 }
 
+// A line is given to the file as it is when it is all ASCII and in the code page otherwise,
+// wherever its one Chinese character stands and however long the line.
+TEST(ResultWriter, LinesWithACharacterBeyondAsciiAnywhereAreEncoded) {
+    Files files;
+    std::vector<std::string> expected;
+    {
+        ResultWriter w(files.outputs(), 1);
+        for (std::size_t length = 0; length <= 40; ++length) {
+            const std::string ascii(length, 'x');
+            w.sink(ResultWriter::Report).put(ascii);
+            expected.push_back(ascii);
+            for (std::size_t at = 0; at <= length; ++at) {
+                const std::string line = ascii.substr(0, at) + "桥" + ascii.substr(at);
+                w.sink(ResultWriter::Report).put(line);
+                expected.push_back(ascii.substr(0, at) + "\xC7\xC5" + ascii.substr(at));  // 桥 in CP936
+            }
+        }
+        w.finish();
+    }
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
+}
+
 TEST(ResultWriter, AFailingJobStopsTheWritingAfterItsOwnLines) {
     Files files;
     std::vector<std::string> after;

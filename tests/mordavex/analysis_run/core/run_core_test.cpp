@@ -221,7 +221,8 @@ TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "END"), 0) << name;
     }
     EXPECT_EQ(countLines(readLines(file("TResultm.txt")), "STEP="), 3);
-    EXPECT_EQ(readBytes(copy), "earlier copy");
+    // The earlier copy is gone with the earlier stage blocks; only "END" makes a new one.
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 // A material without stiffness is a data error naming its record, also a cable's; no result file
@@ -292,6 +293,20 @@ TEST_F(RunCoreTest, AMissingDataFileChangesNoFile) {
     for (const char* name : kRunFiles) std::ofstream(out() / name, std::ios::binary) << "before " << name;
     const auto before = filesIn(out());
     EXPECT_THROW(run::RunStagedAnalysis({folder.path() / "nothing.doc", out()}), RunDataError);
+    EXPECT_EQ(filesIn(out()), before);
+}
+
+TEST_F(RunCoreTest, AnEarlierCopyThatCannotBeRemovedStopsTheRunBeforeAnyFileChanges) {
+    for (const char* name : kRunFiles) std::ofstream(out() / name, std::ios::binary) << "before " << name;
+    fs::remove(file("TResultc.txt"));
+    fs::create_directories(file("TResultc.txt") / "x");
+    const auto before = filesIn(out());
+    try {
+        runModel(exampleModel());
+        FAIL() << "the run did not fail";
+    } catch (const RunDataError& e) {
+        EXPECT_NE(run::runFailureText(e).find("TResultc.txt 未能删除"), std::string::npos) << run::runFailureText(e);
+    }
     EXPECT_EQ(filesIn(out()), before);
 }
 

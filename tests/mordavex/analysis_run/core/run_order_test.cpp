@@ -81,6 +81,8 @@ TEST_F(RunOrderTest, AFailingStageLeavesTheFilesAsTheyWereLeftBefore) {
         SCOPED_TRACE(c.name);
         fs::remove_all(out());
         fs::create_directories(out());
+        // An earlier run's copy would be read with this run's stage table.
+        fs::copy_file(fs::path(MOLVA_TEST_DATA_DIR) / "truss_sample" / "TResultc.txt", file("TResultc.txt"));
         try {
             runModel(c.model());
             ADD_FAILURE() << "the run did not fail";

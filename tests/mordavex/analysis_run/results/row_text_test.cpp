@@ -224,5 +224,131 @@ TEST(RowText, ColumnsCountCharactersNotBytes) {
     EXPECT_EQ(row.str(), "项目   1");
 }
 
+// The masks of the run's files print from blocks of digits. Every value is held against the
+// kit: the text, and the number the text reads back as.
+TEST(NumberMask, TheRunsMasksAgreeWithTheKitAtTheirEdges) {
+    const char* const runMasks[] = {"0",          "#0",           "##0",        "###0",      "####0",
+                                    "#####0.000", "########0.00", "#######0.000", "######0.000",
+                                    "####0.0000", "##0.0000",     "0.000000",   "###0.0000"};
+    auto check = [&](double v) {
+        for (const char* m : runMasks) {
+            const NumberMask mask(m);
+            char text[kMaskedTextRoom];
+            double read = 0;
+            const int size = writeMasked(text, v, mask, &read);
+            const std::string kit = molva::text::formatMask(v, m);
+            if (size < 0) continue;  // the kit decides (checked through appendMasked elsewhere)
+            const std::string fastText(text, static_cast<std::size_t>(size));
+            ASSERT_EQ(fastText, kit) << v << " through " << m;
+            ASSERT_EQ(read, std::stod(kit.empty() ? "0" : kit)) << v << " through " << m;
+            ASSERT_EQ(std::signbit(read), kit.front() == '-') << v << " through " << m;
+        }
+    };
+    // Ties of every number of places, their neighbours, negative zero and values that round to
+    // it, the digit counts where the blocks change (eight digits and more), 2^31 after scaling.
+    const double edges[] = {0.0005,  0.005,   0.05,      0.5,      1.5,      2.5,      9.9995,  0.0015,
+                            1.0005,  2.0005,  0.125,     0.375,    99.995,   -0.0,     -0.0004, -0.004,
+                            -0.0005, 4e-4,    1e-300,    5e-324,   9999999.995, 99999999.995, 99999999.5,
+                            12345678.9, 123456789.01, 21474836.475, 2147483.6475, 2147483647.5,
+                            2147483648.5, 999999999999.995, 1e15,  123456789012345.5, 1e-5,
+                            0.00049999999999999, 0.00050000000000001, 1234.5678, 21.47483648};
+    for (double e : edges) {
+        for (double v : {e, -e, std::nextafter(e, 0.0), std::nextafter(e, 1e300)}) check(v);
+    }
+    // A sweep: values of every size the files print, and half points of 1 to 9 places with
+    // their neighbours.
+    std::mt19937_64 g(2026);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-7, 13);
+    for (int i = 0; i < 150000; ++i) check(unit(g) * std::pow(10.0, exponent(g)));
+    for (int i = 0; i < 50000; ++i) {
+        const int places = 1 + static_cast<int>(g() % 9);
+        const double half = (static_cast<double>(g() % 100000000) + 0.5) / std::pow(10.0, places);
+        for (double v : {half, -half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) check(v);
+    }
+}
+
+// A row composed in a ColumnRow, where it keeps it, is RowText's row byte for byte; items that
+// reach the next column, long whole numbers and empty items send it back to RowText.
+TEST(ColumnRow, KeepsOnlyRowsThatRowTextComposesTheSame) {
+    std::mt19937_64 g(17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-4, 12);
+    const int wholes[] = {0, 1, 9, 10, 99, 100, 999, 1000, 3100, 9999, 10000, 123456, -5};
+    const char* const masks[] = {"########0.00", "#######0.000", "####0.0000", "0.000000", "###", "#.##0#"};
+    int kept = 0;
+    for (int i = 0; i < 30000; ++i) {
+        ColumnRow fast;
+        RowText slow;
+        std::vector<MaskedText> cached(8);
+        int column = 1 + static_cast<int>(g() % 6);
+        for (int k = 0; k < 8; ++k) {
+            const double v = unit(g) * std::pow(10.0, exponent(g) % 7);
+            const NumberMask mask(masks[g() % 6]);
+            switch (g() % 4) {
+                case 0:
+                    fast.at(column).mask(v, mask);
+                    slow.at(column).mask(v, mask);
+                    break;
+                case 1:
+                    cached[static_cast<std::size_t>(k)].set(v, mask);
+                    fast.at(column).numeric(cached[static_cast<std::size_t>(k)]);
+                    slow.at(column).numeric(cached[static_cast<std::size_t>(k)]);
+                    break;
+                case 2: {
+                    const int w = wholes[g() % 13];
+                    fast.at(column).mask(w, NumberMask("###0"));
+                    slow.at(column).mask(w, NumberMask("###0"));
+                    break;
+                }
+                default:
+                    fast.at(column).text("--");
+                    slow.at(column).text("--");
+                    break;
+            }
+            column += 2 + static_cast<int>(g() % 16);
+        }
+        if (!fast.ok()) continue;
+        ++kept;
+        ASSERT_EQ(fast.view(), slow.view()) << "row " << i;
+    }
+    // Most rows stay (their items fit), and some go back.
+    EXPECT_GT(kept, 1000);
+    EXPECT_LT(kept, 30000);
+}
+
+// A row that takes another row's values (adopt) is the row RowText composes with its own
+// first items and those values, or gives up; prefixes that reach the values' column give up.
+TEST(ColumnRow, AdoptedValuesStandWhereRowTextPutsThem) {
+    std::mt19937_64 g(23);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> exponent(-4, 12);
+    const int wholes[] = {1, 9, 99, 999, 1000, 3100, 9999, 10000, 123456};
+    const NumberMask value("########0.00"), whole("###0");
+    int kept = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<MaskedText> values(6);
+        for (MaskedText& v : values) v.set(unit(g) * std::pow(10.0, exponent(g) % 9), value);
+        const int first = 8 + static_cast<int>(g() % 10);
+        auto withValues = [&](auto& r) {
+            for (std::size_t k = 0; k < values.size(); ++k) r.at(first + 12 * static_cast<int>(k)).numeric(values[k]);
+        };
+        const int a = wholes[g() % 9], b = wholes[g() % 9];
+        ColumnRow from;
+        from.at(1).mask(a, whole);
+        withValues(from);
+        ColumnRow taker;
+        taker.at(1).mask(b, whole).at(5).mask(a, whole).adopt(from, first);
+        RowText slow;
+        slow.at(1).mask(b, whole).at(5).mask(a, whole);
+        withValues(slow);
+        if (!taker.ok()) continue;
+        ++kept;
+        ASSERT_TRUE(from.ok());
+        ASSERT_EQ(taker.view(), slow.view()) << "row " << i;
+    }
+    EXPECT_GT(kept, 1000);
+}
+
 }  // namespace
 }  // namespace molva::mordavex::results

@@ -7,6 +7,8 @@
 
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/solver/line_sink.h"
+#include "platform/text/line.h"
+#include "platform/text/numbers.h"
 #include "platform/text/text_file.h"
 #include "test_support.h"
 #include "two_stage_run.h"
@@ -159,6 +161,30 @@ TEST(StageBlocks, AStageWithoutActiveElementsWritesCountsOfZeroAndTheReportTitle
               (std::vector<std::string>{" 0 ", " 0 ", " 0 ", " 1 ", cols({{1, "1"}, {10, "1.0200"}, {30, "2.500"}})}));
     ASSERT_EQ(report.lines.size(), 8u);  // three titles with their captions, the support caption and row
     EXPECT_EQ(report.lines.back(), cols({{4, "1"}, {10, "1.0200"}, {36, "2.500"}}));
+}
+
+// Stage after stage the list is printed from each element's code of that stage, also where
+// the stage before printed the same element with another code (or zero of the other sign).
+TEST(StageBlocks, ActiveElementListsFollowTheCodesOfEachStage) {
+    const std::vector<std::vector<ActiveElement>> stages = {
+        {{1, 1.002}, {2, 2.003}, {12, 12.013014}, {3100, 0.0}},
+        {{1, 1.002}, {2, 2.0031}, {12, 12.013014}, {3100, -0.0}, {40, 40.041042}},
+        {{2, 2.003}, {12, 12.013014}, {3100, 0.0}},
+        {{1, 1.002}, {3100, 1e-7}},
+    };
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        SCOPED_TRACE("stage " + std::to_string(k + 1));
+        LineCapture displacement, stress;
+        writeActiveElements(displacement, stress, stages[k]);
+        std::vector<std::string> expected = {molva::text::numberText(static_cast<double>(stages[k].size())) + " "};
+        for (const ActiveElement& e : stages[k]) {
+            molva::text::Line line;
+            line.bare(e.element).zone().bare(e.code);
+            expected.push_back(line.str());
+        }
+        EXPECT_EQ(displacement.lines, expected);
+        EXPECT_EQ(stress.lines, expected);
+    }
 }
 
 TEST(StageBlocks, StageCountFileIsReplacedAtEachStage) {
