@@ -25,6 +25,8 @@ public:
     // Closes the file; throws when a write or the close failed.
     void close();
     const std::filesystem::path& path() const { return path_; }
+    // Bytes the file has been given (on the writer thread, or once it has stopped).
+    long long size() const { return written_; }
 
 private:
     std::filesystem::path path_;

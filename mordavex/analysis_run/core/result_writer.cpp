@@ -179,7 +179,7 @@ void ResultWriter::handOverLines() {
 std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
     const bool job = static_cast<bool>(slot->job);
     if (!job) slot->taken = slot->done = true;
-    bool wakeWriter = false;
+    bool wakeWriter = false, wakeComposer = false;
     std::size_t place = 0;
     {
         std::unique_lock lock(mutex_);
@@ -201,8 +201,15 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
         if (held_ > mostHeld_) mostHeld_ = held_;
         queue_.push_back(std::move(slot));
         wakeWriter = !job && queue_.size() == 1;
+        if (job) {
+            ++untaken_;
+            // A composer that is awake takes the next job when it ends its own: another is woken
+            // only when more jobs wait than are being composed.
+            const std::size_t awake = composers_.size() - idle_;
+            wakeComposer = idle_ > 0 && untaken_ > awake;
+        }
     }
-    if (job) jobWaiting_.notify_one();
+    if (wakeComposer) jobWaiting_.notify_one();
     if (wakeWriter) frontReady_.notify_one();
     return place;
 }
@@ -237,10 +244,13 @@ void ResultWriter::compose() {
             };
             // Beyond the budget only the job the writer waits for, the first in line, is composed.
             auto room = [&] { return held_ < budget_ || nextJob_ == 0; };
+            ++idle_;
             jobWaiting_.wait(lock, [&] { return (untaken() && room()) || (closing_ && !untaken()); });
+            --idle_;
             if (!untaken()) return;  // closing, and every job taken
             slot = queue_[nextJob_++].get();
             slot->taken = true;
+            --untaken_;
             skip = failure_ != nullptr;  // nothing more is written
         }
         const auto start = Clock::now();
@@ -297,6 +307,7 @@ void ResultWriter::write() {
             skip = failure_ != nullptr;
         }
         std::exception_ptr failed;
+        bool heldBack = false;
         const auto start = Clock::now();
         if (!skip) {
             try {
@@ -332,9 +343,10 @@ void ResultWriter::write() {
                 queue_.pop_front();  // done, so no composer holds it
             }
             nextJob_ = nextJob_ > batch.size() ? nextJob_ - batch.size() : 0;
+            heldBack = untaken_ > 0 && idle_ > 0;
         }
         written_.notify_one();
-        jobWaiting_.notify_all();  // composers held back by the budget
+        if (heldBack) jobWaiting_.notify_all();  // composers held back by the budget
         for (std::unique_ptr<Slot>& slot : written) {
             giveBack(slot->before);
             giveBack(slot->composed);

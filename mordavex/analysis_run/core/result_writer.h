@@ -151,6 +151,8 @@ private:
     std::size_t nextJob_ = 0;                  // queue_ index from which composers look for work
     std::size_t held_ = 0;                     // bytes of the blocks in queue_
     std::size_t uncomposed_ = 0;               // jobs in queue_ not yet composed
+    std::size_t untaken_ = 0;                  // jobs in queue_ no composer has taken
+    std::size_t idle_ = 0;                     // composers waiting for a job
     std::size_t composedBytes_ = 0, composedJobs_ = 0;  // for what a job's lines take
     std::size_t handedOver_ = 0;               // hand-overs so far
     std::size_t reached_ = 0;                  // the last hand-over whose after-work began

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <exception>
 #include <new>
+#include <system_error>
 #include <condition_variable>
 #include <mutex>
 #include <utility>
@@ -64,9 +65,10 @@ void removeEarlierFile(const fs::path& file) {
 // later one. Each save replaces the file whole and waits for the disk, which may take longer
 // than writing many stages while the disk is busy with the run's files, so the saves are made
 // by a thread of their own and never hold up the writing: it names the last complete stage,
-// then waits four times what that save took (kInterval at least) before the next. finish()
-// names the last complete stage when the stage loop ends, failed or not; a save that failed is
-// the run's failure there.
+// then waits four times what that save took (kInterval at least) before the next. close() has
+// it name the last complete stage at once and end, while the run writes on; finish() waits for
+// that (or names the stage itself when the stage loop failed). A save that failed is the run's
+// failure there.
 class StageCount {
 public:
     explicit StageCount(fs::path file) : file_(std::move(file)) {}
@@ -88,9 +90,18 @@ public:
         }
         changed_.notify_one();
     }
-    // Stops the saving thread and names the last complete stage; throws the first failed save.
+    // No stage completes after this: the saving thread names the last one now, then ends.
+    void close() {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        changed_.notify_one();
+    }
+    // Waits for the last complete stage to be named; throws the first failed save.
     void finish() {
-        stop();
+        close();
+        if (saver_.joinable()) saver_.join();
         if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         if (completed_ != named_) save(completed_);
     }
@@ -109,8 +120,8 @@ private:
     void saveWhileRunning() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [&] { return stopping_ || completed_ != named_; });
-            if (stopping_ || failure_) return;
+            changed_.wait(lock, [&] { return stopping_ || closing_ || completed_ != named_; });
+            if (stopping_ || completed_ == named_) return;  // closing, every stage named
             const int stage = completed_;
             lock.unlock();
             const auto begin = Clock::now();
@@ -127,7 +138,7 @@ private:
                 return;
             }
             changed_.wait_until(lock, end + std::max<Clock::duration>(kInterval, 4 * (end - begin)),
-                                [&] { return stopping_; });
+                                [&] { return stopping_ || closing_; });
         }
     }
     void save(int stage) {
@@ -141,7 +152,42 @@ private:
     std::thread saver_;
     int completed_ = 0;
     int named_ = -1;  // -1: no count file
-    bool stopping_ = false;
+    bool closing_ = false, stopping_ = false;
+    std::exception_ptr failure_;
+};
+
+// The copy of TResultm.txt as it ends at "END", made and synced beside the envelope phase, which
+// goes on appending to the file past the bytes copied.
+class DisplacementCopy {
+public:
+    DisplacementCopy() = default;
+    ~DisplacementCopy() {
+        if (copier_.joinable()) copier_.join();
+    }
+    DisplacementCopy(const DisplacementCopy&) = delete;
+    DisplacementCopy& operator=(const DisplacementCopy&) = delete;
+
+    void start(fs::path from, fs::path to, long long length) {
+        try {
+            copier_ = std::thread([this, from, to, length] {
+                try {
+                    results::copyResultFile(from, to, length);
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            results::copyResultFile(from, to, length);  // no thread to spare: made here
+        }
+    }
+    // Waits for the copy; throws what failed it.
+    void finish() {
+        if (copier_.joinable()) copier_.join();
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    std::thread copier_;
     std::exception_ptr failure_;
 };
 
@@ -252,6 +298,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     ResultFile stageTable(folder / results::kStageTableFile);
     ResultFile stageLoads(folder / results::kStageLoadFile);
     results::Envelopes envelopes(0, 0, 0);  // sized when the model is read
+    DisplacementCopy copy;
     double envelopeStart = 0;
     {
         ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
@@ -260,11 +307,12 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
             for (int f = 0; f < ResultWriter::kFileCount; ++f)
                 results::writeEndLine(output.sink(static_cast<ResultWriter::File>(f)));
             // After "END": the last stage named and the copy of TResultm.txt as it ends there,
-            // on the writer thread while the envelope parts are composed. Every stage's rows are
-            // in the envelopes once the writer has come this far.
+            // beside the envelope phase. Every stage's rows are in the envelopes once the writer
+            // has come this far.
             const std::size_t end = output.post({}, [&] {
-                count.finish();
-                results::copyResultFile(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile);
+                count.close();
+                copy.start(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile,
+                           displacement.size());
             });
             envelopeStart = secondsSince(start);
             observer.envelopePhaseStarted();
@@ -294,6 +342,8 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     report.close();
     displacement.close();
     stress.close();
+    count.finish();
+    copy.finish();
 
     summary.timings.total = secondsSince(start);
     summary.timings.envelope = summary.timings.total - envelopeStart;

@@ -1,11 +1,14 @@
 #include "mordavex/analysis_run/results/result_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -252,13 +255,35 @@ void writeStageCountFile(const std::filesystem::path& file, int stage) {
 }
 
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
+    copyResultFile(from, to, -1);
+}
+
+void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to, long long length) {
+    int fd;
+    do {
+        fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     molva::text::ReplacingFile copy(to);
     std::string chunk(std::size_t{1} << 20, '\0');
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
-        copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
-    if (in.bad()) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
+    long long offset = 0;
+    while (length < 0 || offset < length) {
+        const std::size_t want =
+            length < 0 ? chunk.size() : static_cast<std::size_t>(std::min<long long>(length - offset, chunk.size()));
+        const ssize_t n = ::pread(fd, chunk.data(), want, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
+        if (n == 0) {
+            if (length < 0) break;
+            throw molva::text::fileError(molva::text::FileAction::Read, from, EIO);  // shorter than written
+        }
+        copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
+        offset += n;
+    }
     copy.commit();
 }
 

@@ -72,5 +72,8 @@ void writeStageCountFile(const std::filesystem::path& file, int stage);
 // Copies a file byte for byte, replacing the target through text::ReplacingFile, so a failed
 // copy leaves the earlier target in place. Throws FileError.
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// The same for the first `length` bytes of `from`, which may grow meanwhile; a file that holds
+// fewer fails the copy.
+void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to, long long length);
 
 }  // namespace molva::mordavex::results

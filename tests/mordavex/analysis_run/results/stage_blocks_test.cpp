@@ -213,5 +213,33 @@ TEST(StageBlocks, FailedCopyLeavesTheEarlierCopyInPlace) {
     EXPECT_FALSE(std::filesystem::exists(folder / "TResultc.txt.part"));
 }
 
+// The copy taken at "END" holds the file as far as it was then, though the file has grown; a
+// file shorter than that fails the copy and keeps the earlier one.
+TEST(StageBlocks, CopyOfTheBytesUpToAGivenLength) {
+    // Beyond the copy's one-megabyte pieces, so the length cuts a later piece.
+    std::string bytes;
+    for (int i = 0; bytes.size() < (std::size_t{3} << 20); ++i) bytes += std::to_string(i) + "\r\n";
+    const struct {
+        long long length;
+        bool copied;
+    } cases[] = {{0, true}, {5, true}, {(1LL << 20) + 3, true}, {static_cast<long long>(bytes.size()), true},
+                 {static_cast<long long>(bytes.size()) + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        TempFolder folder;
+        molva::text::writeFileCp936(folder / kDisplacementFile, bytes);
+        molva::text::writeFileCp936(folder / kDisplacementCopyFile, "earlier\r\n");
+        if (c.copied) {
+            copyResultFile(folder / kDisplacementFile, folder / kDisplacementCopyFile, c.length);
+            EXPECT_EQ(readBytes(folder / kDisplacementCopyFile), bytes.substr(0, static_cast<std::size_t>(c.length)));
+        } else {
+            EXPECT_THROW(copyResultFile(folder / kDisplacementFile, folder / kDisplacementCopyFile, c.length),
+                         molva::text::FileError);
+            EXPECT_EQ(readBytes(folder / kDisplacementCopyFile), "earlier\r\n");
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder / "TResultc.txt.part"));
+    }
+}
+
 }  // namespace
 }  // namespace molva::mordavex::results::testing
