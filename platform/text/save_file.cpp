@@ -143,6 +143,11 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
+void removeLeftOverSaves(const fs::path& target) {
+    const fs::path real = followLinks(target);
+    removeLeftOvers(real.has_parent_path() ? real.parent_path() : fs::path("."), temporaryStem(real));
+}
+
 SaveError::SaveError(const fs::path& target, std::string reason_, int error)
     : FileError("文件 " + target.string() + " 未能保存：" + reason_, target.string(), error),
       reason(std::move(reason_)) {}

@@ -68,6 +68,10 @@ void saveFile(const std::filesystem::path& target, std::string_view bytes, Acces
 // UTF-8 text saved as CP936; a text the code page cannot hold touches nothing (EncodingError).
 void saveFileCp936(const std::filesystem::path& target, std::string_view utf8);
 
+// Removes the temporary files that killed saves of `target` left beside it (the next save of
+// the target does so too); for a file that is removed rather than saved again.
+void removeLeftOverSaves(const std::filesystem::path& target);
+
 // The reason of a failed save as the user reads it: a SaveError's reason, a text the code page
 // cannot hold, a system error.
 std::string saveFailureReason(const std::exception& error);

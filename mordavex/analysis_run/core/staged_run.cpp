@@ -54,6 +54,7 @@ class QuietObserver final : public RunObserver {};
 // goes before the run empties them, so no reader pairs it with this run's files (removing
 // waits for no disk, as a save would).
 void removeEarlierFile(const fs::path& file) {
+    molva::text::removeLeftOverSaves(file);
     std::error_code ec;
     fs::remove(file, ec);
     if (ec)

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 
@@ -208,6 +211,12 @@ TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
     model.stage().stage();
     fs::path copy = out() / "TResultc.txt";
     std::ofstream(copy, std::ios::binary) << "earlier copy";
+    // What a run killed while it saved the copy left beside it.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const fs::path halfCopy = out() / (".TResultc.txt." + std::to_string(gone) + "-0.part");
+    std::ofstream(halfCopy, std::ios::binary) << "half a copy";
     try {
         runModel(model, false);
         FAIL() << "the run did not fail";
@@ -223,6 +232,7 @@ TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
     EXPECT_EQ(countLines(readLines(file("TResultm.txt")), "STEP="), 3);
     // The earlier copy is gone with the earlier stage blocks; only "END" makes a new one.
     EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(halfCopy));
 }
 
 // A material without stiffness is a data error naming its record, also a cable's; no result file
