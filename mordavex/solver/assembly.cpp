@@ -44,14 +44,14 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
         const double rI = f.rotationI;
         const double rJ = f.rotationJ;
 
-        // Lower triangle in the freedoms xI, yI, θI, xJ, yJ, θJ.
-        const double k[6][6] = {
-            {kxx},
-            {kxy, kyy},
-            {-rI * kxr, rI * kyr, rI * krr},
-            {-kxx, -kxy, rI * kxr, kxx},
-            {-kxy, -kyy, -rI * kyr, kxy, kyy},
-            {-rJ * kxr, rJ * kyr, krr2, rJ * kxr, -rJ * kyr, rJ * krr},
+        // Lower triangle in the freedoms xI, yI, θI, xJ, yJ, θJ, row by row.
+        const double k[21] = {
+            kxx,
+            kxy, kyy,
+            -rI * kxr, rI * kyr, rI * krr,
+            -kxx, -kxy, rI * kxr, kxx,
+            -kxy, -kyy, -rI * kyr, kxy, kyy,
+            -rJ * kxr, rJ * kyr, krr2, rJ * kxr, -rJ * kyr, rJ * krr,
         };
         // Entry (p, q) of the store's rows lies at diagonal(p) - p + q for q <= p.
         const int base[2] = {3 * (ends.nodeI - 1), 3 * (ends.nodeJ - 1)};
@@ -61,9 +61,10 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
             row[a] = store.rowOf(base[a / 3] + a % 3 + 1);
             from[a] = store.diagonal(row[a]) - row[a];
         }
+        const double* term = k;
         for (int a = 0; a < 6; ++a)
             for (int b = 0; b <= a; ++b)
-                profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += k[a][b];
+                profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += *term++;
     }
     for (int k = 1; k <= store.equations(); ++k) {
         double& d = profile[store.diagonal(store.rowOf(k))];
