@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "mordavex/solver/run_data_error.h"
@@ -22,6 +24,7 @@ double modulusFactor(const AnalysisModel& model, int e) {
 void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
     const int stage = model.stageNumber;
     std::vector<unsigned char> touched(static_cast<std::size_t>(model.nodeCount) + 1, 0);
+    double* const profile = store.data();
     for (int e = 1; e <= model.elementCount; ++e) {
         if (!model.elementActive(e, stage)) continue;
         const auto& ends = model.elementEnds[e];
@@ -41,27 +44,30 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
         const double rI = f.rotationI;
         const double rJ = f.rotationJ;
 
-        // Lower triangle in the freedoms xI, yI, θI, xJ, yJ, θJ.
-        const double k[6][6] = {
-            {kxx},
-            {kxy, kyy},
-            {-rI * kxr, rI * kyr, rI * krr},
-            {-kxx, -kxy, rI * kxr, kxx},
-            {-kxy, -kyy, -rI * kyr, kxy, kyy},
-            {-rJ * kxr, rJ * kyr, krr2, rJ * kxr, -rJ * kyr, rJ * krr},
+        // Lower triangle in the freedoms xI, yI, θI, xJ, yJ, θJ, row by row.
+        const double k[21] = {
+            kxx,
+            kxy, kyy,
+            -rI * kxr, rI * kyr, rI * krr,
+            -kxx, -kxy, rI * kxr, kxx,
+            -kxy, -kyy, -rI * kyr, kxy, kyy,
+            -rJ * kxr, rJ * kyr, krr2, rJ * kxr, -rJ * kyr, rJ * krr,
         };
+        // Entry (p, q) of the store's rows lies at diagonal(p) - p + q for q <= p.
         const int base[2] = {3 * (ends.nodeI - 1), 3 * (ends.nodeJ - 1)};
-        int eq[6];
-        for (int a = 0; a < 6; ++a) eq[a] = base[a / 3] + a % 3 + 1;
+        int row[6];
+        long long from[6];
+        for (int a = 0; a < 6; ++a) {
+            row[a] = store.rowOf(base[a / 3] + a % 3 + 1);
+            from[a] = store.diagonal(row[a]) - row[a];
+        }
+        const double* term = k;
         for (int a = 0; a < 6; ++a)
-            for (int b = 0; b <= a; ++b) {
-                const int hi = eq[a] > eq[b] ? eq[a] : eq[b];
-                const int lo = eq[a] > eq[b] ? eq[b] : eq[a];
-                store.at(hi, lo) += k[a][b];
-            }
+            for (int b = 0; b <= a; ++b)
+                profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += *term++;
     }
     for (int k = 1; k <= store.equations(); ++k) {
-        double& d = store.at(k, k);
+        double& d = profile[store.diagonal(store.rowOf(k))];
         const bool guarded = std::fabs(d) < 1e-12;
         if (guarded) d = AnalysisModel::kPenalty;
         // Rotations of pin-jointed nodes are meant to be held by the guard; translations are not.
@@ -78,22 +84,22 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
 
 namespace {
 
-// The inputs of an assembly, compared with a record of earlier ones and written over it value by
-// value: bit for bit, since the same bits in give the same stiffness out.
+// The inputs of an assembly, compared with a record of earlier ones and written over it a group
+// of values at a time: bit for bit, since the same bits in give the same stiffness out.
 class InputRecord {
 public:
     explicit InputRecord(std::vector<double>& record) : record_(record) {}
-    void add(double v) {
-        if (next_ < record_.size()) {
-            double& kept = record_[next_++];
-            if (same_ && std::memcmp(&kept, &v, sizeof v) == 0) return;
-            same_ = false;
-            kept = v;
+    template <std::size_t N>
+    void add(const double (&values)[N]) {
+        constexpr std::size_t bytes = N * sizeof(double);
+        if (same_ && next_ + N <= record_.size() && std::memcmp(record_.data() + next_, values, bytes) == 0) {
+            next_ += N;
             return;
         }
         same_ = false;
-        record_.push_back(v);
-        ++next_;
+        if (next_ + N > record_.size()) record_.resize(next_ + N);
+        std::memcpy(record_.data() + next_, values, bytes);
+        next_ += N;
     }
     // True when every input was what the record held, and no more.
     bool finish() {
@@ -110,29 +116,28 @@ private:
     bool same_ = true;
 };
 
-// Everything AssembleStiffness reads, value by value, in the order it reads it: the active
-// elements with their ends, end codes, modulus factor and type terms, and the active supports.
-// Returns whether the record held exactly these.
+// Everything AssembleStiffness reads, in the order it reads it: the active elements with their
+// ends, end codes, modulus factor and type terms, and the active supports. Returns whether the
+// record held exactly these.
 bool recordAssemblyInputs(const AnalysisModel& model, std::vector<double>& record) {
     const int stage = model.stageNumber;
     InputRecord in(record);
-    in.add(model.nodeCount);
+    in.add({static_cast<double>(model.nodeCount)});
     for (int e = 1; e <= model.elementCount; ++e) {
         if (!model.elementActive(e, stage)) continue;
         const auto& ends = model.elementEnds[e];
         const auto& def = model.elementDefinitions[e];
-        for (double v : {static_cast<double>(e), static_cast<double>(ends.nodeI), static_cast<double>(ends.nodeJ),
-                         static_cast<double>(def[5]), static_cast<double>(def[6]), modulusFactor(model, e)})
-            in.add(v);
         const auto& t = model.typeTerms[ends.type];
-        for (auto v = t.begin() + 1; v != t.end(); ++v) in.add(*v);
+        static_assert(std::tuple_size_v<std::decay_t<decltype(t)>> == 10);
+        in.add({static_cast<double>(e), static_cast<double>(ends.nodeI), static_cast<double>(ends.nodeJ),
+                static_cast<double>(def[5]), static_cast<double>(def[6]), modulusFactor(model, e), t[1], t[2], t[3],
+                t[4], t[5], t[6], t[7], t[8], t[9]});
     }
-    in.add(-1);  // the supports follow
+    in.add({-1.0});  // the supports follow
     for (int s = 1; s <= model.supportCount; ++s) {
         if (!model.supportActive(s, stage)) continue;
         const auto& place = model.supportPlaces[s];
-        for (double v : {static_cast<double>(s), static_cast<double>(place.node), static_cast<double>(place.direction)})
-            in.add(v);
+        in.add({static_cast<double>(s), static_cast<double>(place.node), static_cast<double>(place.direction)});
     }
     return in.finish();
 }

@@ -110,6 +110,7 @@ SkylineStore::SkylineStore(const AnalysisModel& model, const std::vector<int>& p
             for (int c = first_[i]; c < i; ++c) columnRows_[fill[c]++] = i;
     }
     quotient_.assign(static_cast<std::size_t>(kBlock) * (equations_ + 1), 0.0);
+    pivots_.assign(static_cast<std::size_t>(equations_) + 2, 0.0);
     floating_.assign(static_cast<std::size_t>(equations_) + 1, 0);
 }
 
@@ -128,7 +129,7 @@ std::size_t SkylineStore::memoryBytes() const {
            heldInputs_.capacity() * sizeof(double) + diag_.capacity() * sizeof(long long) +
            first_.capacity() * sizeof(int) + offset_.capacity() * sizeof(long long) +
            columnStart_.capacity() * sizeof(long long) + columnRows_.capacity() * sizeof(int) +
-           quotient_.capacity() * sizeof(double) + floating_.capacity();
+           (quotient_.capacity() + pivots_.capacity()) * sizeof(double) + floating_.capacity();
 }
 
 namespace {
@@ -344,69 +345,28 @@ void SkylineStore::factorise(SkylineStore& store, int first, int last) {
 
 namespace {
 
-// Forward reduction: R(b) less (S(b, i) / S(i, i)) R(i) for i rising from F(b) to b - 1. As in
-// the factorisation, eight rows go side by side over the columns left of their block (lanes
-// masked to +0 before their row starts), then each row adds its terms of the block in turn.
+// Forward reduction: R(b) less (S(b, i) / S(i, i)) R(i) for i rising from F(b) to b - 1, a row
+// after the other. The quotients of a row's contiguous entries are taken two at a time against
+// the pivots gathered into `pivots` (pivots[i] = S(i, i)): no lane waits for a row to begin, so
+// the divisions, which bound this loop, are all of them needed. The chain of one row's
+// subtractions overlaps the next row's divisions.
 // Dividing here again costs less than keeping the factorisation's quotients: that store stream
 // slows every factorisation more than the divisions slow the reductions that follow it.
 void ReduceRightHandSide(const double* s, const long long* offset, const int* firstColumn, double* r, int first,
-                         int last) {
-    constexpr int kLanes = 8;
-    // Row b as an array indexed by column: row(b)[c] = S(b, c).
-    auto row = [&](int b) { return s + offset[b]; };
-    for (int b0 = first; b0 <= last; b0 += kLanes) {
-        const int rows = std::min(kLanes, last - b0 + 1);
-        const double* rb[kLanes];
-        int lane[kLanes], start[kLanes], count = 0;
-        alignas(16) double v[kLanes] = {};
-        alignas(16) std::uint64_t active[kLanes] = {};
-        for (int l = 0; l < kLanes; ++l) {
-            const int b = b0 + std::min(l, rows - 1);
-            rb[l] = row(b);  // rb[l][i] = S(b, i)
-            if (l >= rows) continue;
-            v[l] = r[b];
-            const int from = firstColumn[b];
-            if (from >= b0) continue;
-            int at = count++;
-            for (; at > 0 && start[at - 1] > from; --at) {
-                start[at] = start[at - 1];
-                lane[at] = lane[at - 1];
-            }
-            start[at] = from;
-            lane[at] = l;
+                         int last, double* pivots) {
+    // A row of the range may reach back before the range.
+    for (int i = 1; i <= last; ++i) pivots[i] = s[offset[i] + i];
+    for (int b = first; b <= last; ++b) {
+        const double* const rb = s + offset[b];  // rb[i] = S(b, i)
+        double v = r[b];
+        int i = firstColumn[b];
+        for (; i + 1 < b; i += 2) {
+            const __m128d t = _mm_mul_pd(_mm_div_pd(_mm_loadu_pd(rb + i), _mm_loadu_pd(pivots + i)), _mm_loadu_pd(r + i));
+            v -= _mm_cvtsd_f64(t);
+            v -= _mm_cvtsd_f64(_mm_unpackhi_pd(t, t));
         }
-        __m128d v0 = _mm_load_pd(v), v1 = _mm_load_pd(v + 2), v2 = _mm_load_pd(v + 4), v3 = _mm_load_pd(v + 6);
-        int i = count > 0 ? start[0] : b0;
-        for (int next = 0; i < b0;) {
-            while (next < count && start[next] <= i) active[lane[next++]] = ~std::uint64_t{0};
-            const int stop = next < count ? start[next] : b0;
-            const __m128d m0 = _mm_load_pd(reinterpret_cast<const double*>(active));
-            const __m128d m1 = _mm_load_pd(reinterpret_cast<const double*>(active + 2));
-            const __m128d m2 = _mm_load_pd(reinterpret_cast<const double*>(active + 4));
-            const __m128d m3 = _mm_load_pd(reinterpret_cast<const double*>(active + 6));
-            for (; i < stop; ++i) {
-                const __m128d pivot = _mm_set1_pd(row(i)[i]);
-                const __m128d x = _mm_set1_pd(r[i]);
-                auto term = [&](int l, __m128d m) {
-                    const __m128d entry = _mm_loadh_pd(_mm_load_sd(rb[l] + i), rb[l + 1] + i);
-                    return _mm_and_pd(_mm_mul_pd(_mm_div_pd(entry, pivot), x), m);
-                };
-                v0 = _mm_sub_pd(v0, term(0, m0));
-                v1 = _mm_sub_pd(v1, term(2, m1));
-                v2 = _mm_sub_pd(v2, term(4, m2));
-                v3 = _mm_sub_pd(v3, term(6, m3));
-            }
-        }
-        _mm_store_pd(v, v0);
-        _mm_store_pd(v + 2, v1);
-        _mm_store_pd(v + 4, v2);
-        _mm_store_pd(v + 6, v3);
-        for (int l = 0; l < rows; ++l) {
-            const int b = b0 + l;
-            double t = v[l];
-            for (int c = std::max(firstColumn[b], b0); c < b; ++c) t -= (rb[l][c] / row(c)[c]) * r[c];
-            r[b] = t;
-        }
+        if (i < b) v -= (rb[i] / pivots[i]) * r[i];
+        r[b] = v;
     }
 }
 
@@ -447,18 +407,18 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     for (int k = 1; k <= equations; ++k)
         if (store.floating_[k] && r[rowOf[k]] != 0)
             throw RunDataError(equationPlace(k) + "无刚度却受荷载，结构为机构");
-    ReduceRightHandSide(s, offset, store.first_.data(), r, top, bottom);
+    ReduceRightHandSide(s, offset, store.first_.data(), r, top, bottom, store.pivots_.data());
     // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to the last (and within the
     // half-bandwidth, which every row reaching b is) whose profile holds column b, i rising.
     const long long* const columnStart = store.columnStart_.data();
     const int* const columnRows = store.columnRows_.data();
     for (int b = bottom; b >= top; --b) {
+        const int* i = columnRows + columnStart[b];
+        const int* end = columnRows + columnStart[b + 1];
+        while (end > i && end[-1] > bottom) --end;
+        const double* const atColumn = s + b;  // atColumn[offset[i]] = S(i, b)
         double v = r[b];
-        for (long long p = columnStart[b]; p < columnStart[b + 1]; ++p) {
-            const int i = columnRows[p];
-            if (i > bottom) break;
-            v -= r[i] * s[offset[i] + b];
-        }
+        for (; i < end; ++i) v -= r[*i] * atColumn[offset[*i]];
         r[b] = v / row(b)[b];
     }
     // Freedoms outside the range carry only their penalty diagonal.

@@ -129,6 +129,7 @@ private:
     std::vector<long long> columnStart_;
     std::vector<int> columnRows_;
     std::vector<double> quotient_;  // the factorisation's quotients of a block of rows, kBlock a column
+    std::vector<double> pivots_;    // [row] the diagonal, gathered for a forward reduction (one to spare)
     std::vector<unsigned char> floating_;  // [k]
     long long length_ = 0;
     int equations_ = 0;

@@ -302,6 +302,19 @@ TEST(SolveSkyline, SameBitsAsTheReferenceOnRowsThatStartApart) {
                     ASSERT_EQ(std::memcmp(got + length + k, &reference[length + k], sizeof(double)), 0)
                         << c.what << ": solution " << k << " range " << first << ".." << last;
             }
+            // Further load types on the same factorisation, as a stage solves them one after the other.
+            for (int load = 0; load < 2; ++load) {
+                for (int k = 1; k <= n; ++k) {
+                    const double v = rng() % 5 == 0 ? -0.0 : u(rng);
+                    reference[length + k] = v;
+                    apart.rhs(k) = v;
+                }
+                referenceSolve(reference, length, 2, first, last, s.store.halfBandwidth(), s.model.diagonalAddresses);
+                SolveSkyline(apart, 2, first, last);
+                for (int k = first; k <= last; ++k)
+                    ASSERT_EQ(std::memcmp(&std::as_const(apart).data()[length + k], &reference[length + k], sizeof(double)), 0)
+                        << c.what << ": load " << load << " solution " << k << " range " << first << ".." << last;
+            }
         }
     }
 }
