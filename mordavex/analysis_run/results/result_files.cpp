@@ -61,6 +61,24 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
     }));
 }
 
+// The rows of elements [begin, end), `fill` caching an element's `count` values; what they print
+// is kept for the envelope phase in `printed` when given.
+template <class Fill>
+void putElementSection(const StageSinks& out, const StageTotals& totals, std::size_t begin, std::size_t end,
+                       const NumberCache<6>& values, std::size_t count, const NumberMask& stressElement, Fill fill,
+                       std::vector<PrintedStageBlock::Element>* printed) {
+    for (std::size_t i = begin; i < end; ++i) {
+        const ElementTotal& e = totals.elements[i];
+        fill(e);
+        putElementRows(out, e, values, count, stressElement);
+        if (printed) {
+            PrintedStageBlock::Element& p = (*printed)[i];
+            p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
+            for (std::size_t k = 0; k < count; ++k) p.values[k] = values.read(k);
+        }
+    }
+}
+
 }  // namespace
 
 std::string projectNameField(std::string_view name) {
@@ -168,21 +186,11 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stageTable, elementCount);
                 writeCountLine(out.stress, elementCount);
             }
-            for (std::size_t i = begin; i < end; ++i) {
-                const ElementTotal& e = totals.elements[i];
+            putElementSection(out, totals, begin, end, values, 6, k0000, [&](const ElementTotal& e) {
                 const EndForces& f = e.forces;
                 const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
                 for (std::size_t k = 0; k < 6; ++k) values.set(k, printedForce(forces[k]), kForce);
-
-                putElementRows(out, e, values, 6, k0000);
-
-                if (printed) {
-                    PrintedStageBlock::Element& p = printed->forces[i];
-                    p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI),
-                         static_cast<double>(e.nodeJ)};
-                    for (std::size_t k = 0; k < 6; ++k) p.values[k] = values.read(k);
-                }
-            }
+            }, printed ? &printed->forces : nullptr);
             break;
 
         case TotalsSection::Stresses:
@@ -193,21 +201,11 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stress, elementCount);
                 writeCountLine(out.stageTable, elementCount);
             }
-            for (std::size_t i = begin; i < end; ++i) {
-                const ElementTotal& e = totals.elements[i];
+            putElementSection(out, totals, begin, end, values, 4, k00000, [&](const ElementTotal& e) {
                 const FlangeStresses& st = e.stresses;
                 const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
                 for (std::size_t k = 0; k < 4; ++k) values.set(k, printedStress(stresses[k]), kStress);
-
-                putElementRows(out, e, values, 4, k00000);
-
-                if (printed) {
-                    PrintedStageBlock::Element& p = printed->stresses[i];
-                    p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI),
-                         static_cast<double>(e.nodeJ)};
-                    for (std::size_t k = 0; k < 4; ++k) p.values[k] = values.read(k);
-                }
-            }
+            }, printed ? &printed->stresses : nullptr);
             break;
 
         case TotalsSection::Supports:
