@@ -16,6 +16,7 @@
 #include "platform/ui/scripted_desktop.h"
 #include "quenit/calculation_window/yunsuan.h"
 #include "tests/quenit/tendon_table/quenit_fixture.h"
+#include "tests/support/pipe_text.h"
 #include "tools/tendon_sample/tendon_sample.h"
 
 using namespace quenit_test;
@@ -63,10 +64,7 @@ TEST(TendonSample, AFileSizeLimitLeavesTheOldFileAndSaysSo) {
         _exit(127);
     }
     close(errors[1]);
-    std::string said;
-    char buffer[1024];
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
-    close(errors[0]);
+    const std::string said = molva::testing::readPipeToEnd(errors[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

@@ -33,6 +33,7 @@
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
+#include "tests/support/pipe_text.h"
 #include "tests/support/test_desktop.h"
 #include "tests/x11/x11_driver.h"
 
@@ -185,10 +186,7 @@ std::string outputOf(const std::vector<std::string>& argv) {
         _exit(127);
     }
     close(out[1]);
-    std::string text;
-    char buffer[1024];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
+    std::string text = molva::testing::readPipeToEnd(out[0]);
     waitpid(pid, nullptr, 0);
     return text;
 }

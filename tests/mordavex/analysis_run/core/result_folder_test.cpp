@@ -19,6 +19,7 @@
 #include "mordavex/analysis_run/core/result_folder.h"
 #include "platform/text/file_size_limit.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
+#include "tests/support/pipe_text.h"
 
 namespace fs = std::filesystem;
 using namespace molva::mordavex;
@@ -145,10 +146,7 @@ std::string runUnderFileSizeLimit(const fs::path& data, const fs::path& out, rli
         _exit(0);
     }
     close(pipeFds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
+    std::string text = molva::testing::readPipeToEnd(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run ended by a signal";
@@ -184,7 +182,9 @@ TEST(ResultFolder, ARunThatCannotWriteNamesTheFileAndTheReason) {
         EXPECT_EQ(file.parent_path(), out) << text;
         // A result file written in place stops at the limit; a copy through a temporary file is
         // not there at all.
-        if (fs::exists(file)) EXPECT_EQ(fs::file_size(file), limit) << text;
+        if (fs::exists(file)) {
+            EXPECT_EQ(fs::file_size(file), limit) << text;
+        }
         for (const auto& [name, bytes] : filesIn(out)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
     }
 }

@@ -18,6 +18,7 @@
 #include "mordavex/solver/run_data_error.h"
 #include "platform/text/result_folder_lock.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
+#include "tests/support/pipe_text.h"
 
 namespace fs = std::filesystem;
 using namespace molva::mordavex;
@@ -61,9 +62,7 @@ public:
     }
     Outcome finish() {
         Outcome outcome;
-        char buffer[4096];
-        for (ssize_t n; (n = read(errors_, buffer, sizeof buffer)) > 0;) outcome.errors.append(buffer, n);
-        close(errors_);
+        outcome.errors = molva::testing::readPipeToEnd(errors_);
         int status = 0;
         waitpid(pid_, &status, 0);
         outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
