@@ -10,11 +10,13 @@
 // Prints per run the whole run, solving, factorising, composing (the composer threads' time
 // summed), writing (the writer thread's) and the envelope phase, whole run / solving, composing /
 // solving, the factorisations made and skipped, the profiles of the user's numbering
-// and of the solver's order; then random numbering / natural numbering, and the bytes written
-// against writing the same bytes with no formatting.
+// and of the solver's order; then random numbering / natural numbering, the bytes written
+// against writing the same bytes with no formatting, and bridge_200 run again into the folder of
+// an earlier run.
 //
 // bench_run_model --write_models=FOLDER writes the structure data files of the runs and ends.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -318,6 +320,19 @@ void BM_Run(benchmark::State& state, const Model* model) {
     }
 }
 
+// bridge_200 run again into the folder of an earlier run whose files are on the disk, as a user
+// runs a model again after changing it.
+double againSeconds = 0;
+void BM_RunAgain(benchmark::State& state, const Model* model) {
+    Scratch scratch;
+    const fs::path data = scratch.path / "model.doc";
+    writeStructureFile(model->file, data);
+    run::RunStagedAnalysis({data, scratch.path / "out"});
+    ::sync();
+    for (auto _ : state) againSeconds = run::RunStagedAnalysis({data, scratch.path / "out"}).timings.total;
+    state.counters["total_s"] = againSeconds;
+}
+
 void printSummaries() {
     std::printf("\n%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %8s %6s %6s\n", "run", "stages", "profile", "solver's",
                 "whole", "solving", "factor.", "compose", "write", "envel.", "whole/", "compose/", "factor", "skipped");
@@ -343,6 +358,10 @@ void printSummaries() {
     if (const auto b = summaries().find("bridge_200"); b != summaries().end() && plainWriteSeconds > 0)
         std::printf("bridge_200: %.1f MB written; the same bytes written plainly %.3f s; run / plain write %.1f\n",
                     bytesWritten / 1e6, plainWriteSeconds, b->second.timings.total / plainWriteSeconds);
+    if (const auto b = summaries().find("bridge_200"); b != summaries().end() && againSeconds > 0)
+        std::printf("bridge_200 run again into its folder, the earlier files on the disk: whole %.2f s, %.2f of a "
+                    "run into an empty folder\n",
+                    againSeconds, againSeconds / b->second.timings.total);
 }
 
 }  // namespace
@@ -359,6 +378,9 @@ int main(int argc, char** argv) {
     }
     for (const Model& m : models())
         benchmark::RegisterBenchmark(("run/" + m.name).c_str(), BM_Run, &m)->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::RegisterBenchmark("run_again/bridge_200", BM_RunAgain, &models().front())
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printSummaries();

@@ -1,6 +1,7 @@
 #include "mordavex/analysis_run/core/result_sink.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -44,6 +45,20 @@ long long allowedBytes(const std::filesystem::path& path, long long written, lon
     throw molva::text::fileError(molva::text::FileAction::Write, path, error);
 }
 
+// An earlier run's file is unlinked and made anew rather than emptied: a file emptied while its
+// blocks are on the disk has ext4 (auto_da_alloc) push all its new contents out when it is
+// closed, and every later sync waits for them; a run into its own folder took half as long
+// again. A file that is not plainly the runs' own (a link, another owner's, one this process
+// may not write) is emptied in place, as before. Returns the permissions to keep, or -1.
+int unlinkEarlierFile(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return -1;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) return -1;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return -1;
+    if (::unlink(path.c_str()) != 0) return -1;  // emptied by the open instead
+    return static_cast<int>(st.st_mode & 07777);
+}
+
 }  // namespace
 
 namespace testing {
@@ -58,10 +73,12 @@ void clearResultFileLimit() { limitResultFile({}, 0, 0); }
 }  // namespace testing
 
 ResultFile::ResultFile(const std::filesystem::path& path) : path_(path) {
+    const int keptMode = unlinkEarlierFile(path);
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) fail(path, errno);
+    if (keptMode >= 0) ::fchmod(fd_, static_cast<mode_t>(keptMode));  // a mode it cannot take stays the new file's
 }
 
 ResultFile::~ResultFile() {

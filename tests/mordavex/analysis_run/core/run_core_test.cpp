@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -384,6 +385,41 @@ TEST_F(RunCoreTest, TheCableStayedFixtureWritesTheGoldenFiles) {
         EXPECT_EQ(readLines(file(name)).back(), "TEND") << name;
     for (const char* name : {"TResultt.txt", "TResultf.txt", "TResultc.txt"})
         EXPECT_EQ(readLines(file(name)).back(), "END") << name;
+}
+
+// A run into a folder of earlier files writes what a run into an empty folder writes. A plain
+// file of the runs' own keeps its permissions; a file reached through a symbolic link or a
+// second name is written through it, as an emptied file always was.
+TEST_F(RunCoreTest, AnEarlierRunsFilesAreReplacedAndLinksWrittenThrough) {
+    const fs::path lone = folder.path() / "lone";
+    fs::create_directories(lone);
+    cableStayedModel().write(dataFile());
+    run::RunStagedAnalysis({dataFile(), lone});
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string earlier(100000, 'x');  // longer than any new file: nothing of it may stay
+    for (const char* name : kRunFiles) std::ofstream(out() / name, std::ios::binary) << earlier;
+    fs::permissions(file("TResults.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::remove(file("TResult.doc"));
+    std::ofstream(elsewhere / "linked.doc", std::ios::binary) << earlier;
+    fs::create_symlink(elsewhere / "linked.doc", file("TResult.doc"));
+    fs::remove(file("TResultt.txt"));
+    std::ofstream(elsewhere / "second.txt", std::ios::binary) << earlier;
+    fs::create_hard_link(elsewhere / "second.txt", file("TResultt.txt"));
+    std::ifstream heldOpen(file("TResultm.txt"), std::ios::binary);
+
+    run::RunStagedAnalysis({dataFile(), out()});
+    for (const char* name : kRunFiles) EXPECT_EQ(readBytes(file(name)), readBytes(lone / name)) << name;
+    EXPECT_TRUE(fs::is_symlink(file("TResult.doc")));
+    EXPECT_EQ(readBytes(elsewhere / "linked.doc"), readBytes(lone / "TResult.doc"));
+    EXPECT_EQ(readBytes(elsewhere / "second.txt"), readBytes(lone / "TResultt.txt"));
+    EXPECT_EQ(fs::status(file("TResults.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A plain file is made anew, not emptied (emptying one whose blocks are on the disk makes
+    // ext4 write all of the new contents out when it is closed): what held it open reads it whole.
+    std::ostringstream held;
+    held << heldOpen.rdbuf();
+    EXPECT_TRUE(held.str() == earlier) << "the earlier file was emptied in place";
 }
 
 TEST_F(RunCoreTest, TheSelfWeightRecordShowsTheElementItsNodesAndItsWeight) {
