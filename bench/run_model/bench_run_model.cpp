@@ -9,7 +9,8 @@
 //   numbered column by column and at random.
 // Prints per run the whole run, solving, factorising, composing (the composer threads' time
 // summed), writing (the writer thread's) and the envelope phase, whole run / solving, composing /
-// solving, the factorisations made and skipped, the profiles of the user's numbering
+// solving, the factorisations made (and of them those that kept the rows before the first changed
+// one) and skipped, the profiles of the user's numbering
 // and of the solver's order; then random numbering / natural numbering, the bytes written
 // against writing the same bytes with no formatting, and bridge_200 run again into the folder of
 // an earlier run.
@@ -334,19 +335,20 @@ void BM_RunAgain(benchmark::State& state, const Model* model) {
 }
 
 void printSummaries() {
-    std::printf("\n%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %8s %6s %6s\n", "run", "stages", "profile", "solver's",
-                "whole", "solving", "factor.", "compose", "write", "envel.", "whole/", "compose/", "factor", "skipped");
-    std::printf("%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %8s %6s %6s\n", "", "", "(user)", "profile", "s", "s", "s",
-                "s", "s", "s", "solving", "solving", "ised", "");
+    std::printf("\n%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %8s %6s %6s %7s\n", "run", "stages", "profile",
+                "solver's", "whole", "solving", "factor.", "compose", "write", "envel.", "whole/", "compose/", "factor",
+                "of them", "skipped");
+    std::printf("%-18s %6s %9s %9s %7s %7s %7s %7s %7s %7s %8s %8s %6s %6s %7s\n", "", "", "(user)", "profile", "s", "s",
+                "s", "s", "s", "s", "solving", "solving", "ised", "partly", "");
     for (const Model& m : models()) {
         const auto found = summaries().find(m.name);
         if (found == summaries().end()) continue;
         const run::RunSummary& s = found->second;
         const run::RunTimings& t = s.timings;
-        std::printf("%-18s %6d %9lld %9lld %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8.2f %8.2f %6lld %6lld\n",
+        std::printf("%-18s %6d %9lld %9lld %7.2f %7.2f %7.2f %7.2f %7.2f %7.2f %8.2f %8.2f %6lld %6lld %7lld\n",
                     m.name.c_str(), s.stages, s.storeLength, s.solverStoreLength, t.total, t.solving, t.factorising,
                     t.composing, t.writing, t.envelope, t.total / t.solving, t.composing / t.solving, s.factorisations,
-                    s.skippedFactorisations);
+                    s.partialFactorisations, s.skippedFactorisations);
     }
     for (const char* pair : {"bridge_200", "frame_30"}) {
         const auto natural = summaries().find(pair);

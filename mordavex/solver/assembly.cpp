@@ -1,5 +1,6 @@
 #include "mordavex/solver/assembly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -21,7 +22,7 @@ double modulusFactor(const AnalysisModel& model, int e) {
     return e <= model.cableCount ? model.materials[e][1] : 1.0;
 }
 
-void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
+void AssembleStiffness(const AnalysisModel& model, SkylineStore& store, int fromRow) {
     const int stage = model.stageNumber;
     std::vector<unsigned char> touched(static_cast<std::size_t>(model.nodeCount) + 1, 0);
     double* const profile = store.data();
@@ -57,16 +58,26 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
         const int base[2] = {3 * (ends.nodeI - 1), 3 * (ends.nodeJ - 1)};
         int row[6];
         long long from[6];
+        int lastRow = 0;
         for (int a = 0; a < 6; ++a) {
             row[a] = store.rowOf(base[a / 3] + a % 3 + 1);
             from[a] = store.diagonal(row[a]) - row[a];
+            lastRow = std::max(lastRow, row[a]);
         }
         const double* term = k;
-        for (int a = 0; a < 6; ++a)
-            for (int b = 0; b <= a; ++b)
-                profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += *term++;
+        if (fromRow <= 1) {
+            for (int a = 0; a < 6; ++a)
+                for (int b = 0; b <= a; ++b)
+                    profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += *term++;
+        } else if (lastRow >= fromRow) {
+            for (int a = 0; a < 6; ++a)
+                for (int b = 0; b <= a; ++b, ++term)
+                    if (std::max(row[a], row[b]) >= fromRow)
+                        profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += *term;
+        }
     }
     for (int k = 1; k <= store.equations(); ++k) {
+        if (store.rowOf(k) < fromRow) continue;
         double& d = profile[store.diagonal(store.rowOf(k))];
         const bool guarded = std::fabs(d) < 1e-12;
         if (guarded) d = AnalysisModel::kPenalty;
@@ -77,6 +88,7 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
         if (!model.supportActive(s, stage)) continue;
         const auto& place = model.supportPlaces[s];
         const int k = 3 * (place.node - 1) + place.direction;
+        if (store.rowOf(k) < fromRow) continue;
         store.at(k, k) = AnalysisModel::kPenalty;
         store.setFloating(k, false);
     }
@@ -84,76 +96,112 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store) {
 
 namespace {
 
-// The inputs of an assembly, compared with a record of earlier ones and written over it a group
-// of values at a time: bit for bit, since the same bits in give the same stiffness out.
-class InputRecord {
-public:
-    explicit InputRecord(std::vector<double>& record) : record_(record) {}
-    template <std::size_t N>
-    void add(const double (&values)[N]) {
-        constexpr std::size_t bytes = N * sizeof(double);
-        if (same_ && next_ + N <= record_.size() && std::memcmp(record_.data() + next_, values, bytes) == 0) {
-            next_ += N;
-            return;
-        }
-        same_ = false;
-        if (next_ + N > record_.size()) record_.resize(next_ + N);
-        std::memcpy(record_.data() + next_, values, bytes);
-        next_ += N;
-    }
-    // True when every input was what the record held, and no more.
-    bool finish() {
-        if (next_ != record_.size()) {
-            same_ = false;
-            record_.resize(next_);
-        }
-        return same_;
-    }
+constexpr std::size_t kElementInputs = 15;  // e, I, J, two end codes, modulus factor, nine type terms
+constexpr std::size_t kSupportInputs = 3;   // s, node, direction
 
-private:
-    std::vector<double>& record_;
-    std::size_t next_ = 0;
-    bool same_ = true;
-};
-
-// Everything AssembleStiffness reads, in the order it reads it: the active elements with their
-// ends, end codes, modulus factor and type terms, and the active supports. Returns whether the
-// record held exactly these.
-bool recordAssemblyInputs(const AnalysisModel& model, std::vector<double>& record) {
+// Everything AssembleStiffness reads, in the order it reads it: the node count, the active
+// elements with their ends, end codes, modulus factor and type terms, and the active supports.
+void recordAssemblyInputs(const AnalysisModel& model, std::vector<double>& record) {
     const int stage = model.stageNumber;
-    InputRecord in(record);
-    in.add({static_cast<double>(model.nodeCount)});
+    record.clear();
+    record.push_back(model.nodeCount);
     for (int e = 1; e <= model.elementCount; ++e) {
         if (!model.elementActive(e, stage)) continue;
         const auto& ends = model.elementEnds[e];
         const auto& def = model.elementDefinitions[e];
         const auto& t = model.typeTerms[ends.type];
         static_assert(std::tuple_size_v<std::decay_t<decltype(t)>> == 10);
-        in.add({static_cast<double>(e), static_cast<double>(ends.nodeI), static_cast<double>(ends.nodeJ),
-                static_cast<double>(def[5]), static_cast<double>(def[6]), modulusFactor(model, e), t[1], t[2], t[3],
-                t[4], t[5], t[6], t[7], t[8], t[9]});
+        const double values[kElementInputs] = {static_cast<double>(e), static_cast<double>(ends.nodeI),
+                                               static_cast<double>(ends.nodeJ), static_cast<double>(def[5]),
+                                               static_cast<double>(def[6]), modulusFactor(model, e), t[1], t[2], t[3],
+                                               t[4], t[5], t[6], t[7], t[8], t[9]};
+        record.insert(record.end(), values, values + kElementInputs);
     }
-    in.add({-1.0});  // the supports follow
+    record.push_back(-1.0);  // the supports follow
     for (int s = 1; s <= model.supportCount; ++s) {
         if (!model.supportActive(s, stage)) continue;
         const auto& place = model.supportPlaces[s];
-        in.add({static_cast<double>(s), static_cast<double>(place.node), static_cast<double>(place.direction)});
+        record.insert(record.end(), {static_cast<double>(s), static_cast<double>(place.node),
+                                     static_cast<double>(place.direction)});
     }
-    return in.finish();
+}
+
+// The first row of the store whose assembled stiffness the inputs `now` give differently from
+// the inputs `held` (bit for bit): equations + 1 when none does, 1 when the node count differs.
+// Both records list their elements and their supports by rising number, so they are walked side
+// by side; an element or support in one only changes the rows of its nodes.
+int firstChangedRow(const std::vector<double>& held, const std::vector<double>& now, const SkylineStore& store) {
+    const int equations = store.equations();
+    if (held.empty() || held[0] != now[0]) return 1;
+    int lowest = equations + 1;
+    auto nodeRow = [&](double node) {
+        const int n = static_cast<int>(node);
+        return n >= 1 && 3 * n <= equations ? store.rowOf(3 * n - 2) : 1;
+    };
+    auto changedNodes = [&](const double* entry) { lowest = std::min({lowest, nodeRow(entry[1]), nodeRow(entry[2])}); };
+    // The supports' part of a record and its entries; the elements' part before it.
+    auto walk = [&](std::size_t a, std::size_t aEnd, std::size_t b, std::size_t bEnd, std::size_t width,
+                    auto&& changed) {
+        while (a < aEnd || b < bEnd) {
+            const double* x = a < aEnd ? held.data() + a : nullptr;
+            const double* y = b < bEnd ? now.data() + b : nullptr;
+            if (x && y && x[0] == y[0]) {
+                if (std::memcmp(x, y, width * sizeof(double)) != 0) {
+                    changed(x);
+                    changed(y);
+                }
+                a += width;
+                b += width;
+            } else if (x && (!y || x[0] < y[0])) {
+                changed(x);
+                a += width;
+            } else {
+                changed(y);
+                b += width;
+            }
+        }
+    };
+    auto split = [](const std::vector<double>& r) {
+        std::size_t i = 1;
+        while (i < r.size() && r[i] != -1.0) i += kElementInputs;
+        return i;  // the separator
+    };
+    const std::size_t heldSplit = split(held), nowSplit = split(now);
+    if (heldSplit >= held.size() || nowSplit >= now.size()) return 1;
+    walk(1, heldSplit, 1, nowSplit, kElementInputs, changedNodes);
+    walk(heldSplit + 1, held.size(), nowSplit + 1, now.size(), kSupportInputs, [&](const double* entry) {
+        const int n = static_cast<int>(entry[1]), d = static_cast<int>(entry[2]);
+        const int k = 3 * (n - 1) + d;
+        lowest = std::min(lowest, k >= 1 && k <= equations ? store.rowOf(k) : 1);
+    });
+    return lowest;
 }
 
 }  // namespace
 
 void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int first, int last) {
-    const bool same = recordAssemblyInputs(model, store.assemblyInputs());
-    if (same && store.holdsFactorisation(first, last)) {
+    std::vector<double>& now = store.newAssemblyInputs();
+    recordAssemblyInputs(model, now);
+    const int changed = firstChangedRow(store.assemblyInputs(), now, store);
+    std::swap(store.assemblyInputs(), now);
+    if (changed > store.equations() && store.holdsFactorisation(first, last)) {
         store.countSkippedFactorisation();
         return;
     }
-    store.clearProfile();
-    AssembleStiffness(model, store);
+    // Rows before the first that changed keep what they hold when the store holds the
+    // factorisation over this range: each row's factorisation is made of its own row and the
+    // rows before it.
+    const int from = store.refactorisedFrom(changed, first, last);
     try {
-        SolveSkyline(store, 1, first, last);
+        if (from > 1) {
+            store.clearProfileFrom(from);
+            AssembleStiffness(model, store, from);
+            RefactoriseSkyline(store, first, last, from);
+        } else {
+            store.clearProfile();
+            AssembleStiffness(model, store);
+            SolveSkyline(store, 1, first, last);
+        }
     } catch (const RunDataError&) {
         if (!store.reordered()) throw;
         // A structure that cannot be solved is named as the user's order names it: the pivot

@@ -18,13 +18,16 @@ double modulusFactor(const AnalysisModel& model, int e);
 
 // Adds every element active in model.stageNumber into the profile (which the caller has
 // cleared), puts 1E50 on every diagonal smaller than 1E-12 and on the freedom of every active
-// support.
-void AssembleStiffness(const AnalysisModel& model, SkylineStore& store);
+// support. From row `fromRow` on only: the rows before it are left as they are (each entry
+// assembled takes the same terms in the same order either way).
+void AssembleStiffness(const AnalysisModel& model, SkylineStore& store, int fromRow = 1);
 
 // The stage stiffness assembled and factorised over first..last (AssembleStiffness on a cleared
 // profile, SolveSkyline mode 1), unless the store already holds the factorisation of the same
 // stiffness over the same range: when everything the assembly reads is bit for bit what the
-// store's factorisation was assembled from, the store is left as it is (a skipped factorisation).
+// store's factorisation was assembled from, the store is left as it is (a skipped factorisation);
+// when what changed reaches only rows from some row on, the rows before its block of rows keep
+// their factorisation and the rest is assembled and factorised again, to the same bits.
 // A reordered store that meets a pivot it cannot use reports the failure the user's order meets.
 void AssembleAndFactorise(const AnalysisModel& model, SkylineStore& store, int first, int last);
 

@@ -120,6 +120,17 @@ void SkylineStore::clearProfile() {
     holds_ = false;
 }
 
+void SkylineStore::clearProfileFrom(int from) {
+    if (from <= 1) {
+        clearProfile();
+        return;
+    }
+    std::fill(values_.begin() + 1 + diag_[from - 1], values_.begin() + 1 + length_, 0.0);
+    for (int k = 1; k <= equations_; ++k)
+        if (row_[k] >= from) floating_[k] = 0;
+    holds_ = false;
+}
+
 void SkylineStore::clearRightHandSide() {
     std::fill(values_.begin() + 1 + length_, values_.end(), 0.0);
 }
@@ -372,25 +383,58 @@ void ReduceRightHandSide(const double* s, const long long* offset, const int* fi
 
 }  // namespace
 
-void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
-    const int equations = store.equations_;
+namespace {
+
+// The rows to eliminate for equations first..last (clamped to the store): those of the range's
+// equations and the rows between them.
+void solvedRows(const SkylineStore& store, int& first, int& last, int& top, int& bottom) {
+    const int equations = store.equations();
     if (first < 1) first = 1;
     if (last > equations) last = equations;
+    top = first;
+    bottom = last;
+    if (store.reordered() && first <= last) {
+        top = equations + 1;
+        bottom = 0;
+        for (int k = first; k <= last; ++k) {
+            top = std::min(top, store.rowOf(k));
+            bottom = std::max(bottom, store.rowOf(k));
+        }
+    }
+}
+
+}  // namespace
+
+int SkylineStore::refactorisedFrom(int changed, int first, int last) const {
+    if (!holdsFactorisation(first, last)) return 0;
+    int top = 0, bottom = 0;
+    solvedRows(*this, first, last, top, bottom);
+    if (top > bottom || changed <= top) return 0;
+    // Each row's entries are made by the same chain of operations whatever block of rows it
+    // is factorised in.
+    return std::min(changed, bottom + 1);
+}
+
+void RefactoriseSkyline(SkylineStore& store, int first, int last, int from) {
+    int top = 0, bottom = 0;
+    solvedRows(store, first, last, top, bottom);
+    store.holds_ = false;
+    const auto start = std::chrono::steady_clock::now();
+    if (from <= bottom) SkylineStore::factorise(store, std::max(from, top), bottom);
+    store.count_.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++store.count_.factorised;
+    if (from > top) ++store.count_.partly;
+}
+
+void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
+    const int equations = store.equations_;
     double* const s = store.values_.data();
     const long long* const offset = store.offset_.data();
     const int* const rowOf = store.row_.data();
     // Row r as an array indexed by column: row(r)[c] = S(r, c).
     auto row = [&](int r) { return s + offset[r]; };
-    // The rows to eliminate: those of the range's equations and the rows between them.
-    int top = first, bottom = last;
-    if (store.reordered_ && first <= last) {
-        top = equations + 1;
-        bottom = 0;
-        for (int k = first; k <= last; ++k) {
-            top = std::min(top, rowOf[k]);
-            bottom = std::max(bottom, rowOf[k]);
-        }
-    }
+    int top = 0, bottom = 0;
+    solvedRows(store, first, last, top, bottom);
 
     if (mode != 2) {
         store.holds_ = false;

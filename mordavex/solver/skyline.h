@@ -29,6 +29,7 @@ long long BuildSkylineAddresses(AnalysisModel& model);
 struct FactorisationCount {
     long long factorised = 0;  // profiles factorised
     long long skipped = 0;     // re-assemblies whose stiffness was the one already factorised
+    long long partly = 0;      // of the factorised, those that kept the rows before the first changed one
     double seconds = 0;        // spent factorising
 };
 
@@ -95,6 +96,8 @@ public:
     // value, so a check takes no memory once the first stage recorded them), and the range.
     // Any change of the profile forgets the factorisation.
     std::vector<double>& assemblyInputs() { return heldInputs_; }
+    // A second record, for the inputs of the assembly being made (swapped with the held one).
+    std::vector<double>& newAssemblyInputs() { return newInputs_; }
     bool holdsFactorisation(int first, int last) const {
         return holds_ && first == heldFirst_ && last == heldLast_;
     }
@@ -105,9 +108,18 @@ public:
         holds_ = true;
     }
     void countSkippedFactorisation() { ++count_.skipped; }
+    // The row from which a factorisation over first..last is made again when the stiffness
+    // changed only in rows from `changed` on, keeping the factorised rows before it; 0 when
+    // everything is made again (the store holds no factorisation over this range, or the change
+    // reaches its first row).
+    int refactorisedFrom(int changed, int first, int last) const;
+    // Clears rows `from` on of the profile (and the floating marks of their equations), keeping
+    // the rows before it.
+    void clearProfileFrom(int from);
 
 private:
     friend void SolveSkyline(SkylineStore& store, int mode, int first, int last);
+    friend void RefactoriseSkyline(SkylineStore& store, int first, int last, int from);
     static constexpr int kBlock = 4;    // rows factorised side by side
     static constexpr int kColumns = 3;  // and their columns taken together
     SkylineStore(const AnalysisModel& model, const std::vector<int>& nodeOrder);
@@ -138,7 +150,7 @@ private:
 
     FactorisationCount count_;
     bool holds_ = false;
-    std::vector<double> heldInputs_;
+    std::vector<double> heldInputs_, newInputs_;
     int heldFirst_ = 0, heldLast_ = 0;
 };
 
@@ -153,5 +165,9 @@ private:
 // assembled diagonal (a mechanism), when a floating translation carries a load, and when a
 // solution is not finite.
 void SolveSkyline(SkylineStore& store, int mode, int first, int last);
+// SolveSkyline mode 1 for a profile whose rows before `from` (SkylineStore::refactorisedFrom)
+// hold the factorisation of rows that are as they were, and whose rows from `from` on are
+// assembled: those rows are factorised, by the same operations as a whole factorisation.
+void RefactoriseSkyline(SkylineStore& store, int first, int last, int from);
 
 }  // namespace molva::mordavex

@@ -251,6 +251,7 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
     summary.timings.factorising = store.factorisations().seconds;
     summary.factorisations = store.factorisations().factorised;
     summary.skippedFactorisations = store.factorisations().skipped;
+    summary.partialFactorisations = store.factorisations().partly;
 }
 
 // The three summaries of the report and the envelope blocks of TResultm.txt and TResults.txt,

@@ -64,6 +64,7 @@ struct RunSummary {
     long long solverStoreLength = 0;  // the profile the solver factorised (its own order when shorter)
     long long factorisations = 0;
     long long skippedFactorisations = 0;  // re-assemblies that gave the stiffness already factorised
+    long long partialFactorisations = 0;  // of the factorisations, those that kept rows before the first changed
     RunTimings timings;
 };
 

@@ -320,4 +320,70 @@ TEST(AssembleAndFactorise, AnyChangeOfWhatTheAssemblyReadsFactorisesAgain) {
     }
 }
 
+
+// Stages that change the structure in one place: the rows before the first row the change
+// reaches keep their factorisation, and the store holds, bit for bit, what a whole assembly and
+// factorisation give; a mechanism met in the rows made again is named as a whole factorisation
+// names it.
+TEST(AssembleAndFactorise, AChangeReachingLaterRowsKeepsTheRowsBeforeIt) {
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "the run's order" : "the user's order");
+        ModelPart p = grid(20, 20, own ? atRandom(20, 20, 4) : columnByColumn(20));
+        // An unsupported bar beside the frame, built in a later stage: a mechanism when it comes.
+        addNode(p, 200, 0);
+        addNode(p, 205, 0);
+        addElement(p, 402, 401);
+        p.elementStages.back().install = 3;
+        const AnalysisModel laidOutAtFirst = laidOut(p);
+        AnalysisModel m = laidOutAtFirst;
+        SkylineStore store = own ? SkylineStore::forRun(m) : SkylineStore(m);
+        ASSERT_EQ(store.reordered(), own);
+        const int n = store.equations();
+        const SkylineStore blank = own ? SkylineStore::forRun(laidOutAtFirst) : SkylineStore(laidOutAtFirst);
+        auto fresh = [&] {
+            SkylineStore f = blank;
+            AssembleStiffness(m, f);
+            return f;
+        };
+        AssembleAndFactorise(m, store, 1, n);
+        std::mt19937 rng(own ? 7 : 8);
+        std::uniform_int_distribution<int> element(1, m.elementCount - 1), support(1, m.supportCount);
+        for (int step = 0; step < 60; ++step) {
+            SCOPED_TRACE(step);
+            if (step % 3 == 2) {
+                // A support released or held again.
+                auto& released = m.supportStages[support(rng)][3];
+                released = released == m.stageNumber ? -1 : m.stageNumber;
+            } else {
+                // An element taken out or put back.
+                auto& removal = m.elementStages[element(rng)][2];
+                removal = -removal;
+            }
+            AssembleAndFactorise(m, store, 1, n);
+            SkylineStore whole = fresh();
+            SolveSkyline(whole, 1, 1, n);
+            const SkylineStore& held = store;
+            ASSERT_EQ(std::memcmp(held.data(), std::as_const(whole).data(), sizeof(double) * (held.length() + 1)), 0);
+        }
+        EXPECT_GT(store.factorisations().partly, 20);
+        EXPECT_LT(store.factorisations().partly, store.factorisations().factorised);
+
+        m.stageNumber = 3;  // the bar comes
+        std::string named = "no failure", expected = "no failure";
+        try {
+            AssembleAndFactorise(m, store, 1, n);
+        } catch (const RunDataError& e) {
+            named = e.where();
+        }
+        SkylineStore whole = fresh();
+        try {
+            AssembleAndFactorise(m, whole, 1, n);
+        } catch (const RunDataError& e) {
+            expected = e.where();
+        }
+        EXPECT_NE(expected.find("（节点40"), std::string::npos) << expected;
+        EXPECT_EQ(named, expected);
+    }
+}
+
 }  // namespace
