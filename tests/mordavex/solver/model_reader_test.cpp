@@ -8,6 +8,7 @@
 #include "mordavex/solver/run_data_error.h"
 #include "platform/text/text_file.h"
 #include "solver_test_support.h"
+#include "tests/platform/text/temp_folder.h"
 
 namespace {
 
@@ -24,16 +25,17 @@ TEST(ReadModelData, ExampleEchoAndHeadersByteForByte) {
     AnalysisModel model;
     ElementTypeLog log;
     int modulusFlag = 0, coordinateFlag = 0;
+    const molva::text::testing::TempFolder folder;
     {
-        molva::text::TextWriter report("TResult.doc"), disp("TResultm.txt"), stress("TResults.txt"),
-            table("TResultt.txt");
+        molva::text::TextWriter report(folder / "TResult.doc"), disp(folder / "TResultm.txt"),
+            stress(folder / "TResults.txt"), table(folder / "TResultt.txt");
         TextWriterSink r(report), d(disp), s(stress), t(table);
         ReadModelData(in, model, {r, d, s, t}, log, modulusFlag, coordinateFlag);
     }
-    EXPECT_EQ(readBytes("TResult.doc"), readBytes(dataDir() / "example_echo.txt"));
-    EXPECT_EQ(readBytes("TResultm.txt"), readBytes(dataDir() / "example_header.txt"));
-    EXPECT_EQ(readBytes("TResults.txt"), readBytes(dataDir() / "example_header.txt"));
-    EXPECT_EQ(readBytes("TResultt.txt"), readBytes(dataDir() / "example_keys.txt"));
+    EXPECT_EQ(readBytes(folder / "TResult.doc"), readBytes(dataDir() / "example_echo.txt"));
+    EXPECT_EQ(readBytes(folder / "TResultm.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes(folder / "TResults.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes(folder / "TResultt.txt"), readBytes(dataDir() / "example_keys.txt"));
     EXPECT_EQ(modulusFlag, 2);
     EXPECT_EQ(coordinateFlag, 2);
 
