@@ -1,6 +1,7 @@
 #include "mordavex/solver/skyline.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <chrono>
 #include <cstdint>
@@ -451,7 +452,11 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     for (int k = 1; k <= equations; ++k)
         if (store.floating_[k] && r[rowOf[k]] != 0)
             throw RunDataError(equationPlace(k) + "无刚度却受荷载，结构为机构");
-    ReduceRightHandSide(s, offset, store.first_.data(), r, top, bottom, store.pivots_.data());
+    // Rows before the first load hold +0 and keep it: each of their terms takes +0 or -0 from +0,
+    // which leaves +0. A load at one place of a structure reduces only from its first row on.
+    int loaded = top;
+    while (loaded <= bottom && std::bit_cast<std::uint64_t>(r[loaded]) == 0) ++loaded;
+    ReduceRightHandSide(s, offset, store.first_.data(), r, loaded, bottom, store.pivots_.data());
     // Back-substitution: R(b) less R(i) S(i, b) for the rows i > b up to the last (and within the
     // half-bandwidth, which every row reaching b is) whose profile holds column b, i rising.
     const long long* const columnStart = store.columnStart_.data();

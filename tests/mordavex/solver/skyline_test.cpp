@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
@@ -232,6 +234,42 @@ TEST(SolveSkyline, SameBitsAsTheReferenceEliminationOnAStayedDeck) {
                 ASSERT_EQ(mine->data()[i], reference[i]) << "profile " << i << " range " << range.first << ".." << range.last;
             for (int k = range.first; k <= range.last; ++k)
                 ASSERT_EQ(mine->rhs(k), reference[s.store.length() + k]) << "solution " << k;
+        }
+    }
+}
+
+// A stage's load lies at one place of the structure: every freedom before it holds +0 or -0. The
+// reduction skips the leading rows of +0, and the solution keeps the reference's bits, signed
+// zeros included.
+TEST(SolveSkyline, LoadsFromSomeRowOnGiveTheReferenceBits) {
+    System s = assembled(stayedDeck());
+    const int n = s.store.equations();
+    SolveSkyline(s.store, 1, 1, n);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const struct {
+        const char* what;
+        std::function<double(int)> load;  // of equation k
+    } cases[] = {
+        {"no load", [](int) { return 0.0; }},
+        {"from the middle on", [&](int k) { return k >= n / 2 ? u(rng) : 0.0; }},
+        {"one load at the last equation", [&](int k) { return k == n ? 1.0 : 0.0; }},
+        {"a -0 before the loads", [&](int k) { return k == 4 ? -0.0 : k > n / 3 ? u(rng) : 0.0; }},
+        {"loads of -0 only at first", [&](int k) { return k < 20 ? -0.0 : u(rng); }},
+        {"-0 alone", [](int k) { return k % 7 == 3 ? -0.0 : 0.0; }},
+    };
+    const long long size = s.store.length() + n + 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SkylineStore mine = s.store;
+        for (int k = 1; k <= n; ++k) mine.rhs(k) = c.load(k);
+        std::vector<double> reference(std::as_const(mine).data(), std::as_const(mine).data() + size);
+        referenceSolve(reference, s.store.length(), 2, 1, n, s.store.halfBandwidth(), s.model.diagonalAddresses);
+        SolveSkyline(mine, 2, 1, n);
+        for (int k = 1; k <= n; ++k) {
+            const double ref = reference[static_cast<std::size_t>(s.store.length() + k)];
+            ASSERT_EQ(std::memcmp(&mine.rhs(k), &ref, sizeof ref), 0) << "solution " << k << ": " << mine.rhs(k)
+                                                                       << " and " << ref;
         }
     }
 }
