@@ -2,7 +2,8 @@
 // store (SkylineStore::forRun: its own node order where that halves the profile) against, on the
 // same matrix in the same row order, LAPACK's band Cholesky (dpbtrf/dpbtrs) of OpenBLAS (single
 // thread) and of the reference LAPACK on the reference BLAS, and Eigen's SimplicialLDLT with its
-// natural ordering and with AMD. Prints every time, every ratio, the profiles and the store size
+// natural ordering and with AMD. Prints every time, every ratio, the multiplications the skyline
+// and Eigen's AMD factorisation make, the profiles and the store size
 // of a model at the limits.
 //
 // The LAPACKs are loaded by their paths (Debian's OpenBLAS and reference packages), each with its
@@ -350,6 +351,36 @@ int main(int argc, char** argv) {
                 std::printf(" %16s", "-");
         }
         std::printf("\n");
+    }
+    // Why the skyline trails a fill-reducing sparse factorisation where it does: the multiplications
+    // each factorisation makes. The profile store computes every entry of its rows from their first
+    // column, zero or not; AMD's factor holds only the entries its order fills.
+    std::printf("\nmultiplications of the factorisation, millions (skyline: every entry of the profile from its "
+                "row's first column; Eigen AMD: its factor's entries)\n%-22s %16s %16s %16s %16s\n",
+                "matrix", "skyline", "eigen_amd", "skyline/amd", "time skyline/amd");
+    for (Model& s : models) {
+        const Case& c = *cases()[s.name];
+        const int n = c.store.equations();
+        double profileWork = 0;
+        for (int b = 1; b <= n; ++b)
+            for (int i = c.store.firstColumn(b); i < b; ++i)
+                profileWork += i - std::max(c.store.firstColumn(b), c.store.firstColumn(i)) + 1;
+        Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Eigen::AMDOrdering<int>> ldlt(c.sparse);
+        const auto& factor = ldlt.matrixL().nestedExpression();
+        double amdWork = 0;
+        for (int j = 0; j < factor.outerSize(); ++j) {
+            double below = 0;
+            for (Eigen::SparseMatrix<double>::InnerIterator it(factor, j); it; ++it)
+                if (it.row() > j) ++below;
+            amdWork += below * (below + 3) / 2;
+        }
+        const double sky = reporter.times["skyline/" + s.name], amd = reporter.times["eigen_amd/" + s.name];
+        std::printf("%-22s %16.2f %16.2f %16.2f", s.name.c_str(), profileWork / 1e6, amdWork / 1e6,
+                    profileWork / amdWork);
+        if (sky > 0 && amd > 0)
+            std::printf(" %16.2f\n", sky / amd);
+        else
+            std::printf(" %16s\n", "-");
     }
     if (const double random = reporter.times["skyline/frame_950n_random"], natural = reporter.times["skyline/frame_950n"];
         random > 0 && natural > 0)
