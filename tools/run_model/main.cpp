@@ -33,9 +33,10 @@ int main(int argc, char** argv) {
         const run::RunSummary summary = run::RunInResultFolder({data, folder});
         std::printf("%s: %d stages, %d supports released, %.3f s\n", summary.projectName.c_str(), summary.stages,
                     summary.releases, summary.timings.total);
-        std::printf("profile %lld entries (the node numbering's %lld); %lld factorisations, %lld not repeated\n",
+        std::printf("profile %lld entries (the node numbering's %lld); %lld factorisations (%lld of them from the "
+                    "first changed row on), %lld not repeated\n",
                     summary.solverStoreLength, summary.storeLength, summary.factorisations,
-                    summary.skippedFactorisations);
+                    summary.partialFactorisations, summary.skippedFactorisations);
         return 0;
     } catch (const molva::mordavex::RunDataError& e) {
         std::string text;
