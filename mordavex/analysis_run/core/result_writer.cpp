@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "mordavex/analysis_run/results/row_text.h"
 #include "platform/text/cp936_append.h"
 
 namespace molva::mordavex::run {
@@ -21,11 +22,13 @@ constexpr std::size_t kHandOverBytes = 64 * 1024;
 }  // namespace
 
 // Collects a job's lines for one file.
-class ResultWriter::Capture final : public LineSink {
+class ResultWriter::Capture final : public results::LineRoom {
 public:
     Capture(ResultWriter& writer, Lines& lines, int file) : writer_(writer), lines_(lines), file_(file) {}
     using LineSink::put;
     void put(std::string_view utf8) override { writer_.append(lines_, file_, utf8); }
+    char* room(std::size_t most) override { return writer_.room(lines_, file_, most + 2); }
+    void putRoom(std::size_t size) override { writer_.putRoom(lines_, file_, size); }
 
 private:
     ResultWriter& writer_;
@@ -123,6 +126,25 @@ bool isAscii(std::string_view s) {
 
 }  // namespace
 
+char* ResultWriter::room(Lines& lines, int file, std::size_t need) {
+    std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
+    if (list.empty() || list.back().capacity - list.back().used < need) {
+        list.push_back(takeBlock(need));
+        lines.held += list.back().capacity;
+    }
+    Block& b = list.back();
+    return b.bytes.get() + b.used;
+}
+
+void ResultWriter::putRoom(Lines& lines, int file, std::size_t size) {
+    Block& b = lines.blocks[static_cast<std::size_t>(file)].back();
+    char* const at = b.bytes.get() + b.used;
+    at[size] = '\r';
+    at[size + 1] = '\n';
+    b.used += size + 2;
+    lines.bytes += size + 2;
+}
+
 void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
     std::string_view bytes = utf8;
     if (!isAscii(utf8)) {
@@ -131,19 +153,8 @@ void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
         molva::text::detail::appendCp936(encoded, utf8);  // EncodingError: nothing put
         bytes = encoded;
     }
-    const std::size_t need = bytes.size() + 2;
-    std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
-    if (list.empty() || list.back().capacity - list.back().used < need) {
-        list.push_back(takeBlock(need));
-        lines.held += list.back().capacity;
-    }
-    Block& b = list.back();
-    char* const at = b.bytes.get() + b.used;
-    std::memcpy(at, bytes.data(), bytes.size());
-    at[bytes.size()] = '\r';
-    at[bytes.size() + 1] = '\n';
-    b.used += need;
-    lines.bytes += need;
+    std::memcpy(room(lines, file, bytes.size() + 2), bytes.data(), bytes.size());
+    putRoom(lines, file, bytes.size());
 }
 
 void ResultWriter::queueLine(int file, std::string_view utf8) {

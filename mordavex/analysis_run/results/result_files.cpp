@@ -61,20 +61,111 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
     }));
 }
 
-// The rows of elements [begin, end), `fill` caching an element's `count` values; what they print
-// is kept for the envelope phase in `printed` when given.
-template <class Fill>
+constexpr char kBlanks[] = "                                                                ";
+
+// Where a row's lines go: into the memory of a sink that lends it, else through a line here.
+class RowOut {
+public:
+    explicit RowOut(LineSink& sink) : sink_(sink), room_(dynamic_cast<LineRoom*>(&sink)) {}
+    // Memory for a line of at most `most` (<= 256) bytes.
+    char* begin(std::size_t most) { return room_ ? room_->room(most) : local_; }
+    void end(std::size_t size) {
+        if (room_)
+            room_->putRoom(size);
+        else
+            sink_.put(std::string_view(local_, size));
+    }
+
+private:
+    LineSink& sink_;
+    LineRoom* room_;
+    char local_[256];
+};
+
+// A whole number from 1 to 999 (`widest` 3) or 9999 (4), left-aligned: one store of four
+// bytes, its digits and blanks after them. Its width, or 0 beyond reach.
+int putWhole(char* at, int value, int widest) {
+    if (value <= 0 || value >= (widest == 3 ? 1000 : 10000)) return 0;
+    const auto v = static_cast<unsigned>(value);
+    const int width = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    const std::uint64_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
+    const std::uint64_t shown = digits >> (8 * (4 - width)) | 0x2020202020202020ULL << (8 * width);
+    const auto word = static_cast<std::uint32_t>(shown);
+    std::memcpy(at, &word, 4);
+    return width;
+}
+
+// The values of a row at columns `spacing` apart, from the block's start: every value but the
+// last ends at least a blank before the next one's column, so that the row is its first columns
+// and this block, as the kit's line composes it. False where a value does not, or the fast
+// formatting leaves it to the kit: the row is then composed item by item. `read` receives the
+// numbers the texts read back as.
+struct ValueBlock {
+    static constexpr std::size_t kCopied = 112;  // copied as a whole: 5 steps of 12 and a text
+    char text[kCopied + 16];
+    std::size_t size = 0;
+};
+template <const NumberMask& Mask>
+bool composeValues(ValueBlock& block, const double* values, std::size_t count, std::size_t spacing, double* read) {
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        char* const at = block.text + spacing * k;
+        const int size = writeMasked(at, values[k], Mask, &read[k]);
+        if (size <= 0 || (k + 1 < count && static_cast<std::size_t>(size) >= spacing)) return false;
+        std::memcpy(at + size, kBlanks, 16);
+        last = static_cast<std::size_t>(size);
+    }
+    block.size = spacing * (count - 1) + last;
+    return true;
+}
+
+// The rows of elements [begin, end), `valuesOf` giving an element's `count` printed values under
+// `Mask`; what they print is kept for the envelope phase in `printed` when given.
+template <const NumberMask& Mask, class Values>
 void putElementSection(const StageSinks& out, const StageTotals& totals, std::size_t begin, std::size_t end,
-                       const NumberCache<6>& values, std::size_t count, const NumberMask& stressElement, Fill fill,
+                       std::size_t count, const NumberMask& stressElement, Values valuesOf,
                        std::vector<PrintedStageBlock::Element>* printed) {
+    thread_local NumberCache<6> cache;
+    RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
+    // Values from column 16, the element columns before them.
+    constexpr std::size_t kFirst = 15;
+    constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
+    ValueBlock block;
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
-        fill(e);
-        putElementRows(out, e, values, count, stressElement);
+        double values[6], read[6];
+        valuesOf(e, values);
+        if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
+            composeValues<Mask>(block, values, count, 12, read)) {
+            const std::size_t size = kFirst + block.size;
+            char* w = report.begin(kMost);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element, 4);
+            putWhole(w + 6, e.nodeI, 3);
+            w[9] = w[10] = '-';
+            putWhole(w + 11, e.nodeJ, 3);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            report.end(size);
+            w = stageTable.begin(kMost);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element, 4);
+            putWhole(w + 6, e.nodeI, 3);
+            putWhole(w + 11, e.nodeJ, 3);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            stageTable.end(size);
+            w = stress.begin(kMost);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element, 4);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            stress.end(size);
+        } else {
+            for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k], Mask).read();
+            putElementRows(out, e, cache, count, stressElement);
+        }
         if (printed) {
             PrintedStageBlock::Element& p = (*printed)[i];
             p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
-            for (std::size_t k = 0; k < count; ++k) p.values[k] = values.read(k);
+            for (std::size_t k = 0; k < count; ++k) p.values[k] = read[k];
         }
     }
 }
@@ -153,7 +244,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
     const double elementCount = static_cast<double>(totals.elements.size());
 
     switch (section) {
-        case TotalsSection::Nodes:
+        case TotalsSection::Nodes: {
             // Node totals: the same row in the report, the displacement and the stage table file.
             if (begin == 0) {
                 out.report.put(std::string_view("节点总位移"));
@@ -161,8 +252,24 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
                 writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
             }
+            RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
             for (std::size_t i = begin; i < end; ++i) {
                 const NodeTotal& n = totals.nodes[i];
+                const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
+                double read[3];
+                ValueBlock block;
+                if (n.node > 0 && n.node < 10000 && composeValues<kDisplacement>(block, shown, 3, 10, read)) {
+                    // The node from column 6, the values from column 11.
+                    for (RowOut* o : {&report, &displacement, &stageTable}) {
+                        char* w = o->begin(10 + ValueBlock::kCopied);
+                        std::memcpy(w, kBlanks, 16);
+                        putWhole(w + 5, n.node, 4);
+                        std::memcpy(w + 10, block.text, ValueBlock::kCopied);
+                        o->end(10 + block.size);
+                    }
+                    if (printed) printed->nodes[i] = {n.node, {read[0], read[1], read[2]}};
+                    continue;
+                }
                 const MaskedText& x = values.set(0, n.x, kDisplacement);
                 const MaskedText& y = values.set(1, n.y, kDisplacement);
                 const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
@@ -176,6 +283,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 if (printed) printed->nodes[i] = {n.node, {values.read(0), values.read(1), values.read(2)}};
             }
             break;
+        }
 
         case TotalsSection::Forces:
             // Element total end forces.
@@ -186,10 +294,10 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stageTable, elementCount);
                 writeCountLine(out.stress, elementCount);
             }
-            putElementSection(out, totals, begin, end, values, 6, k0000, [&](const ElementTotal& e) {
+            putElementSection<kForce>(out, totals, begin, end, 6, k0000, [](const ElementTotal& e, double* v) {
                 const EndForces& f = e.forces;
                 const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
-                for (std::size_t k = 0; k < 6; ++k) values.set(k, printedForce(forces[k]), kForce);
+                for (std::size_t k = 0; k < 6; ++k) v[k] = printedForce(forces[k]);
             }, printed ? &printed->forces : nullptr);
             break;
 
@@ -201,10 +309,10 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stress, elementCount);
                 writeCountLine(out.stageTable, elementCount);
             }
-            putElementSection(out, totals, begin, end, values, 4, k00000, [&](const ElementTotal& e) {
+            putElementSection<kStress>(out, totals, begin, end, 4, k00000, [](const ElementTotal& e, double* v) {
                 const FlangeStresses& st = e.stresses;
                 const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
-                for (std::size_t k = 0; k < 4; ++k) values.set(k, printedStress(stresses[k]), kStress);
+                for (std::size_t k = 0; k < 4; ++k) v[k] = printedStress(stresses[k]);
             }, printed ? &printed->stresses : nullptr);
             break;
 

@@ -10,6 +10,7 @@
 // line already reaches past column n - 1, or when it is a number right after a number (the two
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,7 +18,19 @@
 #include <string>
 #include <string_view>
 
+#include "mordavex/solver/line_sink.h"
+
 namespace molva::mordavex::results {
+
+// A sink that lends its own memory for the next line: a line composed there is put without
+// being copied or scanned. Lines so put are ASCII.
+class LineRoom : public LineSink {
+public:
+    // Memory for a line of at most `most` bytes, valid until the next call on this sink.
+    virtual char* room(std::size_t most) = 0;
+    // Puts the first `size` bytes written at room() as one line.
+    virtual void putRoom(std::size_t size) = 0;
+};
 
 // A numeric mask parsed once ("#####0.000", "###0", "0.000000").
 class NumberMask {
@@ -45,6 +58,8 @@ public:
             decRequired_ = last0 == std::string_view::npos ? 0 : static_cast<int>(last0 + 1);
             fast_ = places_ <= 9;
             fixedPlaces_ = fast_ && decRequired_ == places_ && places_ + intRequired_ <= 16 && (places_ > 0 || !point_);
+            const int least = places_ + intRequired_;
+            eightDigits_ = fixedPlaces_ && least >= 1 && least <= 8;
         }
     }
     std::string_view text() const { return text_; }
@@ -55,6 +70,9 @@ public:
     bool point() const { return point_; }
     // Every decimal place printed and at most 16 digits asked for: the masks of the run's files.
     bool fixedPlaces() const { return fixedPlaces_; }
+    // A fixed-places mask asking for one to eight digits: a value of at most eight digits prints
+    // from one word of them.
+    bool eightDigits() const { return eightDigits_; }
 
 private:
     std::string_view text_;
@@ -64,16 +82,85 @@ private:
     bool point_ = false;
     bool fast_ = false;  // only '#', '0' and one '.', at most 9 decimals
     bool fixedPlaces_ = false;
+    bool eightDigits_ = false;
 };
 
 // The longest text a fast mask prints: sign, up to 33 integer digits, point, 9 places.
 inline constexpr std::size_t kMaskedTextRoom = 48;
 
+namespace detail {
+
+inline constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The decimal digits of v < 10^8 (leading zeros included) as the values 0 to 9 in the bytes of
+// a word, the first digit in the lowest byte: halves, quarters and pairs split side by side in
+// lanes of one word.
+inline std::uint64_t eightDigitValues(std::uint64_t v) {
+    // Lanes of 32 bits: the first four digits, the last four.
+    const std::uint64_t quarters = v / 10000 | (v % 10000) << 32;
+    // Lanes of 16 bits: each quarter's first and last pair. x * 10486 >> 20 is x / 100 for
+    // x < 10000, and the products stay within their lanes.
+    const std::uint64_t hundreds = (quarters * 10486 >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = (quarters - hundreds * 100) << 16 | hundreds;
+    // Lanes of 8 bits: each pair's tens and ones. x * 103 >> 10 is x / 10 for x < 100.
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
+    return (pairs - tens * 10) << 8 | tens;
+}
+
+int writeMaskedSlow(char* out, double value, const NumberMask& mask, double* read);
+
+}  // namespace detail
+
 // Writes formatMask(value, mask) to `out` (room for kMaskedTextRoom characters) and returns its
 // length, or -1 when the text kit must decide (a value not finite or beyond the fast reach, an
 // unusual mask). `read`, when given, receives the number the text reads back as (the double
 // nearest to it).
-int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr);
+//
+// Most printed values take the path written here, inline, so that a mask known where it is
+// called folds into constants: scaled by 10^places the value lies below 10^8, and so within
+// 2^-26 of the exact product, which the 15-digit form the kit rounds first moves by at most
+// 10^-6 of the last place; a fraction well away from one half (2·10^-5) leaves the rounding
+// where the exact value has it. The whole number nearest to the scaled value is taken by adding
+// 2^52 (the sum keeps no fraction): its low bits are the number.
+[[gnu::always_inline]] inline int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr) {
+    if (mask.eightDigits()) {
+        constexpr double kWhole = 4503599627370496.0;  // 2^52
+        const double y = std::fabs(value) * detail::kPowersOfTen[mask.places()];
+        const double shifted = y + kWhole;
+        const double rest = y - (shifted - kWhole);  // both exact; |rest| <= 1/2
+        if (y < 99999999.0 && std::fabs(rest) < 0.5 - 2e-5) {
+            std::uint64_t n;
+            std::memcpy(&n, &shifted, 8);
+            n -= 0x4330000000000000ULL;  // the bits of 2^52
+            // A negative zero, or a value rounded to zero, prints no sign.
+            const bool negative = std::signbit(value) && n != 0;
+            if (read) {
+                const double magnitude = static_cast<double>(static_cast<std::int64_t>(n)) / detail::kPowersOfTen[mask.places()];
+                *read = negative ? -magnitude : magnitude;
+            }
+            const int places = mask.places();
+            const std::uint64_t digits = detail::eightDigitValues(n);
+            // Leading zeros are dropped down to the digits the mask asks for (a bit set in the
+            // byte of the first of those stops the count).
+            const int lead = __builtin_ctzll(digits | std::uint64_t{1} << (8 * (8 - places - mask.intRequired()))) >> 3;
+            const std::uint64_t ascii = digits + 0x3030303030303030ULL;
+            char* w = out;
+            *w = '-';
+            w += negative ? 1 : 0;
+            const std::uint64_t whole = ascii >> (8 * lead);
+            std::memcpy(w, &whole, 8);
+            w += 8 - lead - places;
+            if (mask.point()) {
+                *w++ = '.';
+                const std::uint64_t fraction = ascii >> (8 * (8 - places));
+                std::memcpy(w, &fraction, 8);
+                w += places;
+            }
+            return static_cast<int>(w - out);
+        }
+    }
+    return detail::writeMaskedSlow(out, value, mask, read);
+}
 // Appends formatMask(value, mask) (RangeError for a value that is not finite).
 void appendMasked(std::string& out, double value, const NumberMask& mask);
 // The same, returning the number the appended text reads back as (the double nearest to it),
@@ -229,7 +316,7 @@ public:
         if (!number.inRoom() || t.empty() || t.size() > 16) return fail();
         return place(t.data(), t.size(), true);
     }
-    ColumnRow& mask(double value, const NumberMask& mask) {
+    [[gnu::always_inline]] ColumnRow& mask(double value, const NumberMask& mask) {
         if (!open(true)) return *this;
         const int size = writeMasked(line_ + pending_, value, mask);
         if (size <= 0) return fail();
