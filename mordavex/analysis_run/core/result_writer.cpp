@@ -24,15 +24,30 @@ constexpr std::size_t kHandOverBytes = 64 * 1024;
 // Collects a job's lines for one file.
 class ResultWriter::Capture final : public results::LineRoom {
 public:
-    Capture(ResultWriter& writer, Lines& lines, int file) : writer_(writer), lines_(lines), file_(file) {}
+    Capture(ResultWriter& writer, Lines& lines, int file)
+        : writer_(writer), lines_(lines), list_(lines.blocks[static_cast<std::size_t>(file)]), file_(file) {}
     using LineSink::put;
     void put(std::string_view utf8) override { writer_.append(lines_, file_, utf8); }
-    char* room(std::size_t most) override { return writer_.room(lines_, file_, most + 2); }
-    void putRoom(std::size_t size) override { writer_.putRoom(lines_, file_, size); }
+    char* room(std::size_t most) override {
+        if (!list_.empty()) {
+            Block& b = list_.back();
+            if (b.capacity - b.used >= most + 2) return b.bytes.get() + b.used;
+        }
+        return writer_.room(lines_, file_, most + 2);
+    }
+    void putRoom(std::size_t size) override {
+        Block& b = list_.back();
+        char* const at = b.bytes.get() + b.used;
+        at[size] = '\r';
+        at[size + 1] = '\n';
+        b.used += size + 2;
+        lines_.bytes += size + 2;
+    }
 
 private:
     ResultWriter& writer_;
     Lines& lines_;
+    std::vector<Block>& list_;
     int file_;
 };
 
@@ -145,14 +160,32 @@ void ResultWriter::putRoom(Lines& lines, int file, std::size_t size) {
     lines.bytes += size + 2;
 }
 
+namespace {
+
+// The CP936 bytes of a line that is not ASCII. Such lines are the headings of the sections, the
+// same few in every stage: the last ones encoded are kept, each thread its own.
+std::string_view encoded(std::string_view utf8) {
+    struct Kept {
+        std::string utf8, cp936;
+    };
+    constexpr std::size_t kKept = 16;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.utf8 == utf8 && !k.utf8.empty()) return k.cp936;
+    Kept& k = kept[next];
+    k.utf8.clear();
+    k.cp936.clear();
+    molva::text::detail::appendCp936(k.cp936, utf8);  // EncodingError: nothing kept
+    k.utf8 = utf8;
+    next = (next + 1) % kKept;
+    return k.cp936;
+}
+
+}  // namespace
+
 void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
-    std::string_view bytes = utf8;
-    if (!isAscii(utf8)) {
-        thread_local std::string encoded;
-        encoded.clear();
-        molva::text::detail::appendCp936(encoded, utf8);  // EncodingError: nothing put
-        bytes = encoded;
-    }
+    const std::string_view bytes = isAscii(utf8) ? utf8 : encoded(utf8);
     std::memcpy(room(lines, file, bytes.size() + 2), bytes.data(), bytes.size());
     putRoom(lines, file, bytes.size());
 }

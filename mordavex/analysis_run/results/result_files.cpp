@@ -84,10 +84,10 @@ private:
 
 // A whole number from 1 to 999 (`widest` 3) or 9999 (4), left-aligned: one store of four
 // bytes, its digits and blanks after them. Its width, or 0 beyond reach.
-int putWhole(char* at, int value, int widest) {
+inline int putWhole(char* at, int value, int widest) {
     if (value <= 0 || value >= (widest == 3 ? 1000 : 10000)) return 0;
     const auto v = static_cast<unsigned>(value);
-    const int width = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
+    const int width = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
     const std::uint64_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
     const std::uint64_t shown = digits >> (8 * (4 - width)) | 0x2020202020202020ULL << (8 * width);
     const auto word = static_cast<std::uint32_t>(shown);

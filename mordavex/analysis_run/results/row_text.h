@@ -60,6 +60,11 @@ public:
             fixedPlaces_ = fast_ && decRequired_ == places_ && places_ + intRequired_ <= 16 && (places_ > 0 || !point_);
             const int least = places_ + intRequired_;
             eightDigits_ = fixedPlaces_ && least >= 1 && least <= 8;
+            // What 0 prints: the zeros asked for, with the point before the places.
+            for (int i = 0, at = 0; i < least; ++i) {
+                if (point_ && i == intRequired_) zero_[at++] = '.';
+                zero_[at++] = '0';
+            }
         }
     }
     std::string_view text() const { return text_; }
@@ -73,6 +78,9 @@ public:
     // A fixed-places mask asking for one to eight digits: a value of at most eight digits prints
     // from one word of them.
     bool eightDigits() const { return eightDigits_; }
+    // For such a mask: the text of 0 and of -0 in sixteen bytes, blanks after it, and its length.
+    const char* zero() const { return zero_; }
+    int zeroSize() const { return places_ + intRequired_ + (point_ ? 1 : 0); }
 
 private:
     std::string_view text_;
@@ -83,6 +91,7 @@ private:
     bool fast_ = false;  // only '#', '0' and one '.', at most 9 decimals
     bool fixedPlaces_ = false;
     bool eightDigits_ = false;
+    char zero_[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 // The longest text a fast mask prints: sign, up to 33 integer digits, point, 9 places.
@@ -124,6 +133,12 @@ int writeMaskedSlow(char* out, double value, const NumberMask& mask, double* rea
 // 2^52 (the sum keeps no fraction): its low bits are the number.
 [[gnu::always_inline]] inline int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr) {
     if (mask.eightDigits()) {
+        if (value == 0) {
+            // Loads that leave an element untouched: a good part of every file.
+            std::memcpy(out, mask.zero(), 16);
+            if (read) *read = 0;
+            return mask.zeroSize();
+        }
         constexpr double kWhole = 4503599627370496.0;  // 2^52
         const double y = std::fabs(value) * detail::kPowersOfTen[mask.places()];
         const double shifted = y + kWhole;
