@@ -28,20 +28,14 @@ public:
         : writer_(writer), lines_(lines), list_(lines.blocks[static_cast<std::size_t>(file)]), file_(file) {}
     using LineSink::put;
     void put(std::string_view utf8) override { writer_.append(lines_, file_, utf8); }
-    char* room(std::size_t most) override {
-        if (!list_.empty()) {
-            Block& b = list_.back();
-            if (b.capacity - b.used >= most + 2) return b.bytes.get() + b.used;
-        }
-        return writer_.room(lines_, file_, most + 2);
-    }
-    void putRoom(std::size_t size) override {
+    std::span<char> room(std::size_t least) override {
+        if (list_.empty() || list_.back().capacity - list_.back().used < least) writer_.room(lines_, file_, least);
         Block& b = list_.back();
-        char* const at = b.bytes.get() + b.used;
-        at[size] = '\r';
-        at[size + 1] = '\n';
-        b.used += size + 2;
-        lines_.bytes += size + 2;
+        return {b.bytes.get() + b.used, b.capacity - b.used};
+    }
+    void putRoom(std::size_t bytes) override {
+        list_.back().used += bytes;
+        lines_.bytes += bytes;
     }
 
 private:
@@ -151,7 +145,7 @@ char* ResultWriter::room(Lines& lines, int file, std::size_t need) {
     return b.bytes.get() + b.used;
 }
 
-void ResultWriter::putRoom(Lines& lines, int file, std::size_t size) {
+void ResultWriter::endLine(Lines& lines, int file, std::size_t size) {
     Block& b = lines.blocks[static_cast<std::size_t>(file)].back();
     char* const at = b.bytes.get() + b.used;
     at[size] = '\r';
@@ -185,9 +179,29 @@ std::string_view encoded(std::string_view utf8) {
 }  // namespace
 
 void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
+    const std::size_t n = utf8.size();
+    if (n >= 8) {
+        // Most lines are numbers: copied eight bytes at a time while they are checked, the last
+        // eight as one word (overlapping the words before).
+        char* const at = room(lines, file, n + 2);
+        const char* const p = utf8.data();
+        std::uint64_t any = 0, w;
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            std::memcpy(at + i, &w, 8);
+            any |= w;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        std::memcpy(at + n - 8, &w, 8);
+        any |= w;
+        if ((any & 0x8080808080808080ULL) == 0) {
+            endLine(lines, file, n);
+            return;
+        }
+    }
     const std::string_view bytes = isAscii(utf8) ? utf8 : encoded(utf8);
     std::memcpy(room(lines, file, bytes.size() + 2), bytes.data(), bytes.size());
-    putRoom(lines, file, bytes.size());
+    endLine(lines, file, bytes.size());
 }
 
 void ResultWriter::queueLine(int file, std::string_view utf8) {

@@ -63,22 +63,47 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
 
 constexpr char kBlanks[] = "                                                                ";
 
-// Where a row's lines go: into the memory of a sink that lends it, else through a line here.
+// Where rows go: composed in the memory of a sink that lends it, and put together (before
+// anything else is put to the sink, flush()), else put one by one through a line here.
 class RowOut {
 public:
     explicit RowOut(LineSink& sink) : sink_(sink), room_(dynamic_cast<LineRoom*>(&sink)) {}
+    ~RowOut() { flush(); }
+    RowOut(const RowOut&) = delete;
+    RowOut& operator=(const RowOut&) = delete;
+
     // Memory for a line of at most `most` (<= 256) bytes.
-    char* begin(std::size_t most) { return room_ ? room_->room(most) : local_; }
+    char* begin(std::size_t most) {
+        if (!room_) return local_;
+        if (static_cast<std::size_t>(end_ - at_) < most + 2) {
+            flush();
+            const std::span<char> room = room_->room(most + 2);
+            start_ = at_ = room.data();
+            end_ = room.data() + room.size();
+        }
+        return at_;
+    }
+    // The line of `size` bytes written at begin().
     void end(std::size_t size) {
-        if (room_)
-            room_->putRoom(size);
-        else
+        if (!room_) {
             sink_.put(std::string_view(local_, size));
+            return;
+        }
+        at_[size] = '\r';
+        at_[size + 1] = '\n';
+        at_ += size + 2;
+    }
+    void flush() {
+        if (at_ != start_) room_->putRoom(static_cast<std::size_t>(at_ - start_));
+        start_ = at_ = end_ = nullptr;
     }
 
 private:
     LineSink& sink_;
     LineRoom* room_;
+    char* start_ = nullptr;  // of the lines not yet put
+    char* at_ = nullptr;
+    char* end_ = nullptr;
     char local_[256];
 };
 
@@ -160,6 +185,9 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
             stress.end(size);
         } else {
             for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k], Mask).read();
+            report.flush();
+            stageTable.flush();
+            stress.flush();
             putElementRows(out, e, cache, count, stressElement);
         }
         if (printed) {
@@ -270,6 +298,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                     if (printed) printed->nodes[i] = {n.node, {read[0], read[1], read[2]}};
                     continue;
                 }
+                for (RowOut* o : {&report, &displacement, &stageTable}) o->flush();
                 const MaskedText& x = values.set(0, n.x, kDisplacement);
                 const MaskedText& y = values.set(1, n.y, kDisplacement);
                 const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);

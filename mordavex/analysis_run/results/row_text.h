@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,14 +23,15 @@
 
 namespace molva::mordavex::results {
 
-// A sink that lends its own memory for the next line: a line composed there is put without
+// A sink that lends its own memory for the next lines: lines composed there are put without
 // being copied or scanned. Lines so put are ASCII.
 class LineRoom : public LineSink {
 public:
-    // Memory for a line of at most `most` bytes, valid until the next call on this sink.
-    virtual char* room(std::size_t most) = 0;
-    // Puts the first `size` bytes written at room() as one line.
-    virtual void putRoom(std::size_t size) = 0;
+    // Memory after the lines put so far, at least `least` bytes, valid until the next call on
+    // this sink.
+    virtual std::span<char> room(std::size_t least) = 0;
+    // Puts the first `bytes` bytes written at room(): whole lines, each ended by CR LF.
+    virtual void putRoom(std::size_t bytes) = 0;
 };
 
 // A numeric mask parsed once ("#####0.000", "###0", "0.000000").
