@@ -107,18 +107,8 @@ private:
     char local_[256];
 };
 
-// A whole number from 1 to 999 (`widest` 3) or 9999 (4), left-aligned: one store of four
-// bytes, its digits and blanks after them. Its width, or 0 beyond reach.
-inline int putWhole(char* at, int value, int widest) {
-    if (value <= 0 || value >= (widest == 3 ? 1000 : 10000)) return 0;
-    const auto v = static_cast<unsigned>(value);
-    const int width = 1 + (v >= 10) + (v >= 100) + (v >= 1000);
-    const std::uint64_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
-    const std::uint64_t shown = digits >> (8 * (4 - width)) | 0x2020202020202020ULL << (8 * width);
-    const auto word = static_cast<std::uint32_t>(shown);
-    std::memcpy(at, &word, 4);
-    return width;
-}
+// A whole number from 1 to 9999 left-aligned at `at`: its digits and blanks, one word.
+inline void putWhole(char* at, int value) { std::memcpy(at, &kWholeWords[static_cast<std::size_t>(value)], 4); }
 
 // The values of a row at columns `spacing` apart, from the block's start: every value but the
 // last ends at least a blank before the next one's column, so that the row is its first columns
@@ -165,22 +155,22 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
             const std::size_t size = kFirst + block.size;
             char* w = report.begin(kMost);
             std::memcpy(w, kBlanks, 16);
-            putWhole(w, e.element, 4);
-            putWhole(w + 6, e.nodeI, 3);
+            putWhole(w, e.element);
+            putWhole(w + 6, e.nodeI);
             w[9] = w[10] = '-';
-            putWhole(w + 11, e.nodeJ, 3);
+            putWhole(w + 11, e.nodeJ);
             std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
             report.end(size);
             w = stageTable.begin(kMost);
             std::memcpy(w, kBlanks, 16);
-            putWhole(w, e.element, 4);
-            putWhole(w + 6, e.nodeI, 3);
-            putWhole(w + 11, e.nodeJ, 3);
+            putWhole(w, e.element);
+            putWhole(w + 6, e.nodeI);
+            putWhole(w + 11, e.nodeJ);
             std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
             stageTable.end(size);
             w = stress.begin(kMost);
             std::memcpy(w, kBlanks, 16);
-            putWhole(w, e.element, 4);
+            putWhole(w, e.element);
             std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
             stress.end(size);
         } else {
@@ -291,7 +281,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                     for (RowOut* o : {&report, &displacement, &stageTable}) {
                         char* w = o->begin(10 + ValueBlock::kCopied);
                         std::memcpy(w, kBlanks, 16);
-                        putWhole(w + 5, n.node, 4);
+                        putWhole(w + 5, n.node);
                         std::memcpy(w + 10, block.text, ValueBlock::kCopied);
                         o->end(10 + block.size);
                     }

@@ -11,6 +11,7 @@
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
 #include <cmath>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -119,6 +120,20 @@ inline std::uint64_t eightDigitValues(std::uint64_t v) {
 }
 
 int writeMaskedSlow(char* out, double value, const NumberMask& mask, double* read);
+
+// The whole numbers 1 to 9999 (element, node and stage numbers) as the bytes of a word: their
+// digits, the first in the lowest byte, then blanks.
+inline constexpr auto kWholeWords = [] {
+    std::array<std::uint32_t, 10000> words{};
+    for (std::uint32_t v = 1; v < 10000; ++v) {
+        std::uint32_t word = 0x20202020U, rest = v;
+        for (int i = 1 + (v >= 10) + (v >= 100) + (v >= 1000); i-- > 0; rest /= 10)
+            word = (word & ~(0xFFU << 8 * i)) | (0x30U + rest % 10) << 8 * i;
+        words[v] = word;
+    }
+    return words;
+}();
+inline std::size_t wholeWidth(unsigned v) { return 1 + (v >= 10) + (v >= 100) + (v >= 1000); }
 
 }  // namespace detail
 
@@ -344,13 +359,8 @@ public:
         if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 1) return fail();
         if (!open(true)) return *this;
         const auto v = static_cast<unsigned>(value);
-        const std::size_t width = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        // The four digits of v as the bytes of a word, the first lowest (kept in a register: a
-        // word read from bytes just stored waits for them), leading zeros shifted out.
-        const std::uint32_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
-        const std::uint32_t shown = digits >> (8 * (4 - width));
-        std::memcpy(line_ + pending_, &shown, 4);
-        return placed(width, true);
+        std::memcpy(line_ + pending_, &detail::kWholeWords[v], 4);
+        return placed(detail::wholeWidth(v), true);
     }
 
     // The items of `from` from `column` on, where `from` placed its first of them: a row whose
