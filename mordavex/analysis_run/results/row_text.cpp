@@ -387,24 +387,8 @@ RowText& RowText::mask(int value, const NumberMask& mask) {
         return this->mask(static_cast<double>(value), mask);
     resolvePending(true);
     const auto v = static_cast<unsigned>(value);
-    char digits[4] = {};
-    std::size_t width;
-    if (v >= 1000) {
-        std::memcpy(digits, kDigitPairs + (v / 100) * 2, 2);
-        std::memcpy(digits + 2, kDigitPairs + (v % 100) * 2, 2);
-        width = 4;
-    } else if (v >= 100) {
-        digits[0] = static_cast<char>('0' + v / 100);
-        std::memcpy(digits + 1, kDigitPairs + (v % 100) * 2, 2);
-        width = 3;
-    } else if (v >= 10) {
-        std::memcpy(digits, kDigitPairs + v * 2, 2);
-        width = 2;
-    } else {
-        digits[0] = static_cast<char>('0' + v);
-        width = 1;
-    }
-    std::memcpy(room(4), digits, 4);
+    const std::size_t width = detail::wholeWidth(v);
+    std::memcpy(room(4), &detail::kWholeWords[v], 4);
     size_ += width;
     columns_ += static_cast<int>(width);
     lastNumeric_ = true;
