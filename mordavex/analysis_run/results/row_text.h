@@ -321,13 +321,21 @@ private:
 
 // The rows of the run's tables as most of them come: every item ends before the next item's
 // column (a number at least one blank before the next number), so the line is one physical
-// line of blanks and items. ColumnRow composes such a row in a local buffer, with RowText's
+// line of blanks and items. ColumnRow composes such a row in a buffer of its thread (its text
+// stays valid while fewer than kLinesInTurn other rows of the thread are made), with RowText's
 // calls, and copies items and blanks in blocks of fixed size; an item that would not fit, or
 // anything unusual (a kit-made text, an empty item, a whole number beyond four digits), makes
 // it give up (ok() false), and the caller composes the row with RowText, which breaks the line
 // as the kit does. What a ColumnRow that stays ok() holds is byte for byte RowText's line.
 class ColumnRow {
 public:
+    // Rows of a thread that may be alive at once (their texts valid): those of one line of every
+    // file and their fallbacks.
+    static constexpr std::size_t kLinesInTurn = 16;
+    ColumnRow() = default;
+    ColumnRow(const ColumnRow&) = delete;
+    ColumnRow& operator=(const ColumnRow&) = delete;
+
     ColumnRow& at(int column) {
         // A column left without an item pads the line in RowText; no row here does that.
         if (asked_) return fail();
@@ -409,7 +417,17 @@ private:
         return *this;
     }
 
-    char line_[kLastColumn + kMaskedTextRoom + kGap];
+    static constexpr std::size_t kLineRoom = kLastColumn + kMaskedTextRoom + kGap;
+    // The line's bytes lie outside the row (in one of the thread's lines, taken in turn), so that
+    // the row's own state stays in registers while it is composed.
+    static char* takeLine() {
+        thread_local char lines[kLinesInTurn][kLineRoom];
+        thread_local std::size_t next = 0;
+        next = (next + 1) % kLinesInTurn;
+        return lines[next];
+    }
+
+    char* const line_ = takeLine();
     std::size_t end_ = 0;      // bytes (columns) of the line
     std::size_t pending_ = 0;  // where the next item goes
     bool lastNumeric_ = false;
