@@ -183,7 +183,10 @@ void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
     if (n >= 8) {
         // Most lines are numbers: copied eight bytes at a time while they are checked, the last
         // eight as one word (overlapping the words before).
-        char* const at = room(lines, file, n + 2);
+        std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
+        char* const at = !list.empty() && list.back().capacity - list.back().used >= n + 2
+                             ? list.back().bytes.get() + list.back().used
+                             : room(lines, file, n + 2);
         const char* const p = utf8.data();
         std::uint64_t any = 0, w;
         for (std::size_t i = 0; i + 8 <= n; i += 8) {
