@@ -156,24 +156,50 @@ void ResultWriter::endLine(Lines& lines, int file, std::size_t size) {
 
 namespace {
 
-// The CP936 bytes of a line that is not ASCII. Such lines are the headings of the sections, the
-// same few in every stage: the last ones encoded are kept, each thread its own.
+// The CP936 bytes of a line that is not ASCII: its ASCII as it is, the rest encoded run by run
+// (the code page keeps no state from one character to the next). The runs are the few words of
+// the headings and row labels, again and again: the last ones encoded are kept, each thread its
+// own. A run that does not encode has the whole line encoded, for the line's own error.
 std::string_view encoded(std::string_view utf8) {
     struct Kept {
         std::string utf8, cp936;
     };
-    constexpr std::size_t kKept = 16;
+    constexpr std::size_t kKept = 32;
     thread_local std::array<Kept, kKept> kept;
     thread_local std::size_t next = 0;
-    for (const Kept& k : kept)
-        if (k.utf8 == utf8 && !k.utf8.empty()) return k.cp936;
-    Kept& k = kept[next];
-    k.utf8.clear();
-    k.cp936.clear();
-    molva::text::detail::appendCp936(k.cp936, utf8);  // EncodingError: nothing kept
-    k.utf8 = utf8;
-    next = (next + 1) % kKept;
-    return k.cp936;
+    thread_local std::string line;
+    line.clear();
+    auto beyondAscii = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]) >= 0x80; };
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t end = i;
+        while (end < utf8.size() && !beyondAscii(end)) ++end;
+        line.append(utf8, i, end - i);
+        if (end == utf8.size()) break;
+        i = end;
+        while (end < utf8.size() && beyondAscii(end)) ++end;
+        const std::string_view run = utf8.substr(i, end - i);
+        i = end;
+        const Kept* found = nullptr;
+        for (const Kept& k : kept)
+            if (k.utf8 == run) found = &k;
+        if (!found) {
+            Kept& k = kept[next];
+            k.utf8.clear();
+            k.cp936.clear();
+            try {
+                molva::text::detail::appendCp936(k.cp936, run);
+            } catch (...) {
+                line.clear();
+                molva::text::detail::appendCp936(line, utf8);  // EncodingError of the line
+                return line;
+            }
+            k.utf8 = run;
+            next = (next + 1) % kKept;
+            found = &k;
+        }
+        line += found->cp936;
+    }
+    return line;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include "mordavex/analysis_run/core/result_writer.h"
 #include "mordavex/analysis_run/results/row_text.h"
+#include "platform/text/cp936.h"
+#include "platform/text/errors.h"
 
 namespace {
 
@@ -259,6 +261,35 @@ TEST(ResultWriter, HeadingsPutAgainAndAgainKeepTheirBytes) {
         w.finish();
     }
     EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
+}
+
+// A line the code page cannot hold fails with the message of that whole line, also after its
+// words were encoded before; the lines before it are written.
+TEST(ResultWriter, ALineWithoutACodePageFormFailsWithItsOwnMessage) {
+    for (const std::string bad : {"节点 \xF0\x9F\x98\x80 1", "ab节点\xE8", "节点\xE8\x8A"}) {
+        std::string expected;
+        try {
+            molva::text::utf8ToCp936(bad);
+            FAIL() << "encodes";
+        } catch (const molva::text::EncodingError& e) {
+            expected = e.what();
+        }
+        Files files;
+        {
+            ResultWriter w(files.outputs(), 1);
+            w.post([&](const ResultWriter::Sinks& to) {
+                to[ResultWriter::Report]->put("节点 1");
+                to[ResultWriter::Report]->put(bad);
+            });
+            try {
+                w.finish();
+                FAIL() << "no failure";
+            } catch (const molva::text::EncodingError& e) {
+                EXPECT_EQ(std::string(e.what()), expected);
+            }
+        }
+        EXPECT_EQ(files.capture[ResultWriter::Report].lines, std::vector<std::string>{"\xBD\xDA\xB5\xE3 1"});
+    }
 }
 
 }  // namespace
