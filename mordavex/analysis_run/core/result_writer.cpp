@@ -206,6 +206,17 @@ std::string_view encoded(std::string_view utf8) {
 
 void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
     const std::size_t n = utf8.size();
+    if (n <= results::ColumnRow::kReadable && results::ColumnRow::composed(utf8.data())) {
+        // A row composed in columns: ASCII, and copied as a block of fixed size.
+        constexpr std::size_t kBlock = results::ColumnRow::kReadable;
+        std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
+        char* const at = !list.empty() && list.back().capacity - list.back().used >= kBlock
+                             ? list.back().bytes.get() + list.back().used
+                             : room(lines, file, kBlock);
+        std::memcpy(at, utf8.data(), kBlock);
+        endLine(lines, file, n);
+        return;
+    }
     if (n >= 8) {
         // Most lines are numbers: copied eight bytes at a time while they are checked, the last
         // eight as one word (overlapping the words before).

@@ -219,31 +219,37 @@ void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<con
     writeCountLine(displacement, count);
     writeCountLine(stress, count);
     // An element's line changes only with its code, so most stages print the lines of the stage
-    // before: each thread keeps the last line of every element with the code it shows.
+    // before: each thread keeps the last line of every element with the code it shows, and puts
+    // it as a block of fixed size.
     struct Kept {
         std::uint64_t code = 0;
         int element = 0;  // 0: none kept
         std::uint8_t size = 0;
-        char text[46];
+        char text[48];
     };
     thread_local std::vector<Kept> kept;
+    RowOut keptDisplacement(displacement), keptStress(stress);
     for (const ActiveElement& e : elements) {
         const auto code = std::bit_cast<std::uint64_t>(e.code);
         const auto slot = static_cast<std::size_t>(e.element);
         if (e.element > 0 && e.element <= 100000 && slot >= kept.size()) kept.resize(slot + 1);
         Kept* k = e.element > 0 && slot < kept.size() ? &kept[slot] : nullptr;
-        std::string_view line;
         if (k && k->element == e.element && k->code == code) {
-            line = {k->text, k->size};
-        } else {
-            line = row().bare(e.element).zone().bare(e.code).view();
-            if (k && line.size() <= sizeof k->text) {
-                std::memcpy(k->text, line.data(), line.size());
-                k->size = static_cast<std::uint8_t>(line.size());
-                k->code = code;
-                k->element = e.element;
+            for (RowOut* out : {&keptDisplacement, &keptStress}) {
+                std::memcpy(out->begin(sizeof k->text), k->text, sizeof k->text);
+                out->end(k->size);
             }
+            continue;
         }
+        const std::string_view line = row().bare(e.element).zone().bare(e.code).view();
+        if (k && line.size() <= sizeof k->text) {
+            std::memcpy(k->text, line.data(), line.size());
+            k->size = static_cast<std::uint8_t>(line.size());
+            k->code = code;
+            k->element = e.element;
+        }
+        keptDisplacement.flush();
+        keptStress.flush();
         displacement.put(line);
         stress.put(line);
     }

@@ -348,6 +348,9 @@ public:
         char block[16] = {};
         if (ascii.size() > sizeof block) return fail();
         std::memcpy(block, ascii.data(), ascii.size());
+        std::uint64_t words[2];
+        std::memcpy(words, block, 16);
+        if (((words[0] | words[1]) & 0x8080808080808080ULL) != 0) return fail();  // columns are bytes here
         return place(block, ascii.size(), false);
     }
     ColumnRow& numeric(const MaskedText& number) {
@@ -386,6 +389,14 @@ public:
     bool ok() const { return ok_ && !asked_; }
     std::string_view view() const { return {line_, end_}; }
 
+    // A row's text is ASCII, and at least kReadable bytes may be read from its start.
+    static constexpr std::size_t kReadable = 128;
+    // Whether `text` lies in the rows of this thread, with kReadable bytes after it.
+    static bool composed(const char* text) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text), first = reinterpret_cast<std::uintptr_t>(&lines());
+        return at - first <= sizeof(Lines) - kReadable;
+    }
+
 private:
     static constexpr std::size_t kLastColumn = 160;  // and room for a block after it
     static constexpr std::size_t kGap = 32;          // blanks put before an item at once
@@ -420,11 +431,15 @@ private:
     static constexpr std::size_t kLineRoom = kLastColumn + kMaskedTextRoom + kGap;
     // The line's bytes lie outside the row (in one of the thread's lines, taken in turn), so that
     // the row's own state stays in registers while it is composed.
+    using Lines = char[kLinesInTurn][kLineRoom];
+    static Lines& lines() {
+        thread_local Lines kept;
+        return kept;
+    }
     static char* takeLine() {
-        thread_local char lines[kLinesInTurn][kLineRoom];
         thread_local std::size_t next = 0;
         next = (next + 1) % kLinesInTurn;
-        return lines[next];
+        return lines()[next];
     }
 
     char* const line_ = takeLine();
