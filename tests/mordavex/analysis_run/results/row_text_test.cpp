@@ -423,5 +423,23 @@ TEST(RowText, EveryWholeNumberOfTheTableAsTheKitPrintsIt) {
     }
 }
 
+// A column row counts bytes as columns: a text beyond ASCII sends the row to RowText, which
+// counts its characters as the kit does, and the row is then the kit's line.
+TEST(ColumnRow, ATextBeyondAsciiGoesBackToRowText) {
+    const NumberMask whole("###0"), value("########0.00");
+    ColumnRow fast;
+    fast.at(1).mask(12, whole).at(6).text("桥").at(12).mask(3.5, value);
+    EXPECT_FALSE(fast.ok());
+    RowText slow;
+    slow.at(1).mask(12, whole).at(6).text("桥").at(12).mask(3.5, value);
+    molva::text::Line kit;
+    kit.at(1).mask(12, "###0").at(6).text("桥").at(12).mask(3.5, "########0.00");
+    EXPECT_EQ(slow.view(), kit.str());
+    ColumnRow ascii;
+    ascii.at(1).mask(12, whole).at(6).text("--").at(12).mask(3.5, value);
+    ASSERT_TRUE(ascii.ok());
+    EXPECT_EQ(ascii.view(), "12   --    3.50");
+}
+
 }  // namespace
 }  // namespace molva::mordavex::results
