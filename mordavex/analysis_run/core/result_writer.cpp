@@ -181,7 +181,10 @@ std::string_view encoded(std::string_view utf8) {
         i = end;
         const Kept* found = nullptr;
         for (const Kept& k : kept)
-            if (k.utf8 == run) found = &k;
+            if (k.utf8 == run) {
+                found = &k;
+                break;
+            }
         if (!found) {
             Kept& k = kept[next];
             k.utf8.clear();

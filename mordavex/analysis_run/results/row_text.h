@@ -64,7 +64,7 @@ public:
             const int least = places_ + intRequired_;
             eightDigits_ = fixedPlaces_ && least >= 1 && least <= 8;
             // What 0 prints: the zeros asked for, with the point before the places.
-            for (int i = 0, at = 0; i < least; ++i) {
+            for (int i = 0, at = 0; eightDigits_ && i < least; ++i) {
                 if (point_ && i == intRequired_) zero_[at++] = '.';
                 zero_[at++] = '0';
             }
