@@ -405,6 +405,7 @@ TEST(NumberMask, TheRunsMasksAsTheRowsUseThemAgreeWithTheKit) {
         expectTheKitsText<kNodePairCode>(v);
         expectTheKitsText<kModulus>(v);
         expectTheKitsText<k0>(v);
+        expectTheKitsText<k00>(v);
         expectTheKitsText<k000>(v);
         expectTheKitsText<k0000>(v);
         expectTheKitsText<k00000>(v);
