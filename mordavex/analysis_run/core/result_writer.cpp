@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "mordavex/analysis_run/results/row_text.h"
 #include "platform/text/cp936_append.h"
 
 namespace molva::mordavex::run {
@@ -21,15 +22,26 @@ constexpr std::size_t kHandOverBytes = 64 * 1024;
 }  // namespace
 
 // Collects a job's lines for one file.
-class ResultWriter::Capture final : public LineSink {
+class ResultWriter::Capture final : public results::LineRoom {
 public:
-    Capture(ResultWriter& writer, Lines& lines, int file) : writer_(writer), lines_(lines), file_(file) {}
+    Capture(ResultWriter& writer, Lines& lines, int file)
+        : writer_(writer), lines_(lines), list_(lines.blocks[static_cast<std::size_t>(file)]), file_(file) {}
     using LineSink::put;
     void put(std::string_view utf8) override { writer_.append(lines_, file_, utf8); }
+    std::span<char> room(std::size_t least) override {
+        if (list_.empty() || list_.back().capacity - list_.back().used < least) writer_.room(lines_, file_, least);
+        Block& b = list_.back();
+        return {b.bytes.get() + b.used, b.capacity - b.used};
+    }
+    void putRoom(std::size_t bytes) override {
+        list_.back().used += bytes;
+        lines_.bytes += bytes;
+    }
 
 private:
     ResultWriter& writer_;
     Lines& lines_;
+    std::vector<Block>& list_;
     int file_;
 };
 
@@ -123,27 +135,116 @@ bool isAscii(std::string_view s) {
 
 }  // namespace
 
-void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
-    std::string_view bytes = utf8;
-    if (!isAscii(utf8)) {
-        thread_local std::string encoded;
-        encoded.clear();
-        molva::text::detail::appendCp936(encoded, utf8);  // EncodingError: nothing put
-        bytes = encoded;
-    }
-    const std::size_t need = bytes.size() + 2;
+char* ResultWriter::room(Lines& lines, int file, std::size_t need) {
     std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
     if (list.empty() || list.back().capacity - list.back().used < need) {
         list.push_back(takeBlock(need));
         lines.held += list.back().capacity;
     }
     Block& b = list.back();
+    return b.bytes.get() + b.used;
+}
+
+void ResultWriter::endLine(Lines& lines, int file, std::size_t size) {
+    Block& b = lines.blocks[static_cast<std::size_t>(file)].back();
     char* const at = b.bytes.get() + b.used;
-    std::memcpy(at, bytes.data(), bytes.size());
-    at[bytes.size()] = '\r';
-    at[bytes.size() + 1] = '\n';
-    b.used += need;
-    lines.bytes += need;
+    at[size] = '\r';
+    at[size + 1] = '\n';
+    b.used += size + 2;
+    lines.bytes += size + 2;
+}
+
+namespace {
+
+// The CP936 bytes of a line that is not ASCII: its ASCII as it is, the rest encoded run by run
+// (the code page keeps no state from one character to the next). The runs are the few words of
+// the headings and row labels, again and again: the last ones encoded are kept, each thread its
+// own. A run that does not encode has the whole line encoded, for the line's own error.
+std::string_view encoded(std::string_view utf8) {
+    struct Kept {
+        std::string utf8, cp936;
+    };
+    constexpr std::size_t kKept = 32;
+    thread_local std::array<Kept, kKept> kept;
+    thread_local std::size_t next = 0;
+    thread_local std::string line;
+    line.clear();
+    auto beyondAscii = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]) >= 0x80; };
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t end = i;
+        while (end < utf8.size() && !beyondAscii(end)) ++end;
+        line.append(utf8, i, end - i);
+        if (end == utf8.size()) break;
+        i = end;
+        while (end < utf8.size() && beyondAscii(end)) ++end;
+        const std::string_view run = utf8.substr(i, end - i);
+        i = end;
+        const Kept* found = nullptr;
+        for (const Kept& k : kept)
+            if (k.utf8 == run) {
+                found = &k;
+                break;
+            }
+        if (!found) {
+            Kept& k = kept[next];
+            k.utf8.clear();
+            k.cp936.clear();
+            try {
+                molva::text::detail::appendCp936(k.cp936, run);
+            } catch (...) {
+                line.clear();
+                molva::text::detail::appendCp936(line, utf8);  // EncodingError of the line
+                return line;
+            }
+            k.utf8 = run;
+            next = (next + 1) % kKept;
+            found = &k;
+        }
+        line += found->cp936;
+    }
+    return line;
+}
+
+}  // namespace
+
+void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
+    const std::size_t n = utf8.size();
+    if (n <= results::ColumnRow::kReadable && results::ColumnRow::composed(utf8.data())) {
+        // A row composed in columns: ASCII, and copied as a block of fixed size.
+        constexpr std::size_t kBlock = results::ColumnRow::kReadable;
+        std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
+        char* const at = !list.empty() && list.back().capacity - list.back().used >= kBlock
+                             ? list.back().bytes.get() + list.back().used
+                             : room(lines, file, kBlock);
+        std::memcpy(at, utf8.data(), kBlock);
+        endLine(lines, file, n);
+        return;
+    }
+    if (n >= 8) {
+        // Most lines are numbers: copied eight bytes at a time while they are checked, the last
+        // eight as one word (overlapping the words before).
+        std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
+        char* const at = !list.empty() && list.back().capacity - list.back().used >= n + 2
+                             ? list.back().bytes.get() + list.back().used
+                             : room(lines, file, n + 2);
+        const char* const p = utf8.data();
+        std::uint64_t any = 0, w;
+        for (std::size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            std::memcpy(at + i, &w, 8);
+            any |= w;
+        }
+        std::memcpy(&w, p + n - 8, 8);
+        std::memcpy(at + n - 8, &w, 8);
+        any |= w;
+        if ((any & 0x8080808080808080ULL) == 0) {
+            endLine(lines, file, n);
+            return;
+        }
+    }
+    const std::string_view bytes = isAscii(utf8) ? utf8 : encoded(utf8);
+    std::memcpy(room(lines, file, bytes.size() + 2), bytes.data(), bytes.size());
+    endLine(lines, file, bytes.size());
 }
 
 void ResultWriter::queueLine(int file, std::string_view utf8) {

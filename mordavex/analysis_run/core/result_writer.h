@@ -127,6 +127,9 @@ private:
     class Capture;
 
     void append(Lines& lines, int file, std::string_view utf8);
+    // Memory for `need` bytes after a file's lines; endLine() takes `size` of them as a line and ends it.
+    char* room(Lines& lines, int file, std::size_t need);
+    void endLine(Lines& lines, int file, std::size_t size);
     Block takeBlock(std::size_t need);
     void giveBack(Lines& lines);
     void queueLine(int file, std::string_view utf8);

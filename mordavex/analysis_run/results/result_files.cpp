@@ -61,20 +61,129 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
     }));
 }
 
-// The rows of elements [begin, end), `fill` caching an element's `count` values; what they print
-// is kept for the envelope phase in `printed` when given.
-template <class Fill>
+constexpr char kBlanks[] = "                                                                ";
+
+// Where rows go: composed in the memory of a sink that lends it, and put together (before
+// anything else is put to the sink, flush()), else put one by one through a line here.
+class RowOut {
+public:
+    explicit RowOut(LineSink& sink) : sink_(sink), room_(dynamic_cast<LineRoom*>(&sink)) {}
+    ~RowOut() { flush(); }
+    RowOut(const RowOut&) = delete;
+    RowOut& operator=(const RowOut&) = delete;
+
+    // Memory for a line of at most `most` (<= 256) bytes.
+    char* begin(std::size_t most) {
+        if (!room_) return local_;
+        if (static_cast<std::size_t>(end_ - at_) < most + 2) {
+            flush();
+            const std::span<char> room = room_->room(most + 2);
+            start_ = at_ = room.data();
+            end_ = room.data() + room.size();
+        }
+        return at_;
+    }
+    // The line of `size` bytes written at begin().
+    void end(std::size_t size) {
+        if (!room_) {
+            sink_.put(std::string_view(local_, size));
+            return;
+        }
+        at_[size] = '\r';
+        at_[size + 1] = '\n';
+        at_ += size + 2;
+    }
+    void flush() {
+        if (at_ != start_) room_->putRoom(static_cast<std::size_t>(at_ - start_));
+        start_ = at_ = end_ = nullptr;
+    }
+
+private:
+    LineSink& sink_;
+    LineRoom* room_;
+    char* start_ = nullptr;  // of the lines not yet put
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    char local_[256];
+};
+
+// A whole number from 1 to 9999 left-aligned at `at`: its digits and blanks, one word.
+inline void putWhole(char* at, int value) { std::memcpy(at, &kWholeWords[static_cast<std::size_t>(value)], 4); }
+
+// The values of a row at columns `spacing` apart, from the block's start: every value but the
+// last ends at least a blank before the next one's column, so that the row is its first columns
+// and this block, as the kit's line composes it. False where a value does not, or the fast
+// formatting leaves it to the kit: the row is then composed item by item. `read` receives the
+// numbers the texts read back as.
+struct ValueBlock {
+    static constexpr std::size_t kCopied = 112;  // copied as a whole: 5 steps of 12 and a text
+    char text[kCopied + 16];
+    std::size_t size = 0;
+};
+template <const NumberMask& Mask>
+bool composeValues(ValueBlock& block, const double* values, std::size_t count, std::size_t spacing, double* read) {
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        char* const at = block.text + spacing * k;
+        const int size = writeMasked(at, values[k], Mask, &read[k]);
+        if (size <= 0 || (k + 1 < count && static_cast<std::size_t>(size) >= spacing)) return false;
+        std::memcpy(at + size, kBlanks, 16);
+        last = static_cast<std::size_t>(size);
+    }
+    block.size = spacing * (count - 1) + last;
+    return true;
+}
+
+// The rows of elements [begin, end), `valuesOf` giving an element's `count` printed values under
+// `Mask`; what they print is kept for the envelope phase in `printed` when given.
+template <const NumberMask& Mask, class Values>
 void putElementSection(const StageSinks& out, const StageTotals& totals, std::size_t begin, std::size_t end,
-                       const NumberCache<6>& values, std::size_t count, const NumberMask& stressElement, Fill fill,
+                       std::size_t count, const NumberMask& stressElement, Values valuesOf,
                        std::vector<PrintedStageBlock::Element>* printed) {
+    thread_local NumberCache<6> cache;
+    RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
+    // Values from column 16, the element columns before them.
+    constexpr std::size_t kFirst = 15;
+    constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
+    ValueBlock block;
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
-        fill(e);
-        putElementRows(out, e, values, count, stressElement);
+        double values[6], read[6];
+        valuesOf(e, values);
+        if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
+            composeValues<Mask>(block, values, count, 12, read)) {
+            const std::size_t size = kFirst + block.size;
+            char* w = report.begin(kMost);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element);
+            putWhole(w + 6, e.nodeI);
+            w[9] = w[10] = '-';
+            putWhole(w + 11, e.nodeJ);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            report.end(size);
+            w = stageTable.begin(kMost);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element);
+            putWhole(w + 6, e.nodeI);
+            putWhole(w + 11, e.nodeJ);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            stageTable.end(size);
+            w = stress.begin(kMost);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            stress.end(size);
+        } else {
+            for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k], Mask).read();
+            report.flush();
+            stageTable.flush();
+            stress.flush();
+            putElementRows(out, e, cache, count, stressElement);
+        }
         if (printed) {
             PrintedStageBlock::Element& p = (*printed)[i];
             p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
-            for (std::size_t k = 0; k < count; ++k) p.values[k] = values.read(k);
+            for (std::size_t k = 0; k < count; ++k) p.values[k] = read[k];
         }
     }
 }
@@ -110,31 +219,37 @@ void writeActiveElements(LineSink& displacement, LineSink& stress, std::span<con
     writeCountLine(displacement, count);
     writeCountLine(stress, count);
     // An element's line changes only with its code, so most stages print the lines of the stage
-    // before: each thread keeps the last line of every element with the code it shows.
+    // before: each thread keeps the last line of every element with the code it shows, and puts
+    // it as a block of fixed size.
     struct Kept {
         std::uint64_t code = 0;
         int element = 0;  // 0: none kept
         std::uint8_t size = 0;
-        char text[46];
+        char text[48];
     };
     thread_local std::vector<Kept> kept;
+    RowOut keptDisplacement(displacement), keptStress(stress);
     for (const ActiveElement& e : elements) {
         const auto code = std::bit_cast<std::uint64_t>(e.code);
         const auto slot = static_cast<std::size_t>(e.element);
         if (e.element > 0 && e.element <= 100000 && slot >= kept.size()) kept.resize(slot + 1);
         Kept* k = e.element > 0 && slot < kept.size() ? &kept[slot] : nullptr;
-        std::string_view line;
         if (k && k->element == e.element && k->code == code) {
-            line = {k->text, k->size};
-        } else {
-            line = row().bare(e.element).zone().bare(e.code).view();
-            if (k && line.size() <= sizeof k->text) {
-                std::memcpy(k->text, line.data(), line.size());
-                k->size = static_cast<std::uint8_t>(line.size());
-                k->code = code;
-                k->element = e.element;
+            for (RowOut* out : {&keptDisplacement, &keptStress}) {
+                std::memcpy(out->begin(sizeof k->text), k->text, sizeof k->text);
+                out->end(k->size);
             }
+            continue;
         }
+        const std::string_view line = row().bare(e.element).zone().bare(e.code).view();
+        if (k && line.size() <= sizeof k->text) {
+            std::memcpy(k->text, line.data(), line.size());
+            k->size = static_cast<std::uint8_t>(line.size());
+            k->code = code;
+            k->element = e.element;
+        }
+        keptDisplacement.flush();
+        keptStress.flush();
         displacement.put(line);
         stress.put(line);
     }
@@ -153,7 +268,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
     const double elementCount = static_cast<double>(totals.elements.size());
 
     switch (section) {
-        case TotalsSection::Nodes:
+        case TotalsSection::Nodes: {
             // Node totals: the same row in the report, the displacement and the stage table file.
             if (begin == 0) {
                 out.report.put(std::string_view("节点总位移"));
@@ -161,8 +276,25 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
                 writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
             }
+            RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
             for (std::size_t i = begin; i < end; ++i) {
                 const NodeTotal& n = totals.nodes[i];
+                const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
+                double read[3];
+                ValueBlock block;
+                if (n.node > 0 && n.node < 10000 && composeValues<kDisplacement>(block, shown, 3, 10, read)) {
+                    // The node from column 6, the values from column 11.
+                    for (RowOut* o : {&report, &displacement, &stageTable}) {
+                        char* w = o->begin(10 + ValueBlock::kCopied);
+                        std::memcpy(w, kBlanks, 16);
+                        putWhole(w + 5, n.node);
+                        std::memcpy(w + 10, block.text, ValueBlock::kCopied);
+                        o->end(10 + block.size);
+                    }
+                    if (printed) printed->nodes[i] = {n.node, {read[0], read[1], read[2]}};
+                    continue;
+                }
+                for (RowOut* o : {&report, &displacement, &stageTable}) o->flush();
                 const MaskedText& x = values.set(0, n.x, kDisplacement);
                 const MaskedText& y = values.set(1, n.y, kDisplacement);
                 const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
@@ -176,6 +308,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 if (printed) printed->nodes[i] = {n.node, {values.read(0), values.read(1), values.read(2)}};
             }
             break;
+        }
 
         case TotalsSection::Forces:
             // Element total end forces.
@@ -186,10 +319,10 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stageTable, elementCount);
                 writeCountLine(out.stress, elementCount);
             }
-            putElementSection(out, totals, begin, end, values, 6, k0000, [&](const ElementTotal& e) {
+            putElementSection<kForce>(out, totals, begin, end, 6, k0000, [](const ElementTotal& e, double* v) {
                 const EndForces& f = e.forces;
                 const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
-                for (std::size_t k = 0; k < 6; ++k) values.set(k, printedForce(forces[k]), kForce);
+                for (std::size_t k = 0; k < 6; ++k) v[k] = printedForce(forces[k]);
             }, printed ? &printed->forces : nullptr);
             break;
 
@@ -201,10 +334,10 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stress, elementCount);
                 writeCountLine(out.stageTable, elementCount);
             }
-            putElementSection(out, totals, begin, end, values, 4, k00000, [&](const ElementTotal& e) {
+            putElementSection<kStress>(out, totals, begin, end, 4, k00000, [](const ElementTotal& e, double* v) {
                 const FlangeStresses& st = e.stresses;
                 const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
-                for (std::size_t k = 0; k < 4; ++k) values.set(k, printedStress(stresses[k]), kStress);
+                for (std::size_t k = 0; k < 4; ++k) v[k] = printedStress(stresses[k]);
             }, printed ? &printed->stresses : nullptr);
             break;
 

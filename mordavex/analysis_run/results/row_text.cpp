@@ -93,7 +93,7 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
     out.append(buf, res.ptr);
 }
 
-constexpr double kPow10d[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr const double* kPow10d = detail::kPowersOfTen;
 
 // Most printed values: x·10^places computed in double lies below 2^31, so within 2^-22 of the
 // exact product, and the 15-digit form moves it by at most 10^-5 of the last place. Its fraction
@@ -136,19 +136,8 @@ char* digitsBefore(char* end, std::uint64_t v) {
 static_assert(std::endian::native == std::endian::little, "digits are placed as bytes of a word");
 
 // The eight decimal digits of v < 10^8 (leading zeros included) as ASCII, the first digit in
-// the word's lowest byte: the halves, quarters and pairs split side by side in lanes of one word.
-inline std::uint64_t eightDigits(std::uint64_t v) {
-    // Lanes of 32 bits: the first four digits, the last four.
-    const std::uint64_t quarters = v / 10000 | (v % 10000) << 32;
-    // Lanes of 16 bits: each quarter's first and last pair. x * 10486 >> 20 is x / 100 for
-    // x < 10000, and the products stay within their lanes.
-    const std::uint64_t hundreds = (quarters * 10486 >> 20) & 0x0000007F0000007FULL;
-    const std::uint64_t pairs = (quarters - hundreds * 100) << 16 | hundreds;
-    // Lanes of 8 bits: each pair's tens and ones. x * 103 >> 10 is x / 10 for x < 100.
-    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
-    const std::uint64_t digits = (pairs - tens * 10) << 8 | tens;
-    return digits + 0x3030303030303030ULL;
-}
+// the word's lowest byte.
+inline std::uint64_t eightDigits(std::uint64_t v) { return detail::eightDigitValues(v) + 0x3030303030303030ULL; }
 
 // Decimal digits of n (none for 0), n < 2^63. The comparison is taken from a borrow, not a
 // branch: the lengths of printed numbers vary at random.
@@ -235,7 +224,7 @@ int writeFixedPlaces(char* text, bool negative, std::uint64_t n, const NumberMas
 
 }  // namespace
 
-int writeMasked(char* text, double value, const NumberMask& mask, double* read) {
+int detail::writeMaskedSlow(char* text, double value, const NumberMask& mask, double* read) {
     if (!mask.fast() || !std::isfinite(value)) return -1;
     const double x = std::fabs(value);
     std::uint64_t n = 0;
@@ -398,24 +387,8 @@ RowText& RowText::mask(int value, const NumberMask& mask) {
         return this->mask(static_cast<double>(value), mask);
     resolvePending(true);
     const auto v = static_cast<unsigned>(value);
-    char digits[4] = {};
-    std::size_t width;
-    if (v >= 1000) {
-        std::memcpy(digits, kDigitPairs + (v / 100) * 2, 2);
-        std::memcpy(digits + 2, kDigitPairs + (v % 100) * 2, 2);
-        width = 4;
-    } else if (v >= 100) {
-        digits[0] = static_cast<char>('0' + v / 100);
-        std::memcpy(digits + 1, kDigitPairs + (v % 100) * 2, 2);
-        width = 3;
-    } else if (v >= 10) {
-        std::memcpy(digits, kDigitPairs + v * 2, 2);
-        width = 2;
-    } else {
-        digits[0] = static_cast<char>('0' + v);
-        width = 1;
-    }
-    std::memcpy(room(4), digits, 4);
+    const std::size_t width = detail::wholeWidth(v);
+    std::memcpy(room(4), &detail::kWholeWords[v], 4);
     size_ += width;
     columns_ += static_cast<int>(width);
     lastNumeric_ = true;

@@ -10,14 +10,30 @@
 // line already reaches past column n - 1, or when it is a number right after a number (the two
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
+#include <cmath>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "mordavex/solver/line_sink.h"
+
 namespace molva::mordavex::results {
+
+// A sink that lends its own memory for the next lines: lines composed there are put without
+// being copied or scanned. Lines so put are ASCII.
+class LineRoom : public LineSink {
+public:
+    // Memory after the lines put so far, at least `least` bytes, valid until the next call on
+    // this sink.
+    virtual std::span<char> room(std::size_t least) = 0;
+    // Puts the first `bytes` bytes written at room(): whole lines, each ended by CR LF.
+    virtual void putRoom(std::size_t bytes) = 0;
+};
 
 // A numeric mask parsed once ("#####0.000", "###0", "0.000000").
 class NumberMask {
@@ -45,6 +61,13 @@ public:
             decRequired_ = last0 == std::string_view::npos ? 0 : static_cast<int>(last0 + 1);
             fast_ = places_ <= 9;
             fixedPlaces_ = fast_ && decRequired_ == places_ && places_ + intRequired_ <= 16 && (places_ > 0 || !point_);
+            const int least = places_ + intRequired_;
+            eightDigits_ = fixedPlaces_ && least >= 1 && least <= 8;
+            // What 0 prints: the zeros asked for, with the point before the places.
+            for (int i = 0, at = 0; eightDigits_ && i < least; ++i) {
+                if (point_ && i == intRequired_) zero_[at++] = '.';
+                zero_[at++] = '0';
+            }
         }
     }
     std::string_view text() const { return text_; }
@@ -55,6 +78,12 @@ public:
     bool point() const { return point_; }
     // Every decimal place printed and at most 16 digits asked for: the masks of the run's files.
     bool fixedPlaces() const { return fixedPlaces_; }
+    // A fixed-places mask asking for one to eight digits: a value of at most eight digits prints
+    // from one word of them.
+    bool eightDigits() const { return eightDigits_; }
+    // For such a mask: the text of 0 and of -0 in sixteen bytes, blanks after it, and its length.
+    const char* zero() const { return zero_; }
+    int zeroSize() const { return places_ + intRequired_ + (point_ ? 1 : 0); }
 
 private:
     std::string_view text_;
@@ -64,16 +93,106 @@ private:
     bool point_ = false;
     bool fast_ = false;  // only '#', '0' and one '.', at most 9 decimals
     bool fixedPlaces_ = false;
+    bool eightDigits_ = false;
+    char zero_[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
 };
 
 // The longest text a fast mask prints: sign, up to 33 integer digits, point, 9 places.
 inline constexpr std::size_t kMaskedTextRoom = 48;
 
+namespace detail {
+
+inline constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The decimal digits of v < 10^8 (leading zeros included) as the values 0 to 9 in the bytes of
+// a word, the first digit in the lowest byte: halves, quarters and pairs split side by side in
+// lanes of one word.
+inline std::uint64_t eightDigitValues(std::uint64_t v) {
+    // Lanes of 32 bits: the first four digits, the last four.
+    const std::uint64_t quarters = v / 10000 | (v % 10000) << 32;
+    // Lanes of 16 bits: each quarter's first and last pair. x * 10486 >> 20 is x / 100 for
+    // x < 10000, and the products stay within their lanes.
+    const std::uint64_t hundreds = (quarters * 10486 >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t pairs = (quarters - hundreds * 100) << 16 | hundreds;
+    // Lanes of 8 bits: each pair's tens and ones. x * 103 >> 10 is x / 10 for x < 100.
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000FULL;
+    return (pairs - tens * 10) << 8 | tens;
+}
+
+int writeMaskedSlow(char* out, double value, const NumberMask& mask, double* read);
+
+// The whole numbers 1 to 9999 (element, node and stage numbers) as the bytes of a word: their
+// digits, the first in the lowest byte, then blanks.
+inline constexpr auto kWholeWords = [] {
+    std::array<std::uint32_t, 10000> words{};
+    for (std::uint32_t v = 1; v < 10000; ++v) {
+        std::uint32_t word = 0x20202020U, rest = v;
+        for (int i = 1 + (v >= 10) + (v >= 100) + (v >= 1000); i-- > 0; rest /= 10)
+            word = (word & ~(0xFFU << 8 * i)) | (0x30U + rest % 10) << 8 * i;
+        words[v] = word;
+    }
+    return words;
+}();
+inline std::size_t wholeWidth(unsigned v) { return 1 + (v >= 10) + (v >= 100) + (v >= 1000); }
+
+}  // namespace detail
+
 // Writes formatMask(value, mask) to `out` (room for kMaskedTextRoom characters) and returns its
 // length, or -1 when the text kit must decide (a value not finite or beyond the fast reach, an
 // unusual mask). `read`, when given, receives the number the text reads back as (the double
 // nearest to it).
-int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr);
+//
+// Most printed values take the path written here, inline, so that a mask known where it is
+// called folds into constants: scaled by 10^places the value lies below 10^8, and so within
+// 2^-26 of the exact product, which the 15-digit form the kit rounds first moves by at most
+// 10^-6 of the last place; a fraction well away from one half (2·10^-5) leaves the rounding
+// where the exact value has it. The whole number nearest to the scaled value is taken by adding
+// 2^52 (the sum keeps no fraction): its low bits are the number.
+[[gnu::always_inline]] inline int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr) {
+    if (mask.eightDigits()) {
+        if (value == 0) {
+            // Loads that leave an element untouched: a good part of every file.
+            std::memcpy(out, mask.zero(), 16);
+            if (read) *read = 0;
+            return mask.zeroSize();
+        }
+        constexpr double kWhole = 4503599627370496.0;  // 2^52
+        const double y = std::fabs(value) * detail::kPowersOfTen[mask.places()];
+        const double shifted = y + kWhole;
+        const double rest = y - (shifted - kWhole);  // both exact; |rest| <= 1/2
+        if (y < 99999999.0 && std::fabs(rest) < 0.5 - 2e-5) {
+            std::uint64_t n;
+            std::memcpy(&n, &shifted, 8);
+            n -= 0x4330000000000000ULL;  // the bits of 2^52
+            // A negative zero, or a value rounded to zero, prints no sign.
+            const bool negative = std::signbit(value) && n != 0;
+            if (read) {
+                const double magnitude = static_cast<double>(static_cast<std::int64_t>(n)) / detail::kPowersOfTen[mask.places()];
+                *read = negative ? -magnitude : magnitude;
+            }
+            const int places = mask.places();
+            const std::uint64_t digits = detail::eightDigitValues(n);
+            // Leading zeros are dropped down to the digits the mask asks for (a bit set in the
+            // byte of the first of those stops the count).
+            const int lead = __builtin_ctzll(digits | std::uint64_t{1} << (8 * (8 - places - mask.intRequired()))) >> 3;
+            const std::uint64_t ascii = digits + 0x3030303030303030ULL;
+            char* w = out;
+            *w = '-';
+            w += negative ? 1 : 0;
+            const std::uint64_t whole = ascii >> (8 * lead);
+            std::memcpy(w, &whole, 8);
+            w += 8 - lead - places;
+            if (mask.point()) {
+                *w++ = '.';
+                const std::uint64_t fraction = ascii >> (8 * (8 - places));
+                std::memcpy(w, &fraction, 8);
+                w += places;
+            }
+            return static_cast<int>(w - out);
+        }
+    }
+    return detail::writeMaskedSlow(out, value, mask, read);
+}
 // Appends formatMask(value, mask) (RangeError for a value that is not finite).
 void appendMasked(std::string& out, double value, const NumberMask& mask);
 // The same, returning the number the appended text reads back as (the double nearest to it),
@@ -202,13 +321,21 @@ private:
 
 // The rows of the run's tables as most of them come: every item ends before the next item's
 // column (a number at least one blank before the next number), so the line is one physical
-// line of blanks and items. ColumnRow composes such a row in a local buffer, with RowText's
+// line of blanks and items. ColumnRow composes such a row in a buffer of its thread (its text
+// stays valid while fewer than kLinesInTurn other rows of the thread are made), with RowText's
 // calls, and copies items and blanks in blocks of fixed size; an item that would not fit, or
 // anything unusual (a kit-made text, an empty item, a whole number beyond four digits), makes
 // it give up (ok() false), and the caller composes the row with RowText, which breaks the line
 // as the kit does. What a ColumnRow that stays ok() holds is byte for byte RowText's line.
 class ColumnRow {
 public:
+    // Rows of a thread that may be alive at once (their texts valid): those of one line of every
+    // file and their fallbacks.
+    static constexpr std::size_t kLinesInTurn = 16;
+    ColumnRow() = default;
+    ColumnRow(const ColumnRow&) = delete;
+    ColumnRow& operator=(const ColumnRow&) = delete;
+
     ColumnRow& at(int column) {
         // A column left without an item pads the line in RowText; no row here does that.
         if (asked_) return fail();
@@ -221,6 +348,9 @@ public:
         char block[16] = {};
         if (ascii.size() > sizeof block) return fail();
         std::memcpy(block, ascii.data(), ascii.size());
+        std::uint64_t words[2];
+        std::memcpy(words, block, 16);
+        if (((words[0] | words[1]) & 0x8080808080808080ULL) != 0) return fail();  // columns are bytes here
         return place(block, ascii.size(), false);
     }
     ColumnRow& numeric(const MaskedText& number) {
@@ -229,7 +359,7 @@ public:
         if (!number.inRoom() || t.empty() || t.size() > 16) return fail();
         return place(t.data(), t.size(), true);
     }
-    ColumnRow& mask(double value, const NumberMask& mask) {
+    [[gnu::always_inline]] ColumnRow& mask(double value, const NumberMask& mask) {
         if (!open(true)) return *this;
         const int size = writeMasked(line_ + pending_, value, mask);
         if (size <= 0) return fail();
@@ -240,13 +370,8 @@ public:
         if (value <= 0 || value >= 10000 || mask.point() || !mask.fast() || mask.intRequired() > 1) return fail();
         if (!open(true)) return *this;
         const auto v = static_cast<unsigned>(value);
-        const std::size_t width = v >= 1000 ? 4 : v >= 100 ? 3 : v >= 10 ? 2 : 1;
-        // The four digits of v as the bytes of a word, the first lowest (kept in a register: a
-        // word read from bytes just stored waits for them), leading zeros shifted out.
-        const std::uint32_t digits = (v / 1000 | (v / 100 % 10) << 8 | (v / 10 % 10) << 16 | (v % 10) << 24) + 0x30303030U;
-        const std::uint32_t shown = digits >> (8 * (4 - width));
-        std::memcpy(line_ + pending_, &shown, 4);
-        return placed(width, true);
+        std::memcpy(line_ + pending_, &detail::kWholeWords[v], 4);
+        return placed(detail::wholeWidth(v), true);
     }
 
     // The items of `from` from `column` on, where `from` placed its first of them: a row whose
@@ -263,6 +388,14 @@ public:
 
     bool ok() const { return ok_ && !asked_; }
     std::string_view view() const { return {line_, end_}; }
+
+    // A row's text is ASCII, and at least kReadable bytes may be read from its start.
+    static constexpr std::size_t kReadable = 128;
+    // Whether `text` lies in the rows of this thread, with kReadable bytes after it.
+    static bool composed(const char* text) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text), first = reinterpret_cast<std::uintptr_t>(&lines());
+        return at - first <= sizeof(Lines) - kReadable;
+    }
 
 private:
     static constexpr std::size_t kLastColumn = 160;  // and room for a block after it
@@ -295,7 +428,21 @@ private:
         return *this;
     }
 
-    char line_[kLastColumn + kMaskedTextRoom + kGap];
+    static constexpr std::size_t kLineRoom = kLastColumn + kMaskedTextRoom + kGap;
+    // The line's bytes lie outside the row (in one of the thread's lines, taken in turn), so that
+    // the row's own state stays in registers while it is composed.
+    using Lines = char[kLinesInTurn][kLineRoom];
+    static Lines& lines() {
+        thread_local Lines kept;
+        return kept;
+    }
+    static char* takeLine() {
+        thread_local std::size_t next = 0;
+        next = (next + 1) % kLinesInTurn;
+        return lines()[next];
+    }
+
+    char* const line_ = takeLine();
     std::size_t end_ = 0;      // bytes (columns) of the line
     std::size_t pending_ = 0;  // where the next item goes
     bool lastNumeric_ = false;

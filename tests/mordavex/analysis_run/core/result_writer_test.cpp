@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
+#include "mordavex/analysis_run/results/row_text.h"
+#include "platform/text/cp936.h"
+#include "platform/text/errors.h"
 
 namespace {
 
@@ -207,6 +210,86 @@ TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
         EXPECT_EQ(w.finishAfterFailure(), nullptr);
     }
     EXPECT_EQ(files.capture[ResultWriter::Report].lines, (std::vector<std::string>{"head", "table", "echo"}));
+}
+
+// A job's sinks lend their blocks: lines composed there, several put at once, keep their place
+// among the lines put one by one, also where a block fills up and the next one is taken.
+TEST(ResultWriter, LinesComposedInTheLentRoomKeepTheirPlace) {
+    Files files;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        expected.push_back("put " + std::to_string(i));
+        for (int k = 0; k < 1 + i % 3; ++k) expected.push_back("room " + std::to_string(i) + "." + std::string(i % 40, 'x'));
+    }
+    {
+        ResultWriter w(files.outputs(), 2);
+        w.post([&](const ResultWriter::Sinks& to) {
+            auto* room = dynamic_cast<molva::mordavex::results::LineRoom*>(to[ResultWriter::Report]);
+            ASSERT_NE(room, nullptr);
+            for (std::size_t at = 0; at < expected.size();) {
+                room->put(expected[at++]);
+                // The lines that follow, composed in the lent room and put together.
+                std::string block;
+                while (at < expected.size() && expected[at].starts_with("room")) block += expected[at++] + "\r\n";
+                const std::span<char> lent = room->room(block.size());
+                ASSERT_GE(lent.size(), block.size());
+                std::copy(block.begin(), block.end(), lent.begin());
+                room->putRoom(block.size());
+            }
+        });
+        w.finish();
+    }
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
+}
+
+// Section headings come again and again from every composer; their code-page bytes are the same
+// each time, and many different ones in turn are each encoded as themselves.
+TEST(ResultWriter, HeadingsPutAgainAndAgainKeepTheirBytes) {
+    Files files;
+    std::vector<std::string> expected;
+    {
+        ResultWriter w(files.outputs(), 3);
+        for (int round = 0; round < 3; ++round)
+            for (int h = 0; h < 40; ++h) {
+                w.post([h](const ResultWriter::Sinks& to) {
+                    to[ResultWriter::Report]->put("节点总位移" + std::to_string(h));
+                    to[ResultWriter::Report]->put(std::to_string(h) + "单元");
+                });
+                expected.push_back("\xBD\xDA\xB5\xE3\xD7\xDC\xCE\xBB\xD2\xC6" + std::to_string(h));
+                expected.push_back(std::to_string(h) + "\xB5\xA5\xD4\xAA");
+            }
+        w.finish();
+    }
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
+}
+
+// A line the code page cannot hold fails with the message of that whole line, also after its
+// words were encoded before; the lines before it are written.
+TEST(ResultWriter, ALineWithoutACodePageFormFailsWithItsOwnMessage) {
+    for (const std::string bad : {"节点 \xF0\x9F\x98\x80 1", "ab节点\xE8", "节点\xE8\x8A"}) {
+        std::string expected;
+        try {
+            molva::text::utf8ToCp936(bad);
+            FAIL() << "encodes";
+        } catch (const molva::text::EncodingError& e) {
+            expected = e.what();
+        }
+        Files files;
+        {
+            ResultWriter w(files.outputs(), 1);
+            w.post([&](const ResultWriter::Sinks& to) {
+                to[ResultWriter::Report]->put("节点 1");
+                to[ResultWriter::Report]->put(bad);
+            });
+            try {
+                w.finish();
+                FAIL() << "no failure";
+            } catch (const molva::text::EncodingError& e) {
+                EXPECT_EQ(std::string(e.what()), expected);
+            }
+        }
+        EXPECT_EQ(files.capture[ResultWriter::Report].lines, std::vector<std::string>{"\xBD\xDA\xB5\xE3 1"});
+    }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "mordavex/analysis_run/results/composer.h"
 #include "mordavex/analysis_run/results/row_text.h"
 #include "platform/text/errors.h"
 #include "platform/text/line.h"
@@ -20,7 +22,8 @@ const char* const kMasks[] = {"0",        "#0",         "##0",        "###0",   
                               "#######0.000", "######0.000", "####0.0000", "##0.0000",  "######0.0000",
                               "0.000000", "###0.0000",  "###0.000",   "####0.000",    "0.000",
                               "########0.000", "#########0.0000", "##########0.000000", "###0.00000000",
-                              "###",      "000",        "###.###",    "#.##0#",       "0.00e-"};
+                              "###",      "000",        "###.###",    "#.##0#",       "0.00e-",
+                              "000000000000.00000000"};
 
 std::string fast(double v, const char* mask) {
     std::string s;
@@ -348,6 +351,96 @@ TEST(ColumnRow, AdoptedValuesStandWhereRowTextPutsThem) {
         ASSERT_EQ(taker.view(), slow.view()) << "row " << i;
     }
     EXPECT_GT(kept, 1000);
+}
+
+// The run's masks are constants where the rows are composed, so the formatting folds them in:
+// each mask in use, called as the rows call it, against the kit, and the number its text reads
+// back as (zero without a sign).
+template <const NumberMask& Mask>
+void expectTheKitsText(double v) {
+    char text[kMaskedTextRoom];
+    double read = 1;
+    const int size = writeMasked(text, v, Mask, &read);
+    if (!std::isfinite(v)) {
+        EXPECT_EQ(size, -1) << v;
+        return;
+    }
+    const std::string kit = molva::text::formatMask(v, Mask.text());
+    if (size < 0) {
+        std::string slow;
+        appendMasked(slow, v, Mask);
+        EXPECT_EQ(slow, kit) << v << " through " << Mask.text();
+        return;
+    }
+    ASSERT_EQ(std::string(text, static_cast<std::size_t>(size)), kit) << v << " through " << Mask.text();
+    ASSERT_EQ(read, std::stod(kit)) << v << " through " << Mask.text();
+    ASSERT_EQ(std::signbit(read), kit.front() == '-') << v << " through " << Mask.text();
+}
+
+TEST(NumberMask, TheRunsMasksAsTheRowsUseThemAgreeWithTheKit) {
+    using namespace detail;
+    std::vector<double> values = {
+        0.0, -0.0, 1e-300, -1e-300, 5e-324, -4e-4, -0.0049999, -0.005, 0.0005, 0.00049999999999999,
+        0.125, 0.375, 2.5, 1.0005, 2.0005, 0.0045, 0.045, 12345.675, 99.995, 999999.995, 9999999.995,
+        99999.9995, 999999.9995, 99999999.5, 999999.99, 9999999.99, 99999999.0, 99999999.49, 123456.7,
+        1234567.885, 21474836.475, 2147483647.5, 1e15, -1e15, 1.7976931348623157e308,
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    // Half points of two to six places and their neighbours, on both sides of zero.
+    std::mt19937_64 g(31);
+    for (int i = 0; i < 4000; ++i) {
+        const int places = 2 + static_cast<int>(g() % 5);
+        const double half = (static_cast<double>(g() % 100000000) + 0.5) / std::pow(10.0, places);
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+    }
+    for (double v : values) {
+        expectTheKitsText<kDisplacement>(v);
+        expectTheKitsText<kForce>(v);
+        expectTheKitsText<kStress>(v);
+        expectTheKitsText<kEnvelopeStress>(v);
+        expectTheKitsText<kSupportCode>(v);
+        expectTheKitsText<kEnvelopeSupportCode>(v);
+        expectTheKitsText<kNodePairCode>(v);
+        expectTheKitsText<kModulus>(v);
+        expectTheKitsText<k0>(v);
+        expectTheKitsText<k00>(v);
+        expectTheKitsText<k000>(v);
+        expectTheKitsText<k0000>(v);
+        expectTheKitsText<k00000>(v);
+    }
+}
+
+// Element, node and stage numbers print from a table of digit words: each one as the kit prints it.
+TEST(RowText, EveryWholeNumberOfTheTableAsTheKitPrintsIt) {
+    for (int v = 1; v < 10000; ++v) {
+        const std::string kit = molva::text::formatMask(v, "###0");
+        const std::uint32_t word = detail::kWholeWords[static_cast<std::size_t>(v)];
+        std::string text(reinterpret_cast<const char*>(&word), 4);
+        ASSERT_EQ(text, kit + std::string(4 - kit.size(), ' ')) << v;
+        ASSERT_EQ(detail::wholeWidth(static_cast<unsigned>(v)), kit.size()) << v;
+        RowText row;
+        ASSERT_EQ(row.at(3).mask(v, detail::k00000).view(), "  " + kit) << v;
+    }
+}
+
+// A column row counts bytes as columns: a text beyond ASCII sends the row to RowText, which
+// counts its characters as the kit does, and the row is then the kit's line.
+TEST(ColumnRow, ATextBeyondAsciiGoesBackToRowText) {
+    const NumberMask whole("###0"), value("########0.00");
+    ColumnRow fast;
+    fast.at(1).mask(12, whole).at(6).text("桥").at(12).mask(3.5, value);
+    EXPECT_FALSE(fast.ok());
+    RowText slow;
+    slow.at(1).mask(12, whole).at(6).text("桥").at(12).mask(3.5, value);
+    molva::text::Line kit;
+    kit.at(1).mask(12, "###0").at(6).text("桥").at(12).mask(3.5, "########0.00");
+    EXPECT_EQ(slow.view(), kit.str());
+    ColumnRow ascii;
+    ascii.at(1).mask(12, whole).at(6).text("--").at(12).mask(3.5, value);
+    ASSERT_TRUE(ascii.ok());
+    EXPECT_EQ(ascii.view(), "12   --    3.50");
 }
 
 }  // namespace
