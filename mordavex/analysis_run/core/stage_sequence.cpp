@@ -128,6 +128,7 @@ StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTable
 bool StageSequence::run(int stage) {
     stage_ = stage;
     model_.stageNumber = stage;
+    loadTypeClear_ = false;
 
     listActiveElements();
     {
@@ -169,6 +170,7 @@ void StageSequence::listActiveElements() {
 }
 
 void StageSequence::clearLoadType() {
+    if (loadTypeClear_) return;
     auto& lt = tables_.loadTypeForces;
     for (int e = 1; e <= model_.elementCount; ++e) {
         lt.axial[e][1] = lt.axial[e][2] = 0;
@@ -176,6 +178,7 @@ void StageSequence::clearLoadType() {
         lt.moment[e][1] = lt.moment[e][2] = 0;
     }
     store_.clearRightHandSide();
+    loadTypeClear_ = true;
 }
 
 void StageSequence::loadTypes() {
@@ -198,6 +201,7 @@ void StageSequence::loadTypes() {
             if (count == 0) continue;
             SolveSkyline(store_, 2, firstEquation_, lastEquation_);
         }
+        loadTypeClear_ = false;
         recoveryBlock(t);
     }
 }
@@ -269,6 +273,7 @@ void StageSequence::releasePasses() {
             ++released;
         }
         if (released == 0) return;
+        loadTypeClear_ = false;
         releases_ += released;
         {
             Stopwatch watch(solving_);

@@ -75,6 +75,9 @@ private:
     int lastEquation_ = 0;
     double solving_ = 0;
     int releases_ = 0;
+    // The load-type end forces and the right-hand side hold only zeros: a load type that loads
+    // nothing (count 0) writes neither, so the next one needs no clearing.
+    bool loadTypeClear_ = false;
 
     // Rows reused from stage to stage.
     std::vector<results::ActiveElement> active_;
