@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -56,6 +57,42 @@ auto& row(Table& table, long long index, const char* what, int stage) {
 }
 
 }  // namespace
+
+// Tables handed to the composers come back once written, for a later stage: their buffers keep
+// their size, so stage after stage the run neither allocates them nor touches fresh pages. A
+// table comes back on whichever thread let it go last.
+template <class T>
+class StageSequence::Recycler : public std::enable_shared_from_this<Recycler<T>> {
+public:
+    Recycler() { kept_.reserve(kKept); }
+
+    // A table as it was given back (or a new one): its contents are the caller's to replace.
+    std::shared_ptr<T> take() {
+        std::unique_ptr<T> table;
+        {
+            std::lock_guard lock(mutex_);
+            if (!kept_.empty()) {
+                table = std::move(kept_.back());
+                kept_.pop_back();
+            }
+        }
+        if (!table) table = std::make_unique<T>();
+        return {table.release(), [back = this->shared_from_this()](T* done) { back->giveBack(done); }};
+    }
+
+private:
+    // More than this wait only while the composers lag behind.
+    static constexpr std::size_t kKept = 8;
+
+    void giveBack(T* done) noexcept {
+        std::unique_ptr<T> table(done);
+        std::lock_guard lock(mutex_);
+        if (kept_.size() < kKept) kept_.push_back(std::move(table));  // room reserved: no allocation
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<T>> kept_;
+};
 
 void RunTables::allocate(const AnalysisModel& model) {
     totalDisplacements.assign(static_cast<std::size_t>(model.nodeCount) + 1, {});
@@ -121,7 +158,9 @@ StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTable
       envelopes_(envelopes),
       typeLog_(typeLog),
       modulusFlag_(modulusCorrectionFlag),
-      coordinateFlag_(coordinateCorrectionFlag) {
+      coordinateFlag_(coordinateCorrectionFlag),
+      totals_(std::make_shared<Recycler<Totals>>()),
+      forceTables_(std::make_shared<Recycler<ForceTable>>()) {
     nodeMarks_.assign(static_cast<std::size_t>(model.nodeCount) + 1, 0);
 }
 
@@ -225,9 +264,9 @@ void StageSequence::recoveryBlock(int loadType) {
             if (model_.elementActive(e, stage_)) {
                 recoverEndForces(model_, store_, lt, e);
                 const auto& ends = model_.elementEnds[e];
-                forceRows_.push_back({e, ends.nodeI, ends.nodeJ,
-                                      {lt.axial[e][1], lt.moment[e][1], lt.shear[e][1], lt.axial[e][2],
-                                       lt.moment[e][2], lt.shear[e][2]}});
+                forceRows_.emplace_back(e, ends.nodeI, ends.nodeJ,
+                                        results::EndForces{lt.axial[e][1], lt.moment[e][1], lt.shear[e][1],
+                                                           lt.axial[e][2], lt.moment[e][2], lt.shear[e][2]});
             }
             for (int end = 1; end <= 2; ++end) {
                 total.axial[e][end] += lt.axial[e][end];
@@ -237,7 +276,11 @@ void StageSequence::recoveryBlock(int loadType) {
         }
     }
     // In pieces composed side by side.
-    auto table = std::make_shared<const std::vector<results::ElementForces>>(handOff(forceRows_));
+    std::shared_ptr<ForceTable> rows = forceTables_->take();
+    rows->clear();
+    std::swap(*rows, forceRows_);
+    forceRows_.reserve(rows->size());
+    std::shared_ptr<const ForceTable> table = std::move(rows);
     std::size_t begin = 0;
     do {
         const std::size_t end = std::min(table->size(), begin + kRowsPerJob);
@@ -299,7 +342,9 @@ void StageSequence::stageTotals() {
                                         total.axial[e][2], total.moment[e][2], total.shear[e][2]};
         const results::FlangeStresses stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage_);
         tables_.flange[static_cast<std::size_t>(e)] = stresses;
-        elementRows_.push_back({e, ends.nodeI, ends.nodeJ, forces, stresses});
+        // Built in place member by member: a row built aside and copied in whole would read back
+        // its narrow stores in wide loads.
+        elementRows_.emplace_back(e, ends.nodeI, ends.nodeJ, forces, stresses);
     }
     nodeRows_.clear();
     for (int n = 1; n <= model_.nodeCount; ++n) {
@@ -314,17 +359,18 @@ void StageSequence::stageTotals() {
             supportRows_.push_back({s, model_.supportCodes[s], model_.supportReactions[s]});
     }
     // In pieces composed side by side; the envelope phase takes the stage table's rows as
-    // printed, in stage order, once every piece is written.
-    struct Totals {
-        std::vector<results::NodeTotal> nodes;
-        std::vector<results::ElementTotal> elements;
-        std::vector<results::SupportTotal> supports;
-        results::PrintedStageBlock printed;
-    };
-    auto totals = std::make_shared<Totals>();
-    totals->nodes = handOff(nodeRows_);
-    totals->elements = handOff(elementRows_);
-    totals->supports = handOff(supportRows_);
+    // printed, in stage order, once every piece is written. The printed rows are sized here and
+    // each filled whole by its piece.
+    std::shared_ptr<Totals> totals = totals_->take();
+    totals->nodes.clear();
+    totals->elements.clear();
+    totals->supports.clear();
+    std::swap(totals->nodes, nodeRows_);
+    std::swap(totals->elements, elementRows_);
+    std::swap(totals->supports, supportRows_);
+    nodeRows_.reserve(totals->nodes.size());
+    elementRows_.reserve(totals->elements.size());
+    supportRows_.reserve(totals->supports.size());
     const results::StageTotals rows{totals->nodes, totals->elements, totals->supports};
     results::sizePrinted(totals->printed, rows);
     using results::TotalsSection;

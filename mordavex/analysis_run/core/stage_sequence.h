@@ -4,6 +4,7 @@
 // tables and reactions, the one-way support release passes, the restore of tensioned
 // elements, the stage totals with flange stresses, the cable modulus correction with its
 // table, and the coordinate update.
+#include <memory>
 #include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
@@ -78,6 +79,19 @@ private:
     // The load-type end forces and the right-hand side hold only zeros: a load type that loads
     // nothing (count 0) writes neither, so the next one needs no clearing.
     bool loadTypeClear_ = false;
+
+    // What a stage's totals hand to the composers: the rows, and the stage table rows as printed.
+    struct Totals {
+        std::vector<results::NodeTotal> nodes;
+        std::vector<results::ElementTotal> elements;
+        std::vector<results::SupportTotal> supports;
+        results::PrintedStageBlock printed;
+    };
+    template <class T>
+    class Recycler;
+    using ForceTable = std::vector<results::ElementForces>;
+    std::shared_ptr<Recycler<Totals>> totals_;
+    std::shared_ptr<Recycler<ForceTable>> forceTables_;
 
     // Rows reused from stage to stage.
     std::vector<results::ActiveElement> active_;
