@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -49,10 +50,13 @@ std::vector<Row> handOff(std::vector<Row>& rows) {
 
 // A row of one of the model's tables, checked: a code that decodes outside its table is a
 // data error of the run, never a read beyond the table.
+[[noreturn, gnu::noinline, gnu::cold]] void outsideTable(const char* what, long long index, int stage) {
+    throw RunDataError(stagePlace(stage) + what + std::to_string(index) + "超出表的范围");
+}
+
 template <class Table>
 auto& row(Table& table, long long index, const char* what, int stage) {
-    if (index < 0 || index >= static_cast<long long>(table.size()))
-        throw RunDataError(stagePlace(stage) + what + std::to_string(index) + "超出表的范围");
+    if (index < 0 || index >= static_cast<long long>(table.size())) outsideTable(what, index, stage);
     return table[static_cast<std::size_t>(index)];
 }
 
@@ -330,22 +334,36 @@ void StageSequence::releasePasses() {
 void StageSequence::stageTotals() {
     std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
     elementRows_.clear();
+    elementSections_.clear();
     const auto& total = tables_.totalForces;
-    for (int e = 1; e <= model_.elementCount; ++e) {
-        if (!model_.elementActive(e, stage_)) continue;
-        const auto& ends = model_.elementEnds[e];
-        nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
-        nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
-        const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
-        const auto& sec = row(model_.sections, section, "截面", stage_);
-        const results::EndForces forces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
-                                        total.axial[e][2], total.moment[e][2], total.shear[e][2]};
-        const results::FlangeStresses stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage_);
-        tables_.flange[static_cast<std::size_t>(e)] = stresses;
-        // Built in place member by member: a row built aside and copied in whole would read back
-        // its narrow stores in wide loads.
-        elementRows_.emplace_back(e, ends.nodeI, ends.nodeJ, forces, stresses);
+    std::exception_ptr outside;
+    try {
+        for (int e = 1; e <= model_.elementCount; ++e) {
+            if (!model_.elementActive(e, stage_)) continue;
+            const auto& ends = model_.elementEnds[e];
+            nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
+            nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
+            const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
+            elementSections_.push_back(&row(model_.sections, section, "截面", stage_));
+            // Built in place member by member: a row built aside and copied in whole would read
+            // back its narrow stores in wide loads.
+            elementRows_.emplace_back(e, ends.nodeI, ends.nodeJ,
+                                      results::EndForces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
+                                                         total.axial[e][2], total.moment[e][2], total.shear[e][2]},
+                                      results::FlangeStresses{});
+        }
+    } catch (const RunDataError&) {
+        outside = std::current_exception();  // after the stresses of the elements before it
     }
+    // The stresses in a loop of their own, where the divisions of one element overlap the next
+    // one's; in element order, so a failure names the first element that fails.
+    for (std::size_t i = 0; i < elementRows_.size(); ++i) {
+        results::ElementTotal& r = elementRows_[i];
+        const auto& sec = *elementSections_[i];
+        r.stresses = results::flangeStresses(r.forces, sec[1], sec[3], sec[4], r.element, stage_);
+        tables_.flange[static_cast<std::size_t>(r.element)] = r.stresses;
+    }
+    if (outside) std::rethrow_exception(outside);
     nodeRows_.clear();
     for (int n = 1; n <= model_.nodeCount; ++n) {
         if (!nodeMarks_[static_cast<std::size_t>(n)]) continue;

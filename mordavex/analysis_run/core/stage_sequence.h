@@ -4,6 +4,7 @@
 // tables and reactions, the one-way support release passes, the restore of tensioned
 // elements, the stage totals with flange stresses, the cable modulus correction with its
 // table, and the coordinate update.
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -98,6 +99,7 @@ private:
     std::vector<results::ElementForces> forceRows_;
     std::vector<results::NodeTotal> nodeRows_;
     std::vector<results::ElementTotal> elementRows_;
+    std::vector<const std::array<double, 6>*> elementSections_;  // [row] the element's section
     std::vector<results::SupportTotal> supportRows_;
     std::vector<results::CableModulus> cableRows_;
     std::vector<char> nodeMarks_;
