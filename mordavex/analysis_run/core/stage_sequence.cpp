@@ -39,15 +39,6 @@ constexpr std::size_t kRowsPerJob = 512;
 
 std::string stagePlace(int stage) { return "第" + std::to_string(stage) + "工况"; }
 
-// A row list handed over to the composers; the member keeps room for as many rows next time.
-template <class Row>
-std::vector<Row> handOff(std::vector<Row>& rows) {
-    std::vector<Row> next;
-    next.reserve(rows.size());
-    std::swap(next, rows);
-    return next;
-}
-
 // A row of one of the model's tables, checked: a code that decodes outside its table is a
 // data error of the run, never a read beyond the table.
 [[noreturn, gnu::noinline, gnu::cold]] void outsideTable(const char* what, long long index, int stage) {
@@ -97,6 +88,18 @@ private:
     std::mutex mutex_;
     std::vector<std::unique_ptr<T>> kept_;
 };
+
+// A row list handed over to the composers in a table that came back from an earlier hand-over;
+// the member keeps room for as many rows next time.
+template <class Row>
+std::shared_ptr<const std::vector<Row>> StageSequence::handOff(std::vector<Row>& rows,
+                                                                Recycler<std::vector<Row>>& back) {
+    std::shared_ptr<std::vector<Row>> table = back.take();
+    table->clear();
+    std::swap(*table, rows);
+    rows.reserve(table->size());
+    return table;
+}
 
 void RunTables::allocate(const AnalysisModel& model) {
     totalDisplacements.assign(static_cast<std::size_t>(model.nodeCount) + 1, {});
@@ -164,7 +167,9 @@ StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTable
       modulusFlag_(modulusCorrectionFlag),
       coordinateFlag_(coordinateCorrectionFlag),
       totals_(std::make_shared<Recycler<Totals>>()),
-      forceTables_(std::make_shared<Recycler<ForceTable>>()) {
+      forceTables_(std::make_shared<Recycler<ForceTable>>()),
+      activeLists_(std::make_shared<Recycler<std::vector<results::ActiveElement>>>()),
+      cableLists_(std::make_shared<Recycler<std::vector<results::CableModulus>>>()) {
     nodeMarks_.assign(static_cast<std::size_t>(model.nodeCount) + 1, 0);
 }
 
@@ -203,8 +208,8 @@ void StageSequence::listActiveElements() {
         low = std::min({low, ends.nodeI, ends.nodeJ});
         high = std::max({high, ends.nodeI, ends.nodeJ});
     }
-    output_.post([rows = handOff(active_)](const ResultWriter::Sinks& to) {
-        results::writeActiveElements(*to[ResultWriter::Displacement], *to[ResultWriter::Stress], rows);
+    output_.post([rows = handOff(active_, *activeLists_)](const ResultWriter::Sinks& to) {
+        results::writeActiveElements(*to[ResultWriter::Displacement], *to[ResultWriter::Stress], *rows);
     });
     // No active element leaves the range empty (2998 to 0): nothing is solved, and every
     // freedom keeps only what its penalty diagonal gives.
@@ -280,11 +285,7 @@ void StageSequence::recoveryBlock(int loadType) {
         }
     }
     // In pieces composed side by side.
-    std::shared_ptr<ForceTable> rows = forceTables_->take();
-    rows->clear();
-    std::swap(*rows, forceRows_);
-    forceRows_.reserve(rows->size());
-    std::shared_ptr<const ForceTable> table = std::move(rows);
+    const std::shared_ptr<const ForceTable> table = handOff(forceRows_, *forceTables_);
     std::size_t begin = 0;
     do {
         const std::size_t end = std::min(table->size(), begin + kRowsPerJob);
@@ -436,8 +437,8 @@ void StageSequence::cableModuli() {
     cableRows_.clear();
     for (int i = 1; i <= model_.cableCount; ++i)
         if (model_.elementActive(i, stage_)) cableRows_.push_back({i, model_.materials[static_cast<std::size_t>(i)][1]});
-    output_.post([rows = handOff(cableRows_)](const ResultWriter::Sinks& to) {
-        results::writeCableModulusTable(*to[ResultWriter::Report], rows);
+    output_.post([rows = handOff(cableRows_, *cableLists_)](const ResultWriter::Sinks& to) {
+        results::writeCableModulusTable(*to[ResultWriter::Report], *rows);
     });
 }
 

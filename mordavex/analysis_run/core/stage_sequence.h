@@ -93,6 +93,10 @@ private:
     using ForceTable = std::vector<results::ElementForces>;
     std::shared_ptr<Recycler<Totals>> totals_;
     std::shared_ptr<Recycler<ForceTable>> forceTables_;
+    std::shared_ptr<Recycler<std::vector<results::ActiveElement>>> activeLists_;
+    std::shared_ptr<Recycler<std::vector<results::CableModulus>>> cableLists_;
+    template <class Row>
+    static std::shared_ptr<const std::vector<Row>> handOff(std::vector<Row>& rows, Recycler<std::vector<Row>>& back);
 
     // Rows reused from stage to stage.
     std::vector<results::ActiveElement> active_;
