@@ -105,7 +105,7 @@ void RunTables::allocate(const AnalysisModel& model) {
     totalDisplacements.assign(static_cast<std::size_t>(model.nodeCount) + 1, {});
     totalForces.allocate(model.elementCount);
     loadTypeForces.allocate(model.elementCount);
-    flange.assign(static_cast<std::size_t>(model.elementCount) + 1, {});
+    flange.assign(static_cast<std::size_t>(std::max(model.cableCount, 0)) + 1, {});
     initialCableModuli.assign(static_cast<std::size_t>(model.cableCount) + 1, 0);
 }
 
@@ -362,7 +362,7 @@ void StageSequence::stageTotals() {
         results::ElementTotal& r = elementRows_[i];
         const auto& sec = *elementSections_[i];
         r.stresses = results::flangeStresses(r.forces, sec[1], sec[3], sec[4], r.element, stage_);
-        tables_.flange[static_cast<std::size_t>(r.element)] = r.stresses;
+        if (r.element <= model_.cableCount) tables_.flange[static_cast<std::size_t>(r.element)] = r.stresses;
     }
     if (outside) std::rethrow_exception(outside);
     nodeRows_.clear();

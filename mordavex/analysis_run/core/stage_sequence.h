@@ -24,7 +24,7 @@ struct RunTables {
     NodeTable totalDisplacements;                        // [node][1 X cm, 2 Y cm, 3 rotation 0.01 rad]
     EndForceTables totalForces;                          // sums over all solves of all stages
     EndForceTables loadTypeForces;                       // the solve being recovered
-    std::vector<results::FlangeStresses> flange;         // [element], rows of active elements renewed
+    std::vector<results::FlangeStresses> flange;         // [cable], rows of active cables renewed
     std::vector<double> initialCableModuli;              // [cable] moduli at stage 1
 
     void allocate(const AnalysisModel& model);
