@@ -4,6 +4,7 @@
 #include <chrono>
 #include <exception>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -219,12 +220,10 @@ void StageSequence::listActiveElements() {
 
 void StageSequence::clearLoadType() {
     if (loadTypeClear_) return;
+    // Whole tables at once: column 0 and row 0 are never written, and are 0 already.
     auto& lt = tables_.loadTypeForces;
-    for (int e = 1; e <= model_.elementCount; ++e) {
-        lt.axial[e][1] = lt.axial[e][2] = 0;
-        lt.shear[e][1] = lt.shear[e][2] = 0;
-        lt.moment[e][1] = lt.moment[e][2] = 0;
-    }
+    for (auto* table : {&lt.axial, &lt.shear, &lt.moment})
+        std::memset(table->data(), 0, table->size() * sizeof(table->front()));  // +0.0 is all zero bits
     store_.clearRightHandSide();
     loadTypeClear_ = true;
 }
