@@ -126,79 +126,90 @@ void fill(const ModelPart& p, AnalysisModel& m) {
     }
 }
 
-void writeEcho(const ModelPart& p, const AnalysisModel& m, LineSink& out) {
+int count(const auto& records) { return static_cast<int>(records.size()); }
+
+double supportCodeOf(const SupportRecord& r) { return molva::codes::supportCode(r.node, r.direction, r.type); }
+double elementKeyOf(const ElementRecord& r) { return molva::codes::elementKey(r.nodeI, r.nodeJ, r.section); }
+
+}  // namespace
+
+// The lines hold the model as read: every value comes from the part as fill() takes it over.
+void WriteModelEcho(const ModelPart& p, LineSink& out) {
+    const int nodeCount = count(p.nodes), elementCount = count(p.elements), supportCount = count(p.supports);
     out.put("输入数据");
     out.put("节点总数");
-    out.put(Line().at(1).mask(m.nodeCount, "###0"));
+    out.put(Line().at(1).mask(nodeCount, "###0"));
     out.put("节点编号  x坐标     y坐标   节点编号  x坐标     y坐标   节点编号  x坐标     y坐标");
-    for (int n = 1; n <= m.nodeCount; n += 3) {
+    for (int n = 1; n <= nodeCount; n += 3) {
         Line line;
-        for (int k = 0; k < 3 && n + k <= m.nodeCount; ++k) {
+        for (int k = 0; k < 3 && n + k <= nodeCount; ++k) {
             const int shift = 27 * k;
+            const NodeRecord& node = p.nodes[static_cast<std::size_t>(n + k - 1)];
             line.at(5 + shift).mask(n + k, "######0");
-            line.at(10 + shift).mask(m.nodeCoordinates[n + k][1], "#####0.000");
-            line.at(20 + shift).mask(m.nodeCoordinates[n + k][2], "#####0.000");
+            line.at(10 + shift).mask(node.x, "#####0.000");
+            line.at(20 + shift).mask(node.y, "#####0.000");
         }
         out.put(line);
     }
 
     out.put("单元信息");
     out.put("单元总数");
-    out.put(Line().at(1).mask(m.elementCount, "####0"));
+    out.put(Line().at(1).mask(elementCount, "####0"));
     out.put("单元编号 I端节点编号  J端节点编号  对应截面编号  I端联结方式  J端联结方式");
-    for (int e = 1; e <= m.elementCount; ++e) {
-        const auto& d = m.elementDefinitions[e];
+    for (const ElementRecord& r : p.elements) {
         out.put(Line()
-                    .at(5).mask(d[1], "###").text(",")
-                    .at(10).mask(d[2], "000").text(",")
-                    .at(22).mask(d[3], "000").text(",")
-                    .at(34).mask(d[4], "000").text(",")
-                    .at(48).mask(d[5], "0").text(",")
-                    .at(60).mask(d[6], "0"));
+                    .at(5).mask(r.number, "###").text(",")
+                    .at(10).mask(r.nodeI, "000").text(",")
+                    .at(22).mask(r.nodeJ, "000").text(",")
+                    .at(34).mask(r.section, "000").text(",")
+                    .at(48).mask(r.endCodeI, "0").text(",")
+                    .at(60).mask(r.endCodeJ, "0"));
     }
     out.put("单元拆装信息");
     out.put("单元编号  安装工况   拆除工况  单元编号  安装工况   拆除工况");
-    for (int e = 1; e <= m.elementCount; e += 2) {
+    for (int e = 1; e <= elementCount; e += 2) {
         static constexpr int kColumns[2][3] = {{5, 11, 21}, {35, 40, 50}};
         Line line;
-        for (int k = 0; k < 2 && e + k <= m.elementCount; ++k) {
+        for (int k = 0; k < 2 && e + k <= elementCount; ++k) {
+            const StageSpan& span = p.elementStages[static_cast<std::size_t>(e + k - 1)];
             line.at(kColumns[k][0]).mask(e + k, "#######0");
-            line.at(kColumns[k][1]).mask(m.elementStages[e + k][1], "#########0");
-            line.at(kColumns[k][2]).mask(m.elementStages[e + k][2], "#########0");
+            line.at(kColumns[k][1]).mask(span.install, "#########0");
+            line.at(kColumns[k][2]).mask(span.removal, "#########0");
         }
         out.put(line);
     }
 
     out.put("支座信息");
     out.put("支座总数");
-    out.put(Line().at(1).mask(m.supportCount, "####0"));
+    out.put(Line().at(1).mask(supportCount, "####0"));
     out.put("支座编号  位置及类型 支座编号  位置及类型 支座编号  位置及类型");
-    for (int s = 1; s <= m.supportCount; s += 3) {
+    for (int s = 1; s <= supportCount; s += 3) {
         Line line;
-        for (int k = 0; k < 3 && s + k <= m.supportCount; ++k) {
+        for (int k = 0; k < 3 && s + k <= supportCount; ++k) {
             line.at(5 + 20 * k).mask(s + k, "#######0");
-            line.at(10 + 20 * k).mask(m.supportCodes[s + k], "######0.0000");
+            line.at(10 + 20 * k).mask(supportCodeOf(p.supports[static_cast<std::size_t>(s + k - 1)]), "######0.0000");
         }
         out.put(line);
     }
     out.put("支座编号  安装工况  拆除工况 支座编号  安装工况  拆除工况");
-    for (int s = 1; s <= m.supportCount; s += 2) {
+    for (int s = 1; s <= supportCount; s += 2) {
         Line line;
-        for (int k = 0; k < 2 && s + k <= m.supportCount; ++k) {
+        for (int k = 0; k < 2 && s + k <= supportCount; ++k) {
+            const StageSpan& span = p.supportStages[static_cast<std::size_t>(s + k - 1)];
             line.at(5 + 28 * k).mask(s + k, "#######0");
-            line.at(10 + 28 * k).mask(m.supportStages[s + k][1], "#########0");
-            line.at(20 + 28 * k).mask(m.supportStages[s + k][2], "#########0");
+            line.at(10 + 28 * k).mask(span.install, "#########0");
+            line.at(20 + 28 * k).mask(span.removal, "#########0");
         }
         out.put(line);
     }
 
     out.put("缆索总数");
-    out.put(Line().at(1).mask(m.cableCount, "####0"));
+    out.put(Line().at(1).mask(p.cableCount, "####0"));
     out.put("材料弹性模量/材料容重/温度线膨胀系数组合总数");
-    out.put(Line().at(1).mask(m.materialCount, "####0"));
+    out.put(Line().at(1).mask(count(p.materials), "####0"));
     out.put("材料编号   弹性模量  材料容重   线膨胀系数");
-    for (int i = 1; i <= m.materialCount; ++i) {
-        const MaterialRecord& r = p.materials[i - 1];  // the modulus as read
+    for (int i = 1; i <= count(p.materials); ++i) {
+        const MaterialRecord& r = p.materials[static_cast<std::size_t>(i - 1)];  // the modulus as read
         out.put(Line()
                     .at(5).mask(i, "#######0")
                     .at(11).mask(r.modulus, "#####0.000")
@@ -208,42 +219,50 @@ void writeEcho(const ModelPart& p, const AnalysisModel& m, LineSink& out) {
 
     out.put("截面信息");
     out.put("截面分类总数");
-    out.put(Line().at(1).mask(m.sectionCount, "####0"));
+    out.put(Line().at(1).mask(count(p.sections), "####0"));
     out.put("编号 面积        惯性矩         WT          WB          材料编号");
-    for (int i = 1; i <= m.sectionCount; ++i) {
-        const auto& s = m.sections[i];
+    for (int i = 1; i <= count(p.sections); ++i) {
+        const SectionRecord& s = p.sections[static_cast<std::size_t>(i - 1)];
         out.put(Line()
                     .at(1).mask(i, "####0")
-                    .at(6).mask(s[1], "########0.000")
-                    .at(18).mask(s[2], "##########0.000000")
-                    .at(32).mask(s[3], "#########0.0000")
-                    .at(44).mask(s[4], "#########0.0000")
-                    .at(56).mask(s[5], "#####0"));
+                    .at(6).mask(s.area, "########0.000")
+                    .at(18).mask(s.inertia, "##########0.000000")
+                    .at(32).mask(s.topModulus, "#########0.0000")
+                    .at(44).mask(s.bottomModulus, "#########0.0000")
+                    .at(56).mask(s.material, "#####0"));
     }
     out.put("弹性模量修正信息     结构原坐标修正信息");
     out.put(Line().at(1).mask(p.modulusCorrectionFlag, "#0").at(21).mask(p.coordinateCorrectionFlag, "#0"));
 }
 
-void writeResultHeader(const AnalysisModel& m, LineSink& out) {
-    out.put(Line().bare(m.nodeCount));
-    for (int n = 1; n <= m.nodeCount; ++n)
-        out.put(Line().at(1).mask(m.nodeCoordinates[n][1], "#####0.000").at(11).mask(m.nodeCoordinates[n][2], "#####0.000"));
-    out.put(Line().bare(m.elementCount));
-    for (int e = 1; e <= m.elementCount; ++e) out.put(Line().bare(m.elementKeys[e]));
-    out.put(Line().bare(m.supportCount));
-    for (int s = 1; s <= m.supportCount; ++s)
-        out.put(Line().at(1).mask(s, "#######0").at(9).mask(m.supportCodes[s], "######0.0000"));
+void WriteResultStructureHeader(const ModelPart& p, LineSink& out) {
+    out.put(Line().bare(count(p.nodes)));
+    for (const NodeRecord& n : p.nodes) out.put(Line().at(1).mask(n.x, "#####0.000").at(11).mask(n.y, "#####0.000"));
+    WriteElementKeyList(p, out);
+    out.put(Line().bare(count(p.supports)));
+    for (int s = 1; s <= count(p.supports); ++s)
+        out.put(Line().at(1).mask(s, "#######0").at(9).mask(supportCodeOf(p.supports[static_cast<std::size_t>(s - 1)]),
+                                                          "######0.0000"));
 }
 
-void writeElementKeyList(const AnalysisModel& m, LineSink& out) {
-    out.put(Line().bare(m.elementCount));
-    for (int e = 1; e <= m.elementCount; ++e) out.put(Line().bare(m.elementKeys[e]));
+void WriteElementKeyList(const ModelPart& p, LineSink& out) {
+    out.put(Line().bare(count(p.elements)));
+    for (const ElementRecord& r : p.elements) out.put(Line().bare(elementKeyOf(r)));
 }
 
-}  // namespace
+void WriteModelLines(const ModelPart& part, const ModelOutputs& out) {
+    WriteModelEcho(part, out.report);
+    WriteResultStructureHeader(part, out.displacement);
+    WriteResultStructureHeader(part, out.stress);
+    WriteElementKeyList(part, out.stageTable);
+}
 
-void ReadModelData(const ModelPart& part, AnalysisModel& model, const ModelOutputs& out, ElementTypeLog& log,
-                   int& modulusCorrectionFlag, int& coordinateCorrectionFlag) {
+namespace {
+
+// The model checked, built and, with `out`, its lines written; only then are the model and the
+// log replaced. A failure leaves the model cleared and the log as it was.
+void buildModel(const ModelPart& part, AnalysisModel& model, const ModelOutputs* out, ElementTypeLog& log,
+                int& modulusCorrectionFlag, int& coordinateCorrectionFlag) {
     AnalysisModel built;
     built.correctionCount = model.correctionCount;
     ElementTypeLog builtLog = log;
@@ -251,10 +270,7 @@ void ReadModelData(const ModelPart& part, AnalysisModel& model, const ModelOutpu
         check(part);
         fill(part, built);
         BuildElementTypes(built, builtLog);
-        writeEcho(part, built, out.report);
-        writeResultHeader(built, out.displacement);
-        writeResultHeader(built, out.stress);
-        writeElementKeyList(built, out.stageTable);
+        if (out) WriteModelLines(part, *out);
     } catch (...) {
         model.clear();
         throw;
@@ -265,14 +281,34 @@ void ReadModelData(const ModelPart& part, AnalysisModel& model, const ModelOutpu
     coordinateCorrectionFlag = part.coordinateCorrectionFlag;
 }
 
+}  // namespace
+
+void BuildModel(const ModelPart& part, AnalysisModel& model, ElementTypeLog& log, int& modulusCorrectionFlag,
+                int& coordinateCorrectionFlag) {
+    buildModel(part, model, nullptr, log, modulusCorrectionFlag, coordinateCorrectionFlag);
+}
+
+void ReadModelData(const ModelPart& part, AnalysisModel& model, const ModelOutputs& out, ElementTypeLog& log,
+                   int& modulusCorrectionFlag, int& coordinateCorrectionFlag) {
+    buildModel(part, model, &out, log, modulusCorrectionFlag, coordinateCorrectionFlag);
+}
+
+ModelPart ReadModelPart(StructureFileReader& in) {
+    try {
+        return in.readModelPart();
+    } catch (const StructureFileError& e) {
+        throw RunDataError(e.what());
+    }
+}
+
 void ReadModelData(StructureFileReader& in, AnalysisModel& model, const ModelOutputs& out, ElementTypeLog& log,
                    int& modulusCorrectionFlag, int& coordinateCorrectionFlag) {
     ModelPart part;
     try {
-        part = in.readModelPart();
-    } catch (const StructureFileError& e) {
+        part = ReadModelPart(in);
+    } catch (...) {
         model.clear();
-        throw RunDataError(e.what());
+        throw;
     }
     ReadModelData(part, model, out, log, modulusCorrectionFlag, coordinateCorrectionFlag);
 }

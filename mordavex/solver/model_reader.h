@@ -27,4 +27,18 @@ void ReadModelData(StructureFileReader& in, AnalysisModel& model, const ModelOut
 void ReadModelData(const ModelPart& part, AnalysisModel& model, const ModelOutputs& out, ElementTypeLog& log,
                    int& modulusCorrectionFlag, int& coordinateCorrectionFlag);
 
+// The two halves of ReadModelData, for a run that composes the lines apart from the model:
+// the model part read (RunDataError for a malformed file), the model checked, filled and its
+// types built without a line written (the same errors; a failure leaves the model cleared),
+// and the lines, which depend on the part alone.
+ModelPart ReadModelPart(StructureFileReader& in);
+void BuildModel(const ModelPart& part, AnalysisModel& model, ElementTypeLog& log, int& modulusCorrectionFlag,
+                int& coordinateCorrectionFlag);
+void WriteModelLines(const ModelPart& part, const ModelOutputs& out);
+// WriteModelLines file by file: the model echo of the report, the structure header of the
+// displacement or the stress result file, the element key list of the stage result table file.
+void WriteModelEcho(const ModelPart& part, LineSink& report);
+void WriteResultStructureHeader(const ModelPart& part, LineSink& out);
+void WriteElementKeyList(const ModelPart& part, LineSink& stageTable);
+
 }  // namespace molva::mordavex

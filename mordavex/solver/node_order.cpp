@@ -47,21 +47,25 @@ long long partProfile(const NodeGraph& g, const std::vector<int>& part, std::vec
 
 // Multiplications of the skyline factorisation of the nodes `part` placed one after the other:
 // every row b and column i of the profile take i - max(F(b), F(i)) of them. A node at place p
-// reaching back to place m gives its three rows the first column 3m + 1 (0-based places).
+// reaching back to place e gives its three rows the first column 3e + 1 (0-based places), so the
+// sum goes node by node: over the three columns of a node q in [e, p) the three rows of p take
+// 3·(9q + 3 - 9·max(e, e(q))), and among themselves 9·(p - e) + 1. Every term is a whole number
+// and the total stays far below 2^53, so the sum is the row by row sum, exactly.
 double partCost(const NodeGraph& g, const std::vector<int>& part, std::vector<int>& place) {
     for (std::size_t p = 0; p < part.size(); ++p) place[static_cast<std::size_t>(part[p])] = static_cast<int>(p);
-    std::vector<long long> first(3 * part.size());
+    std::vector<long long> reach(part.size());
+    long long cost = 0;
     for (std::size_t p = 0; p < part.size(); ++p) {
         const int n = part[p];
         int earliest = static_cast<int>(p);
         for (int k = g.start[n]; k < g.start[n + 1]; ++k) earliest = std::min(earliest, place[g.neighbour[k]]);
-        for (std::size_t j = 0; j < 3; ++j) first[3 * p + j] = 3LL * earliest;
+        const long long e = earliest, at = static_cast<long long>(p);
+        reach[p] = e;
+        long long across = 0;
+        for (long long q = e; q < at; ++q) across += 9 * q + 3 - 9 * std::max(e, reach[static_cast<std::size_t>(q)]);
+        cost += 3 * across + 9 * (at - e) + 1;
     }
-    double cost = 0;
-    for (long long b = 0; b < static_cast<long long>(first.size()); ++b)
-        for (long long i = first[static_cast<std::size_t>(b)]; i < b; ++i)
-            cost += static_cast<double>(i - std::max(first[static_cast<std::size_t>(b)], first[static_cast<std::size_t>(i)]));
-    return cost;
+    return static_cast<double>(cost);
 }
 
 class Orderer {

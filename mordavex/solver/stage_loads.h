@@ -3,7 +3,8 @@
 // the skyline store (which the run has zeroed) and its fixed-end or equivalent forces into the
 // load-type end force tables (zeroed by the run), echoes into the calculation report, copies
 // what it reads into the stage load file (the lines of load_echo_lines.h), and returns the load
-// count (0: nothing to solve).
+// count (0: nothing to solve). A routine that returns 0 has written neither the right-hand side
+// nor the end force tables: the run clears them again only after a load that counted.
 // Internal units: forces 10 kN, moments 10 kN.m, displacements cm, rotations 0.01 rad.
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/line_sink.h"

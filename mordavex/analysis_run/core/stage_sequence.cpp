@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -37,31 +40,73 @@ constexpr std::size_t kRowsPerJob = 512;
 
 std::string stagePlace(int stage) { return "第" + std::to_string(stage) + "工况"; }
 
-// A row list handed over to the composers; the member keeps room for as many rows next time.
-template <class Row>
-std::vector<Row> handOff(std::vector<Row>& rows) {
-    std::vector<Row> next;
-    next.reserve(rows.size());
-    std::swap(next, rows);
-    return next;
-}
-
 // A row of one of the model's tables, checked: a code that decodes outside its table is a
 // data error of the run, never a read beyond the table.
+[[noreturn, gnu::noinline, gnu::cold]] void outsideTable(const char* what, long long index, int stage) {
+    throw RunDataError(stagePlace(stage) + what + std::to_string(index) + "超出表的范围");
+}
+
 template <class Table>
 auto& row(Table& table, long long index, const char* what, int stage) {
-    if (index < 0 || index >= static_cast<long long>(table.size()))
-        throw RunDataError(stagePlace(stage) + what + std::to_string(index) + "超出表的范围");
+    if (index < 0 || index >= static_cast<long long>(table.size())) outsideTable(what, index, stage);
     return table[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
 
+// Tables handed to the composers come back once written, for a later stage: their buffers keep
+// their size, so stage after stage the run neither allocates them nor touches fresh pages. A
+// table comes back on whichever thread let it go last.
+template <class T>
+class StageSequence::Recycler : public std::enable_shared_from_this<Recycler<T>> {
+public:
+    Recycler() { kept_.reserve(kKept); }
+
+    // A table as it was given back (or a new one): its contents are the caller's to replace.
+    std::shared_ptr<T> take() {
+        std::unique_ptr<T> table;
+        {
+            std::lock_guard lock(mutex_);
+            if (!kept_.empty()) {
+                table = std::move(kept_.back());
+                kept_.pop_back();
+            }
+        }
+        if (!table) table = std::make_unique<T>();
+        return {table.release(), [back = this->shared_from_this()](T* done) { back->giveBack(done); }};
+    }
+
+private:
+    // More than this wait only while the composers lag behind.
+    static constexpr std::size_t kKept = 8;
+
+    void giveBack(T* done) noexcept {
+        std::unique_ptr<T> table(done);
+        std::lock_guard lock(mutex_);
+        if (kept_.size() < kKept) kept_.push_back(std::move(table));  // room reserved: no allocation
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<T>> kept_;
+};
+
+// A row list handed over to the composers in a table that came back from an earlier hand-over;
+// the member keeps room for as many rows next time.
+template <class Row>
+std::shared_ptr<const std::vector<Row>> StageSequence::handOff(std::vector<Row>& rows,
+                                                                Recycler<std::vector<Row>>& back) {
+    std::shared_ptr<std::vector<Row>> table = back.take();
+    table->clear();
+    std::swap(*table, rows);
+    rows.reserve(table->size());
+    return table;
+}
+
 void RunTables::allocate(const AnalysisModel& model) {
     totalDisplacements.assign(static_cast<std::size_t>(model.nodeCount) + 1, {});
     totalForces.allocate(model.elementCount);
     loadTypeForces.allocate(model.elementCount);
-    flange.assign(static_cast<std::size_t>(model.elementCount) + 1, {});
+    flange.assign(static_cast<std::size_t>(std::max(model.cableCount, 0)) + 1, {});
     initialCableModuli.assign(static_cast<std::size_t>(model.cableCount) + 1, 0);
 }
 
@@ -121,13 +166,18 @@ StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTable
       envelopes_(envelopes),
       typeLog_(typeLog),
       modulusFlag_(modulusCorrectionFlag),
-      coordinateFlag_(coordinateCorrectionFlag) {
+      coordinateFlag_(coordinateCorrectionFlag),
+      totals_(std::make_shared<Recycler<Totals>>()),
+      forceTables_(std::make_shared<Recycler<ForceTable>>()),
+      activeLists_(std::make_shared<Recycler<std::vector<results::ActiveElement>>>()),
+      cableLists_(std::make_shared<Recycler<std::vector<results::CableModulus>>>()) {
     nodeMarks_.assign(static_cast<std::size_t>(model.nodeCount) + 1, 0);
 }
 
 bool StageSequence::run(int stage) {
     stage_ = stage;
     model_.stageNumber = stage;
+    loadTypeClear_ = false;
 
     listActiveElements();
     {
@@ -159,8 +209,8 @@ void StageSequence::listActiveElements() {
         low = std::min({low, ends.nodeI, ends.nodeJ});
         high = std::max({high, ends.nodeI, ends.nodeJ});
     }
-    output_.post([rows = handOff(active_)](const ResultWriter::Sinks& to) {
-        results::writeActiveElements(*to[ResultWriter::Displacement], *to[ResultWriter::Stress], rows);
+    output_.post([rows = handOff(active_, *activeLists_)](const ResultWriter::Sinks& to) {
+        results::writeActiveElements(*to[ResultWriter::Displacement], *to[ResultWriter::Stress], *rows);
     });
     // No active element leaves the range empty (2998 to 0): nothing is solved, and every
     // freedom keeps only what its penalty diagonal gives.
@@ -169,13 +219,13 @@ void StageSequence::listActiveElements() {
 }
 
 void StageSequence::clearLoadType() {
+    if (loadTypeClear_) return;
+    // Whole tables at once: column 0 and row 0 are never written, and are 0 already.
     auto& lt = tables_.loadTypeForces;
-    for (int e = 1; e <= model_.elementCount; ++e) {
-        lt.axial[e][1] = lt.axial[e][2] = 0;
-        lt.shear[e][1] = lt.shear[e][2] = 0;
-        lt.moment[e][1] = lt.moment[e][2] = 0;
-    }
+    for (auto* table : {&lt.axial, &lt.shear, &lt.moment})
+        std::memset(table->data(), 0, table->size() * sizeof(table->front()));  // +0.0 is all zero bits
     store_.clearRightHandSide();
+    loadTypeClear_ = true;
 }
 
 void StageSequence::loadTypes() {
@@ -198,6 +248,7 @@ void StageSequence::loadTypes() {
             if (count == 0) continue;
             SolveSkyline(store_, 2, firstEquation_, lastEquation_);
         }
+        loadTypeClear_ = false;
         recoveryBlock(t);
     }
 }
@@ -221,9 +272,9 @@ void StageSequence::recoveryBlock(int loadType) {
             if (model_.elementActive(e, stage_)) {
                 recoverEndForces(model_, store_, lt, e);
                 const auto& ends = model_.elementEnds[e];
-                forceRows_.push_back({e, ends.nodeI, ends.nodeJ,
-                                      {lt.axial[e][1], lt.moment[e][1], lt.shear[e][1], lt.axial[e][2],
-                                       lt.moment[e][2], lt.shear[e][2]}});
+                forceRows_.emplace_back(e, ends.nodeI, ends.nodeJ,
+                                        results::EndForces{lt.axial[e][1], lt.moment[e][1], lt.shear[e][1],
+                                                           lt.axial[e][2], lt.moment[e][2], lt.shear[e][2]});
             }
             for (int end = 1; end <= 2; ++end) {
                 total.axial[e][end] += lt.axial[e][end];
@@ -233,7 +284,7 @@ void StageSequence::recoveryBlock(int loadType) {
         }
     }
     // In pieces composed side by side.
-    auto table = std::make_shared<const std::vector<results::ElementForces>>(handOff(forceRows_));
+    const std::shared_ptr<const ForceTable> table = handOff(forceRows_, *forceTables_);
     std::size_t begin = 0;
     do {
         const std::size_t end = std::min(table->size(), begin + kRowsPerJob);
@@ -269,6 +320,7 @@ void StageSequence::releasePasses() {
             ++released;
         }
         if (released == 0) return;
+        loadTypeClear_ = false;
         releases_ += released;
         {
             Stopwatch watch(solving_);
@@ -282,20 +334,36 @@ void StageSequence::releasePasses() {
 void StageSequence::stageTotals() {
     std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
     elementRows_.clear();
+    elementSections_.clear();
     const auto& total = tables_.totalForces;
-    for (int e = 1; e <= model_.elementCount; ++e) {
-        if (!model_.elementActive(e, stage_)) continue;
-        const auto& ends = model_.elementEnds[e];
-        nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
-        nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
-        const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
-        const auto& sec = row(model_.sections, section, "截面", stage_);
-        const results::EndForces forces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
-                                        total.axial[e][2], total.moment[e][2], total.shear[e][2]};
-        const results::FlangeStresses stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage_);
-        tables_.flange[static_cast<std::size_t>(e)] = stresses;
-        elementRows_.push_back({e, ends.nodeI, ends.nodeJ, forces, stresses});
+    std::exception_ptr outside;
+    try {
+        for (int e = 1; e <= model_.elementCount; ++e) {
+            if (!model_.elementActive(e, stage_)) continue;
+            const auto& ends = model_.elementEnds[e];
+            nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
+            nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
+            const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
+            elementSections_.push_back(&row(model_.sections, section, "截面", stage_));
+            // Built in place member by member: a row built aside and copied in whole would read
+            // back its narrow stores in wide loads.
+            elementRows_.emplace_back(e, ends.nodeI, ends.nodeJ,
+                                      results::EndForces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
+                                                         total.axial[e][2], total.moment[e][2], total.shear[e][2]},
+                                      results::FlangeStresses{});
+        }
+    } catch (const RunDataError&) {
+        outside = std::current_exception();  // after the stresses of the elements before it
     }
+    // The stresses in a loop of their own, where the divisions of one element overlap the next
+    // one's; in element order, so a failure names the first element that fails.
+    for (std::size_t i = 0; i < elementRows_.size(); ++i) {
+        results::ElementTotal& r = elementRows_[i];
+        const auto& sec = *elementSections_[i];
+        r.stresses = results::flangeStresses(r.forces, sec[1], sec[3], sec[4], r.element, stage_);
+        if (r.element <= model_.cableCount) tables_.flange[static_cast<std::size_t>(r.element)] = r.stresses;
+    }
+    if (outside) std::rethrow_exception(outside);
     nodeRows_.clear();
     for (int n = 1; n <= model_.nodeCount; ++n) {
         if (!nodeMarks_[static_cast<std::size_t>(n)]) continue;
@@ -309,17 +377,18 @@ void StageSequence::stageTotals() {
             supportRows_.push_back({s, model_.supportCodes[s], model_.supportReactions[s]});
     }
     // In pieces composed side by side; the envelope phase takes the stage table's rows as
-    // printed, in stage order, once every piece is written.
-    struct Totals {
-        std::vector<results::NodeTotal> nodes;
-        std::vector<results::ElementTotal> elements;
-        std::vector<results::SupportTotal> supports;
-        results::PrintedStageBlock printed;
-    };
-    auto totals = std::make_shared<Totals>();
-    totals->nodes = handOff(nodeRows_);
-    totals->elements = handOff(elementRows_);
-    totals->supports = handOff(supportRows_);
+    // printed, in stage order, once every piece is written. The printed rows are sized here and
+    // each filled whole by its piece.
+    std::shared_ptr<Totals> totals = totals_->take();
+    totals->nodes.clear();
+    totals->elements.clear();
+    totals->supports.clear();
+    std::swap(totals->nodes, nodeRows_);
+    std::swap(totals->elements, elementRows_);
+    std::swap(totals->supports, supportRows_);
+    nodeRows_.reserve(totals->nodes.size());
+    elementRows_.reserve(totals->elements.size());
+    supportRows_.reserve(totals->supports.size());
     const results::StageTotals rows{totals->nodes, totals->elements, totals->supports};
     results::sizePrinted(totals->printed, rows);
     using results::TotalsSection;
@@ -367,8 +436,8 @@ void StageSequence::cableModuli() {
     cableRows_.clear();
     for (int i = 1; i <= model_.cableCount; ++i)
         if (model_.elementActive(i, stage_)) cableRows_.push_back({i, model_.materials[static_cast<std::size_t>(i)][1]});
-    output_.post([rows = handOff(cableRows_)](const ResultWriter::Sinks& to) {
-        results::writeCableModulusTable(*to[ResultWriter::Report], rows);
+    output_.post([rows = handOff(cableRows_, *cableLists_)](const ResultWriter::Sinks& to) {
+        results::writeCableModulusTable(*to[ResultWriter::Report], *rows);
     });
 }
 

@@ -4,6 +4,8 @@
 // tables and reactions, the one-way support release passes, the restore of tensioned
 // elements, the stage totals with flange stresses, the cable modulus correction with its
 // table, and the coordinate update.
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
@@ -22,7 +24,7 @@ struct RunTables {
     NodeTable totalDisplacements;                        // [node][1 X cm, 2 Y cm, 3 rotation 0.01 rad]
     EndForceTables totalForces;                          // sums over all solves of all stages
     EndForceTables loadTypeForces;                       // the solve being recovered
-    std::vector<results::FlangeStresses> flange;         // [element], rows of active elements renewed
+    std::vector<results::FlangeStresses> flange;         // [cable], rows of active cables renewed
     std::vector<double> initialCableModuli;              // [cable] moduli at stage 1
 
     void allocate(const AnalysisModel& model);
@@ -75,12 +77,33 @@ private:
     int lastEquation_ = 0;
     double solving_ = 0;
     int releases_ = 0;
+    // The load-type end forces and the right-hand side hold only zeros: a load type that loads
+    // nothing (count 0) writes neither, so the next one needs no clearing.
+    bool loadTypeClear_ = false;
+
+    // What a stage's totals hand to the composers: the rows, and the stage table rows as printed.
+    struct Totals {
+        std::vector<results::NodeTotal> nodes;
+        std::vector<results::ElementTotal> elements;
+        std::vector<results::SupportTotal> supports;
+        results::PrintedStageBlock printed;
+    };
+    template <class T>
+    class Recycler;
+    using ForceTable = std::vector<results::ElementForces>;
+    std::shared_ptr<Recycler<Totals>> totals_;
+    std::shared_ptr<Recycler<ForceTable>> forceTables_;
+    std::shared_ptr<Recycler<std::vector<results::ActiveElement>>> activeLists_;
+    std::shared_ptr<Recycler<std::vector<results::CableModulus>>> cableLists_;
+    template <class Row>
+    static std::shared_ptr<const std::vector<Row>> handOff(std::vector<Row>& rows, Recycler<std::vector<Row>>& back);
 
     // Rows reused from stage to stage.
     std::vector<results::ActiveElement> active_;
     std::vector<results::ElementForces> forceRows_;
     std::vector<results::NodeTotal> nodeRows_;
     std::vector<results::ElementTotal> elementRows_;
+    std::vector<const std::array<double, 6>*> elementSections_;  // [row] the element's section
     std::vector<results::SupportTotal> supportRows_;
     std::vector<results::CableModulus> cableRows_;
     std::vector<char> nodeMarks_;

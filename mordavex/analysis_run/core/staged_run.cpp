@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <condition_variable>
@@ -216,7 +217,15 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
     AnalysisModel model;
     model.correctionCount = typeLog.correctionCount;
     int modulusFlag = 0, coordinateFlag = 0;
-    ReadModelData(data, model, {report, displacement, stress, stageTable}, typeLog.log, modulusFlag, coordinateFlag);
+    {
+        // The model's lines depend on the data alone: composed beside the run's start, one job a file.
+        auto part = std::make_shared<const ModelPart>(ReadModelPart(data));
+        BuildModel(*part, model, typeLog.log, modulusFlag, coordinateFlag);
+        output.post([part](const ResultWriter::Sinks& to) { WriteModelEcho(*part, *to[ResultWriter::Report]); });
+        for (const ResultWriter::File file : {ResultWriter::Displacement, ResultWriter::Stress})
+            output.post([part, file](const ResultWriter::Sinks& to) { WriteResultStructureHeader(*part, *to[file]); });
+        output.post([part](const ResultWriter::Sinks& to) { WriteElementKeyList(*part, *to[ResultWriter::StageTable]); });
+    }
     observer.typeLogChanged(typeLog.log);
     // No support has been released yet (the reader leaves 0, which stage 1 would take for
     // a release in the stage before it).

@@ -7,17 +7,9 @@
 
 namespace molva::mordavex::results {
 
-FlangeStresses flangeStresses(const EndForces& f, double area, double topModulus, double bottomModulus, int element,
-                              int stage) {
-    FlangeStresses s;
-    s.topI = 1000 * f.axialI / area - 1000 * f.momentI / topModulus;
-    s.bottomI = 1000 * f.axialI / area + 1000 * f.momentI / bottomModulus;
-    s.topJ = 1000 * f.axialJ / area - 1000 * f.momentJ / topModulus;
-    s.bottomJ = 1000 * f.axialJ / area + 1000 * f.momentJ / bottomModulus;
-    if (!std::isfinite(s.topI) || !std::isfinite(s.bottomI) || !std::isfinite(s.topJ) || !std::isfinite(s.bottomJ))
-        throw RunDataError("第" + std::to_string(stage) + "工况单元" + std::to_string(element) +
-                           "的翼缘应力无法计算（截面面积或抵抗矩为0）");
-    return s;
+void flangeStressFault(int element, int stage) {
+    throw RunDataError("第" + std::to_string(stage) + "工况单元" + std::to_string(element) +
+                       "的翼缘应力无法计算（截面面积或抵抗矩为0）");
 }
 
 double equivalentCableModulus(double e0, double length, double cosine, double stress, int cable, int stage) {

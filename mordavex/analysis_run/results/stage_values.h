@@ -3,7 +3,12 @@
 // moments 10 kN.m, displacements cm, rotations 0.01 rad, flange stresses 0.1 MPa, moduli
 // 10 GPa). The writers convert on printing only; a row never changes by being printed.
 // Also the two formulas of the stage end: flange stresses and the cable's equivalent modulus.
+#include <cmath>
 #include <span>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace molva::mordavex::results {
 
@@ -22,8 +27,10 @@ struct FlangeStresses {
 // modulus with the top flange at both ends (a positive moment lowers the top stress). The
 // end connection codes play no part. RunDataError naming the element and stage when a
 // result is not finite (an area or a section modulus of 0).
-FlangeStresses flangeStresses(const EndForces& totals, double area, double topModulus, double bottomModulus,
-                              int element, int stage);
+inline FlangeStresses flangeStresses(const EndForces& totals, double area, double topModulus, double bottomModulus,
+                                     int element, int stage);
+// The RunDataError of a flange stress that is not finite.
+[[noreturn]] void flangeStressFault(int element, int stage);
 
 // Ernst equivalent modulus of a sagging cable of 78 kN/m3, in kept units: e0 the modulus of
 // the data file (10 GPa), length in m, cosine the horizontal direction cosine (its size is
@@ -81,5 +88,36 @@ struct CableModulus {
     int cable = 0;
     double modulus = 0;  // 10 GPa
 };
+
+// Inline: the stage totals compute it for every active element of every stage.
+inline FlangeStresses flangeStresses(const EndForces& f, double area, double topModulus, double bottomModulus,
+                                     int element, int stage) {
+    FlangeStresses s;
+#if defined(__SSE2__)
+    // End I in the low lane, end J in the high one: each lane computes what the scalar form
+    // does, in the same order, and a division is correctly rounded either way.
+    const __m128d thousand = _mm_set1_pd(1000);
+    const __m128d axial = _mm_mul_pd(thousand, _mm_set_pd(f.axialJ, f.axialI));
+    const __m128d moment = _mm_mul_pd(thousand, _mm_set_pd(f.momentJ, f.momentI));
+    const __m128d n = _mm_div_pd(axial, _mm_set1_pd(area));
+    const __m128d top = _mm_sub_pd(n, _mm_div_pd(moment, _mm_set1_pd(topModulus)));
+    const __m128d bottom = _mm_add_pd(n, _mm_div_pd(moment, _mm_set1_pd(bottomModulus)));
+    s.topI = _mm_cvtsd_f64(top);
+    s.topJ = _mm_cvtsd_f64(_mm_unpackhi_pd(top, top));
+    s.bottomI = _mm_cvtsd_f64(bottom);
+    s.bottomJ = _mm_cvtsd_f64(_mm_unpackhi_pd(bottom, bottom));
+    // x - x is a NaN exactly when x is infinite or a NaN.
+    const bool finite = _mm_movemask_pd(_mm_cmpunord_pd(_mm_sub_pd(top, top), _mm_sub_pd(bottom, bottom))) == 0;
+#else
+    s.topI = 1000 * f.axialI / area - 1000 * f.momentI / topModulus;
+    s.bottomI = 1000 * f.axialI / area + 1000 * f.momentI / bottomModulus;
+    s.topJ = 1000 * f.axialJ / area - 1000 * f.momentJ / topModulus;
+    s.bottomJ = 1000 * f.axialJ / area + 1000 * f.momentJ / bottomModulus;
+    const bool finite = std::isfinite(s.topI) && std::isfinite(s.bottomI) && std::isfinite(s.topJ) &&
+                        std::isfinite(s.bottomJ);
+#endif
+    if (!finite) flangeStressFault(element, stage);
+    return s;
+}
 
 }  // namespace molva::mordavex::results

@@ -58,6 +58,42 @@ TEST(ReadModelData, ExampleEchoAndHeadersByteForByte) {
     EXPECT_FALSE(log.red);
 }
 
+// The run reads and builds the model on its own thread and composes the lines elsewhere, from
+// the model part alone: the same model and, file by file, the same bytes.
+TEST(ReadModelData, TheModelAndItsLinesApartAreTheSame) {
+    StructureFileReader in = StructureFileReader::fromFile(kExample);
+    in.readProjectHeader();
+    const ModelPart part = ReadModelPart(in);
+    AnalysisModel model;
+    ElementTypeLog log;
+    int modulusFlag = 0, coordinateFlag = 0;
+    BuildModel(part, model, log, modulusFlag, coordinateFlag);
+    {
+        molva::text::TextWriter report("TResult.doc"), disp("TResultm.txt"), stress("TResults.txt"),
+            table("TResultt.txt");
+        TextWriterSink r(report), d(disp), s(stress), t(table);
+        WriteModelEcho(part, r);
+        WriteResultStructureHeader(part, d);
+        WriteResultStructureHeader(part, s);
+        WriteElementKeyList(part, t);
+    }
+    EXPECT_EQ(readBytes("TResult.doc"), readBytes(dataDir() / "example_echo.txt"));
+    EXPECT_EQ(readBytes("TResultm.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes("TResults.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes("TResultt.txt"), readBytes(dataDir() / "example_keys.txt"));
+
+    ElementTypeLog wholeLog;
+    Captured lines;
+    const AnalysisModel whole = readModel(part, &wholeLog, &lines);
+    EXPECT_EQ(model.nodeCoordinates, whole.nodeCoordinates);
+    EXPECT_EQ(model.elementDefinitions, whole.elementDefinitions);
+    EXPECT_EQ(model.typeStiffness, whole.typeStiffness);
+    EXPECT_EQ(model.supportCodes, whole.supportCodes);
+    EXPECT_EQ(log.text, wholeLog.text);
+    EXPECT_EQ(modulusFlag, 2);
+    EXPECT_EQ(coordinateFlag, 2);
+}
+
 TEST(ReadModelData, EchoRowsHoldWhatRemainsAndTheNumbersAsRead) {
     ModelPart p = basePart();
     for (int n = 0; n < 10; ++n) addNode(p, n, 0);
@@ -186,6 +222,20 @@ TEST(ReadModelData, DataErrorsNameTheRecordAndLeaveNoModel) {
         EXPECT_TRUE(model.elementCodes.empty()) << c.what;
         EXPECT_TRUE(out.report.lines.empty()) << c.what;
         EXPECT_TRUE(out.displacement.lines.empty()) << c.what;
+
+        // The run's half that writes no line refuses the same data the same way.
+        AnalysisModel built = readModel(twoElementPart());
+        ElementTypeLog builtLog;
+        builtLog.text = "earlier";
+        try {
+            BuildModel(p, built, builtLog, f1, f2);
+            ADD_FAILURE() << c.what << ": accepted without lines";
+        } catch (const RunDataError& e) {
+            EXPECT_NE(e.where().find(c.where), std::string::npos) << c.what << ": " << e.where();
+        }
+        EXPECT_EQ(built.nodeCount, 0) << c.what;
+        EXPECT_TRUE(built.elementCodes.empty()) << c.what;
+        EXPECT_EQ(builtLog.text, "earlier") << c.what;
     }
 }
 

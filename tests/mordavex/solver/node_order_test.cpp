@@ -86,6 +86,56 @@ TEST(ProfileReducingOrder, DependsOnTheStructureNotOnItsNumbering) {
     EXPECT_EQ(placesInOrder(grid(12, 9, atRandom(12, 9, 4))), natural);
 }
 
+// The cost is summed node by node; it must be the count row by row and column by column of
+// i - max(F(b), F(i)) over the profile, for any graph and any order (parts apart included).
+TEST(FactorisationCost, IsTheRowByRowCountOfTheProfile) {
+    std::mt19937 random(11);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int nodes = 1 + static_cast<int>(random() % 120);
+        std::vector<std::vector<int>> lists(static_cast<std::size_t>(nodes) + 2);
+        const auto join = [&](int a, int b) {
+            lists[static_cast<std::size_t>(a)].push_back(b);
+            lists[static_cast<std::size_t>(b)].push_back(a);
+        };
+        for (int k = static_cast<int>(random() % (3 * nodes)); k > 0; --k) {
+            const int a = 1 + static_cast<int>(random() % nodes), b = 1 + static_cast<int>(random() % nodes);
+            if (a != b) join(a, b);
+        }
+        if (trial % 3 == 0)
+            for (int a = 1; a < nodes; ++a) join(a, a + 1);
+        NodeGraph g;
+        g.nodes = nodes;
+        g.start.assign(static_cast<std::size_t>(nodes) + 2, 0);
+        for (int a = 1; a <= nodes; ++a) {
+            auto& l = lists[static_cast<std::size_t>(a)];
+            std::sort(l.begin(), l.end());
+            l.erase(std::unique(l.begin(), l.end()), l.end());
+            g.start[static_cast<std::size_t>(a) + 1] = g.start[static_cast<std::size_t>(a)] + static_cast<int>(l.size());
+            g.neighbour.insert(g.neighbour.end(), l.begin(), l.end());
+        }
+        std::vector<int> order(static_cast<std::size_t>(nodes) + 1);
+        std::iota(order.begin(), order.end(), 0);
+        std::shuffle(order.begin() + 1, order.end(), random);
+
+        // F of every equation row from the node each row belongs to.
+        std::vector<int> place(static_cast<std::size_t>(nodes) + 1);
+        for (int p = 1; p <= nodes; ++p) place[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
+        std::vector<long long> first(3 * static_cast<std::size_t>(nodes));
+        for (int p = 1; p <= nodes; ++p) {
+            const int n = order[static_cast<std::size_t>(p)];
+            int earliest = p;
+            for (int k = g.start[static_cast<std::size_t>(n)]; k < g.start[static_cast<std::size_t>(n) + 1]; ++k)
+                earliest = std::min(earliest, place[static_cast<std::size_t>(g.neighbour[static_cast<std::size_t>(k)])]);
+            for (int j = 0; j < 3; ++j) first[static_cast<std::size_t>(3 * (p - 1) + j)] = 3LL * (earliest - 1);
+        }
+        long long counted = 0;
+        for (std::size_t b = 0; b < first.size(); ++b)
+            for (long long i = first[b]; i < static_cast<long long>(b); ++i)
+                counted += i - std::max(first[b], first[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(factorisationCost(g, order), static_cast<double>(counted)) << "trial " << trial;
+    }
+}
+
 TEST(SkylineStoreForRun, ReordersOnlyWhereItsOwnOrderCutsTheFactorisation) {
     const struct {
         const char* what;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +74,47 @@ TEST(FlangeStresses, ZeroAreaOrModulusStopsTheRunNamingElementAndStage) {
     EXPECT_THROW(flangeStresses({1, 1, 0, 1, 1, 0}, 10, 10, 0, 1, 1), RunDataError);
     // A section modulus of 0 with no moment still divides 0 by 0.
     EXPECT_THROW(flangeStresses({1, 0, 0, 1, 0, 0}, 10, 0, 10, 1, 1), RunDataError);
+}
+
+// The stresses are computed for both ends at once; every end must still give the bits of
+// 1000·N/A ∓ 1000·M/W in that order, signed zeros and rounding included.
+TEST(FlangeStresses, EachEndGivesTheBitsOfTheFormula) {
+    struct Case {
+        EndForces f;
+        double area, top, bottom;
+    };
+    const Case cases[] = {
+        {{-0.0, -0.0, 0, 0.0, -0.0, 0}, 7, 3, 11},                     // signed zeros at both ends
+        {{1.0 / 3, 2.0 / 3, 0, -5.0 / 7, 1e-3, 0}, 0.3, 0.7, 1.1},      // every quotient rounds
+        {{4e-320, -4e-320, 0, 1e290, -1e290, 0}, 10, 3e7, 2e-7},        // subnormal, huge
+        {{12.5, -3.25, 9, 0.1, 0.2, -9}, 123.456, -78.9, 0.001},         // a negative modulus
+    };
+    const auto bits = [](double x) {
+        std::uint64_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    for (const Case& c : cases) {
+        volatile double area = c.area, top = c.top, bottom = c.bottom;  // no folding at compile time
+        const double topI = 1000 * c.f.axialI / area - 1000 * c.f.momentI / top;
+        const double bottomI = 1000 * c.f.axialI / area + 1000 * c.f.momentI / bottom;
+        const double topJ = 1000 * c.f.axialJ / area - 1000 * c.f.momentJ / top;
+        const double bottomJ = 1000 * c.f.axialJ / area + 1000 * c.f.momentJ / bottom;
+        const FlangeStresses s = flangeStresses(c.f, c.area, c.top, c.bottom, 1, 1);
+        EXPECT_EQ(bits(s.topI), bits(topI)) << c.area;
+        EXPECT_EQ(bits(s.bottomI), bits(bottomI)) << c.area;
+        EXPECT_EQ(bits(s.topJ), bits(topJ)) << c.area;
+        EXPECT_EQ(bits(s.bottomJ), bits(bottomJ)) << c.area;
+    }
+}
+
+TEST(FlangeStresses, AnOverflowAtOneEndOnlyStillStopsTheRun) {
+    // End I is ordinary; at end J the moment over a tiny modulus overflows, on one flange only.
+    EXPECT_THROW(flangeStresses({1, 1, 0, 1, 1e300, 0}, 10, 1e-10, 10, 4, 2), RunDataError);
+    EXPECT_THROW(flangeStresses({1, 1, 0, 1, 1e300, 0}, 10, 10, 1e-10, 4, 2), RunDataError);
+    // And at end I only.
+    EXPECT_THROW(flangeStresses({1e306, 0, 0, 1, 0, 0}, 1, 10, 10, 4, 2), RunDataError);
+    EXPECT_NO_THROW(flangeStresses({1e300, 1e300, 0, 1, 1, 0}, 10, 10, 10, 4, 2));
 }
 
 TEST(CableModulus, TheExampleCablePrints198_9670) {
