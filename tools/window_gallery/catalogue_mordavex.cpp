@@ -206,7 +206,7 @@ private:
 };
 
 WindowCase windowCase(std::string name, std::function<void(Context&, OpenWindow&)> open) {
-    return {"mordavex", std::move(name), std::move(open), {}};
+    return {"mordavex", std::move(name), std::move(open), {}, {}};
 }
 
 // A window that opens on its own, shown as it loads.

@@ -68,19 +68,20 @@ TEST(ReadModelData, TheModelAndItsLinesApartAreTheSame) {
     ElementTypeLog log;
     int modulusFlag = 0, coordinateFlag = 0;
     BuildModel(part, model, log, modulusFlag, coordinateFlag);
+    const molva::text::testing::TempFolder folder;
     {
-        molva::text::TextWriter report("TResult.doc"), disp("TResultm.txt"), stress("TResults.txt"),
-            table("TResultt.txt");
+        molva::text::TextWriter report(folder / "TResult.doc"), disp(folder / "TResultm.txt"),
+            stress(folder / "TResults.txt"), table(folder / "TResultt.txt");
         TextWriterSink r(report), d(disp), s(stress), t(table);
         WriteModelEcho(part, r);
         WriteResultStructureHeader(part, d);
         WriteResultStructureHeader(part, s);
         WriteElementKeyList(part, t);
     }
-    EXPECT_EQ(readBytes("TResult.doc"), readBytes(dataDir() / "example_echo.txt"));
-    EXPECT_EQ(readBytes("TResultm.txt"), readBytes(dataDir() / "example_header.txt"));
-    EXPECT_EQ(readBytes("TResults.txt"), readBytes(dataDir() / "example_header.txt"));
-    EXPECT_EQ(readBytes("TResultt.txt"), readBytes(dataDir() / "example_keys.txt"));
+    EXPECT_EQ(readBytes(folder / "TResult.doc"), readBytes(dataDir() / "example_echo.txt"));
+    EXPECT_EQ(readBytes(folder / "TResultm.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes(folder / "TResults.txt"), readBytes(dataDir() / "example_header.txt"));
+    EXPECT_EQ(readBytes(folder / "TResultt.txt"), readBytes(dataDir() / "example_keys.txt"));
 
     ElementTypeLog wholeLog;
     Captured lines;

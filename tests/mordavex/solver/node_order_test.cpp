@@ -159,7 +159,9 @@ TEST(SkylineStoreForRun, ReordersOnlyWhereItsOwnOrderCutsTheFactorisation) {
         const double own = factorisationCost(g, profileReducingOrder(m, g)), users = factorisationCost(g, numbering);
         if (!c.reordered) {
             EXPECT_EQ(store.length(), user);
-            if (user >= SkylineStore::kReorderFrom) EXPECT_GT(own, SkylineStore::kReorderBelow * users);
+            if (user >= SkylineStore::kReorderFrom) {
+                EXPECT_GT(own, SkylineStore::kReorderBelow * users);
+            }
             continue;
         }
         EXPECT_LE(own, SkylineStore::kReorderBelow * users);

@@ -323,7 +323,7 @@ TEST(SolveSkyline, SameBitsAsTheReferenceOnRowsThatStartApart) {
             }
         for (int k = 1; k <= n; ++k) values[length + k] = rng() % 5 == 0 ? -0.0 : u(rng);
         const long long size = length + n + 1;
-        for (const auto [first, last] : {std::pair{1, n}, std::pair{2, n}, std::pair{3, n - 1}, std::pair{6, n - 5}}) {
+        for (const auto& [first, last] : {std::pair{1, n}, std::pair{2, n}, std::pair{3, n - 1}, std::pair{6, n - 5}}) {
             std::vector<double> reference(values, values + size);
             referenceSolve(reference, length, 3, first, last, s.store.halfBandwidth(), s.model.diagonalAddresses);
             SkylineStore both = s.store;
