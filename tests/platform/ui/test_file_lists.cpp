@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QListWidget>
 
 #include "tests/support/gtest_support.h"
@@ -162,6 +163,32 @@ TEST(FileLists, ADeepFolderReadsWholeInANarrowFolderList) {
     QCoreApplication::processEvents();
     EXPECT_LT(list->item(levels - 1)->data(ui::kRowIndentRole).toInt(), deepest);
     for (const auto& p : ui::checkLayout(form)) ADD_FAILURE() << ui::describe(form, p);
+}
+
+// A row is high enough for what the font draws below its lines: a file named with an underscore
+// does not read as one named with a space.
+TEST(FileLists, AnUnderscoreInAFileNameShows) {
+    ui::testing::ScopedDesktop desk;
+    TempFolder tmp;
+    tmp.file("bridge_200.doc");
+    tmp.file("bridge 200.doc");
+    ui::Form form("modifyfile");
+    form.setClientSize(4000, 3000);
+    ui::FileListBox files(&form);
+    files.move(60, 60, 3800, 2800);
+    files.setPath(tmp.path().string());
+    form.show();
+    QCoreApplication::processEvents();
+
+    QListWidget* list = files.list();
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(-1);
+    const QImage shown = list->viewport()->grab().toImage();
+    auto row = [&](int r) { return shown.copy(list->visualItemRect(list->item(r))); };
+    const bool underscoreFirst = list->item(0)->text().contains(u'_');
+    EXPECT_NE(row(0), row(1)) << "the rows of " << list->item(underscoreFirst ? 0 : 1)->text().toStdString()
+                              << " and " << list->item(underscoreFirst ? 1 : 0)->text().toStdString()
+                              << " look the same";
 }
 
 }  // namespace
