@@ -384,32 +384,31 @@ void ReduceRightHandSide(const double* s, const long long* offset, const int* fi
 
 }  // namespace
 
-namespace {
-
-// The rows to eliminate for equations first..last (clamped to the store): those of the range's
-// equations and the rows between them.
-void solvedRows(const SkylineStore& store, int& first, int& last, int& top, int& bottom) {
-    const int equations = store.equations();
+void SkylineStore::solvedRows(int& first, int& last, int& top, int& bottom) const {
     if (first < 1) first = 1;
-    if (last > equations) last = equations;
+    if (last > equations_) last = equations_;
     top = first;
     bottom = last;
-    if (store.reordered() && first <= last) {
-        top = equations + 1;
-        bottom = 0;
+    if (!reordered_ || first > last) return;
+    // Every factorisation and solve of a stage asks for the same range: the scan is made once.
+    if (first != rangeFirst_ || last != rangeLast_) {
+        rangeTop_ = equations_ + 1;
+        rangeBottom_ = 0;
         for (int k = first; k <= last; ++k) {
-            top = std::min(top, store.rowOf(k));
-            bottom = std::max(bottom, store.rowOf(k));
+            rangeTop_ = std::min(rangeTop_, row_[k]);
+            rangeBottom_ = std::max(rangeBottom_, row_[k]);
         }
+        rangeFirst_ = first;
+        rangeLast_ = last;
     }
+    top = rangeTop_;
+    bottom = rangeBottom_;
 }
-
-}  // namespace
 
 int SkylineStore::refactorisedFrom(int changed, int first, int last) const {
     if (!holdsFactorisation(first, last)) return 0;
     int top = 0, bottom = 0;
-    solvedRows(*this, first, last, top, bottom);
+    solvedRows(first, last, top, bottom);
     if (top > bottom || changed <= top) return 0;
     // Each row's entries are made by the same chain of operations whatever block of rows it
     // is factorised in.
@@ -418,7 +417,7 @@ int SkylineStore::refactorisedFrom(int changed, int first, int last) const {
 
 void RefactoriseSkyline(SkylineStore& store, int first, int last, int from) {
     int top = 0, bottom = 0;
-    solvedRows(store, first, last, top, bottom);
+    store.solvedRows(first, last, top, bottom);
     store.holds_ = false;
     const auto start = std::chrono::steady_clock::now();
     if (from <= bottom) SkylineStore::factorise(store, std::max(from, top), bottom);
@@ -435,7 +434,7 @@ void SolveSkyline(SkylineStore& store, int mode, int first, int last) {
     // Row r as an array indexed by column: row(r)[c] = S(r, c).
     auto row = [&](int r) { return s + offset[r]; };
     int top = 0, bottom = 0;
-    solvedRows(store, first, last, top, bottom);
+    store.solvedRows(first, last, top, bottom);
 
     if (mode != 2) {
         store.holds_ = false;

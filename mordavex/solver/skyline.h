@@ -129,6 +129,9 @@ private:
         return diag_[r] - (r - c);
     }
     static void factorise(SkylineStore& store, int first, int last);
+    // The rows to eliminate for equations first..last (clamped to the store): those of the
+    // range's equations and the rows between them.
+    void solvedRows(int& first, int& last, int& top, int& bottom) const;
 
     std::vector<double> values_;
     std::vector<int> row_;       // [k] row of equation k
@@ -143,6 +146,7 @@ private:
     std::vector<double> quotient_;  // the factorisation's quotients of a block of rows, kBlock a column
     std::vector<double> pivots_;    // [row] the diagonal, gathered for a forward reduction (one to spare)
     std::vector<unsigned char> floating_;  // [k]
+    mutable int rangeFirst_ = 0, rangeLast_ = -1, rangeTop_ = 0, rangeBottom_ = 0;  // the last range's rows
     long long length_ = 0;
     int equations_ = 0;
     long long halfBandwidth_ = 0;
