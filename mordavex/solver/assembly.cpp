@@ -30,6 +30,8 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store, int from
         if (!model.elementActive(e, stage)) continue;
         const auto& ends = model.elementEnds[e];
         touched[ends.nodeI] = touched[ends.nodeJ] = 1;
+        // A node's three rows follow one another, its rotation's last.
+        if (std::max(store.rowOf(3 * ends.nodeI), store.rowOf(3 * ends.nodeJ)) < fromRow) continue;
         const auto& t = model.typeTerms[ends.type];
         const auto& def = model.elementDefinitions[e];
         const EndFixity f = endFixity(def[5], def[6]);
@@ -58,18 +60,16 @@ void AssembleStiffness(const AnalysisModel& model, SkylineStore& store, int from
         const int base[2] = {3 * (ends.nodeI - 1), 3 * (ends.nodeJ - 1)};
         int row[6];
         long long from[6];
-        int lastRow = 0;
         for (int a = 0; a < 6; ++a) {
             row[a] = store.rowOf(base[a / 3] + a % 3 + 1);
             from[a] = store.diagonal(row[a]) - row[a];
-            lastRow = std::max(lastRow, row[a]);
         }
         const double* term = k;
         if (fromRow <= 1) {
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b <= a; ++b)
                     profile[row[a] >= row[b] ? from[a] + row[b] : from[b] + row[a]] += *term++;
-        } else if (lastRow >= fromRow) {
+        } else {
             for (int a = 0; a < 6; ++a)
                 for (int b = 0; b <= a; ++b, ++term)
                     if (std::max(row[a], row[b]) >= fromRow)
