@@ -96,10 +96,17 @@ template <class Row>
 std::shared_ptr<const std::vector<Row>> StageSequence::handOff(std::vector<Row>& rows,
                                                                 Recycler<std::vector<Row>>& back) {
     std::shared_ptr<std::vector<Row>> table = back.take();
-    table->clear();
-    std::swap(*table, rows);
-    rows.reserve(table->size());
+    moveRows(rows, *table);
     return table;
+}
+
+// The rows into a table that came back: the table's buffer becomes the member's, with room for
+// as many rows next time.
+template <class Row>
+void StageSequence::moveRows(std::vector<Row>& rows, std::vector<Row>& into) {
+    into.clear();
+    std::swap(into, rows);
+    rows.reserve(into.size());
 }
 
 void RunTables::allocate(const AnalysisModel& model) {
@@ -380,15 +387,9 @@ void StageSequence::stageTotals() {
     // printed, in stage order, once every piece is written. The printed rows are sized here and
     // each filled whole by its piece.
     std::shared_ptr<Totals> totals = totals_->take();
-    totals->nodes.clear();
-    totals->elements.clear();
-    totals->supports.clear();
-    std::swap(totals->nodes, nodeRows_);
-    std::swap(totals->elements, elementRows_);
-    std::swap(totals->supports, supportRows_);
-    nodeRows_.reserve(totals->nodes.size());
-    elementRows_.reserve(totals->elements.size());
-    supportRows_.reserve(totals->supports.size());
+    moveRows(nodeRows_, totals->nodes);
+    moveRows(elementRows_, totals->elements);
+    moveRows(supportRows_, totals->supports);
     const results::StageTotals rows{totals->nodes, totals->elements, totals->supports};
     results::sizePrinted(totals->printed, rows);
     using results::TotalsSection;

@@ -97,6 +97,8 @@ private:
     std::shared_ptr<Recycler<std::vector<results::CableModulus>>> cableLists_;
     template <class Row>
     static std::shared_ptr<const std::vector<Row>> handOff(std::vector<Row>& rows, Recycler<std::vector<Row>>& back);
+    template <class Row>
+    static void moveRows(std::vector<Row>& rows, std::vector<Row>& into);
 
     // Rows reused from stage to stage.
     std::vector<results::ActiveElement> active_;

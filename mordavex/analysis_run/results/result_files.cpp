@@ -152,27 +152,24 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
         valuesOf(e, values);
         if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
             composeValues<Mask>(block, values, count, 12, read)) {
-            const std::size_t size = kFirst + block.size;
-            char* w = report.begin(kMost);
-            std::memcpy(w, kBlanks, 16);
-            putWhole(w, e.element);
-            putWhole(w + 6, e.nodeI);
-            w[9] = w[10] = '-';
-            putWhole(w + 11, e.nodeJ);
-            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
-            report.end(size);
-            w = stageTable.begin(kMost);
-            std::memcpy(w, kBlanks, 16);
-            putWhole(w, e.element);
-            putWhole(w + 6, e.nodeI);
-            putWhole(w + 11, e.nodeJ);
-            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
-            stageTable.end(size);
-            w = stress.begin(kMost);
-            std::memcpy(w, kBlanks, 16);
-            putWhole(w, e.element);
-            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
-            stress.end(size);
+            // The element, its nodes as the file shows them ("I--J" in the report, none in the
+            // stress file), then the values.
+            enum class Nodes { Joined, Apart, None };
+            auto put = [&](RowOut& to, Nodes nodes) {
+                char* const w = to.begin(kMost);
+                std::memcpy(w, kBlanks, 16);
+                putWhole(w, e.element);
+                if (nodes != Nodes::None) {
+                    putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
+                    if (nodes == Nodes::Joined) w[9] = w[10] = '-';
+                    putWhole(w + 11, e.nodeJ);
+                }
+                std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+                to.end(kFirst + block.size);
+            };
+            put(report, Nodes::Joined);
+            put(stageTable, Nodes::Apart);
+            put(stress, Nodes::None);
         } else {
             for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k], Mask).read();
             report.flush();
