@@ -280,6 +280,14 @@ void ReplacingFile::write(std::string_view bytes) {
         writeOut(bytes);
 }
 
+void ReplacingFile::startWriteback() {
+    if (failed_ || fd_ < 0) throw SaveError(target_, "写入时出错。");
+    writeOut(buffer_);
+    buffer_.clear();
+    // Only a hint: a system that cannot start it leaves all of it to the sync of commit().
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 void ReplacingFile::commit() {
     if (failed_ || fd_ < 0) throw SaveError(target_, "写入时出错。");
     // Everything is in the temporary file, on the disk and closed before it takes the name: a

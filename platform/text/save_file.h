@@ -43,6 +43,9 @@ public:
     ~ReplacingFile();
 
     void write(std::string_view bytes);  // SaveError; after one, every later call fails too
+    // Sends what was written on to the disk without waiting for it, so that commit() waits for
+    // less (SaveError as write()).
+    void startWriteback();
     // Flushes, syncs and closes the temporary file, gives it the target's permissions, renames it
     // over the target and syncs the folder. A failure before the rename leaves the target as it was.
     void commit();

@@ -90,7 +90,7 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
     long long wanted = 0;
     for (std::string_view p : pieces) wanted += static_cast<long long>(p.size());
     int limitError = 0;
-    const long long allowed = allowedBytes(path_, written_, wanted, limitError);
+    const long long allowed = allowedBytes(path_, size(), wanted, limitError);
 
     std::vector<iovec> io;
     io.reserve(std::min<std::size_t>(pieces.size(), IOV_MAX));
@@ -112,7 +112,7 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
             failed_ = true;
             fail(path_, errno);
         }
-        written_ += n;
+        written_.fetch_add(n, std::memory_order_release);
         left -= n;
         // Step over what the system took.
         std::size_t took = static_cast<std::size_t>(n);

@@ -3,6 +3,7 @@
 // bytes the result writer composed (write(2) from its blocks, no copy of its own), so that what
 // a stage wrote is with the system as soon as the writer has handed it over. A run that stops
 // leaves the file as far as it was written.
+#include <atomic>
 #include <filesystem>
 #include <span>
 #include <string_view>
@@ -25,14 +26,14 @@ public:
     // Closes the file; throws when a write or the close failed.
     void close();
     const std::filesystem::path& path() const { return path_; }
-    // Bytes the file has been given (on the writer thread, or once it has stopped).
-    long long size() const { return written_; }
+    // Bytes the file has been given; on any thread, the bytes counted are in the file.
+    long long size() const { return written_.load(std::memory_order_acquire); }
 
 private:
     std::filesystem::path path_;
     int fd_ = -1;
     bool failed_ = false;
-    long long written_ = 0;  // bytes in the file
+    std::atomic<long long> written_{0};  // bytes in the file
 };
 
 namespace testing {

@@ -1,5 +1,6 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -158,39 +159,93 @@ private:
     std::exception_ptr failure_;
 };
 
-// The copy of TResultm.txt as it ends at "END", made and synced beside the envelope phase, which
-// goes on appending to the file past the bytes copied.
+std::atomic<long long> copyStepForTests{0};
+
+// TResultc.txt, the copy of TResultm.txt as it ends at "END". A thread of its own copies what the
+// writer has put in TResultm.txt while the run goes on, into the save's temporary file, and sends
+// it on to the disk; at "END" only the rest is copied and synced before the copy takes its name.
+// Made whole after "END", the copy's sync waited for the disk to take all of it, a quarter of a
+// second on a large bridge. A run that ends without "END" leaves no copy.
 class DisplacementCopy {
 public:
-    DisplacementCopy() = default;
+    DisplacementCopy(const ResultFile& from, fs::path to) : from_(from), to_(std::move(to)) {
+        try {
+            copier_ = std::thread([this] { copyWhileRunning(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the copy is made whole by finish().
+        }
+    }
     ~DisplacementCopy() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_one();
         if (copier_.joinable()) copier_.join();
     }
     DisplacementCopy(const DisplacementCopy&) = delete;
     DisplacementCopy& operator=(const DisplacementCopy&) = delete;
 
-    void start(fs::path from, fs::path to, long long length) {
-        try {
-            copier_ = std::thread([this, from, to, length] {
-                try {
-                    results::copyResultFile(from, to, length);
-                } catch (...) {
-                    failure_ = std::current_exception();
-                }
-            });
-        } catch (const std::system_error&) {
-            results::copyResultFile(from, to, length);  // no thread to spare: made here
+    // The copy ends at `length` bytes, the file up to "END" (on the writer thread, when it got there).
+    void end(long long length) {
+        {
+            std::lock_guard lock(mutex_);
+            length_ = length;
         }
+        changed_.notify_one();
     }
-    // Waits for the copy; throws what failed it.
+    // Waits for the copy to take its name; throws what failed it.
     void finish() {
-        if (copier_.joinable()) copier_.join();
-        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+        if (copier_.joinable()) {
+            copier_.join();
+            if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+        } else {
+            results::copyResultFile(from_.path(), to_, length_);
+        }
     }
 
 private:
-    std::thread copier_;
+    // Copied in steps of this many bytes, the writer's progress looked at this often.
+    static constexpr long long kStep = 4LL << 20;
+    static constexpr auto kLook = std::chrono::milliseconds(20);
+    const long long step_ = copyStepForTests.load() > 0 ? copyStepForTests.load() : kStep;
+
+    void copyWhileRunning() {
+        try {
+            results::ResultFileCopy copy(from_.path(), to_);
+            for (;;) {
+                long long until;
+                bool last;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait_for(lock, kLook, [&] {
+                        return stopping_ || length_ >= 0 || from_.size() - copy.copied() >= step_;
+                    });
+                    if (stopping_) return;  // the temporary file goes with `copy`
+                    last = length_ >= 0;
+                    until = last ? length_ : from_.size();
+                }
+                if (!last && until - copy.copied() < step_) continue;
+                copy.copyUpTo(until);
+                if (last) {
+                    copy.commit();
+                    return;
+                }
+                copy.startWriteback();
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    const ResultFile& from_;
+    const fs::path to_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    long long length_ = -1;  // -1: "END" not reached yet
+    bool stopping_ = false;
     std::exception_ptr failure_;
+    std::thread copier_;
 };
 
 // Threads that compose the files' lines beside the solving: the machine's cores less the run's
@@ -309,7 +364,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     ResultFile stageTable(folder / results::kStageTableFile);
     ResultFile stageLoads(folder / results::kStageLoadFile);
     results::Envelopes envelopes(0, 0, 0);  // sized when the model is read
-    DisplacementCopy copy;
+    DisplacementCopy copy(displacement, folder / results::kDisplacementCopyFile);
     double envelopeStart = 0;
     {
         ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
@@ -322,8 +377,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
             // has come this far.
             const std::size_t end = output.post({}, [&] {
                 count.close();
-                copy.start(folder / results::kDisplacementFile, folder / results::kDisplacementCopyFile,
-                           displacement.size());
+                copy.end(displacement.size());
             });
             envelopeStart = secondsSince(start);
             observer.envelopePhaseStarted();
@@ -362,6 +416,10 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
 }
 
 }  // namespace
+
+namespace testing {
+void setDisplacementCopyStep(long long bytes) { copyStepForTests = bytes; }
+}  // namespace testing
 
 RunSummary RunStagedAnalysis(const RunRequest& request, TypeLogState& typeLog, RunObserver& observer) {
     RunGuard guard;

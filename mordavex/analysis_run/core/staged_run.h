@@ -87,4 +87,10 @@ RunSummary RunStagedAnalysis(const RunRequest& request);
 // little memory "运算未能完成。" and the file and the reason; for a refused run why.
 std::string runFailureText(const RunDataError& error);
 
+namespace testing {
+// The copy TResultc.txt is made in steps of `bytes` from now on, so that a small run makes it in
+// several; 0 goes back to the run's own step. For the tests.
+void setDisplacementCopyStep(long long bytes);
+}  // namespace testing
+
 }  // namespace molva::mordavex::run

@@ -382,36 +382,48 @@ void writeStageCountFile(const std::filesystem::path& file, int stage) {
     molva::text::saveFileCp936(file, text);
 }
 
+namespace {
+int openForReading(const std::filesystem::path& file) {
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw molva::text::fileError(molva::text::FileAction::Read, file, errno);
+    return fd;
+}
+}  // namespace
+
+// The temporary file is made first: a source that cannot be opened then leaves nothing open.
+ResultFileCopy::ResultFileCopy(const std::filesystem::path& from, const std::filesystem::path& to)
+    : from_(from), copy_(to), chunk_(std::size_t{1} << 20, '\0') {
+    fd_ = openForReading(from);
+}
+
+ResultFileCopy::~ResultFileCopy() { ::close(fd_); }
+
+void ResultFileCopy::copyUpTo(long long length) {
+    while (length < 0 || copied_ < length) {
+        const std::size_t want =
+            length < 0 ? chunk_.size() : static_cast<std::size_t>(std::min<long long>(length - copied_, chunk_.size()));
+        const ssize_t n = ::pread(fd_, chunk_.data(), want, copied_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw molva::text::fileError(molva::text::FileAction::Read, from_, errno);
+        if (n == 0) {
+            if (length < 0) break;
+            throw molva::text::fileError(molva::text::FileAction::Read, from_, EIO);  // shorter than written
+        }
+        copy_.write(std::string_view(chunk_.data(), static_cast<std::size_t>(n)));
+        copied_ += n;
+    }
+}
+
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to) {
     copyResultFile(from, to, -1);
 }
 
 void copyResultFile(const std::filesystem::path& from, const std::filesystem::path& to, long long length) {
-    int fd;
-    do {
-        fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    molva::text::ReplacingFile copy(to);
-    std::string chunk(std::size_t{1} << 20, '\0');
-    long long offset = 0;
-    while (length < 0 || offset < length) {
-        const std::size_t want =
-            length < 0 ? chunk.size() : static_cast<std::size_t>(std::min<long long>(length - offset, chunk.size()));
-        const ssize_t n = ::pread(fd, chunk.data(), want, offset);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw molva::text::fileError(molva::text::FileAction::Read, from, errno);
-        if (n == 0) {
-            if (length < 0) break;
-            throw molva::text::fileError(molva::text::FileAction::Read, from, EIO);  // shorter than written
-        }
-        copy.write(std::string_view(chunk.data(), static_cast<std::size_t>(n)));
-        offset += n;
-    }
+    ResultFileCopy copy(from, to);
+    copy.copyUpTo(length);
     copy.commit();
 }
 

@@ -14,6 +14,7 @@
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/stage_values.h"
 #include "mordavex/solver/line_sink.h"
+#include "platform/text/save_file.h"
 
 namespace molva::mordavex::results {
 
@@ -68,6 +69,33 @@ void sizePrinted(PrintedStageBlock& printed, const StageTotals& totals);
 // Replaces TResultist.txt whole (the save rule: the earlier file stays unless the new one is
 // complete) with one line: the stage number as a bare number. SaveError.
 void writeStageCountFile(const std::filesystem::path& file, int stage);
+
+// A copy of a result file made in steps while the file grows, into the temporary file of a
+// text::ReplacingFile: it takes its name only at commit(), and without that it goes.
+class ResultFileCopy {
+public:
+    // Opens `from` and makes the temporary file beside `to` (FileError).
+    ResultFileCopy(const std::filesystem::path& from, const std::filesystem::path& to);
+    ~ResultFileCopy();
+    ResultFileCopy(const ResultFileCopy&) = delete;
+    ResultFileCopy& operator=(const ResultFileCopy&) = delete;
+
+    // Copies on up to byte `length`, or to the end of the file when `length` is negative;
+    // a file that holds fewer fails the copy (FileError).
+    void copyUpTo(long long length);
+    long long copied() const { return copied_; }
+    // What is copied so far sets off for the disk; commit() then waits for less.
+    void startWriteback() { copy_.startWriteback(); }
+    // The copy takes the target's name (SaveError).
+    void commit() { copy_.commit(); }
+
+private:
+    std::filesystem::path from_;
+    int fd_ = -1;
+    molva::text::ReplacingFile copy_;
+    std::string chunk_;
+    long long copied_ = 0;
+};
 
 // Copies a file byte for byte, replacing the target through text::ReplacingFile, so a failed
 // copy leaves the earlier target in place. Throws FileError.

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <atomic>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +17,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "mordavex/analysis_run/core/result_sink.h"
 #include "mordavex/analysis_run/core/staged_run.h"
+#include "platform/text/save_file.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +190,10 @@ TEST_F(RunCoreTest, SupportsThatCarryTheAllowedWayAreNeverReleased) {
 // ---------------------------------------------------------------- stage loop
 
 TEST_F(RunCoreTest, SolvesAtMost1000StagesAndEndsNormally) {
+    run::testing::setDisplacementCopyStep(4096);
+    struct Reset {
+        ~Reset() { run::testing::setDisplacementCopyStep(0); }
+    } reset;
     for (bool withEnd : {true, false}) {
         SCOPED_TRACE(withEnd ? "with END" : "without END after stage 1001");
         ModelBuilder model = exampleModel();
@@ -204,6 +213,11 @@ TEST_F(RunCoreTest, SolvesAtMost1000StagesAndEndsNormally) {
             EXPECT_LT(lastStep.base() - lines.begin(), end - lines.begin()) << name;
         }
         EXPECT_EQ(readLines(file("TResultm.txt")).back(), "TEND");
+        // The copy, made while the stages were written, is the displacement file up to "END".
+        const std::string m = readBytes(file("TResultm.txt"));
+        const std::size_t end = m.find("\r\nEND\r\n");
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_TRUE(readBytes(file("TResultc.txt")) == m.substr(0, end + 7));
     }
 }
 
@@ -234,6 +248,50 @@ TEST_F(RunCoreTest, AFileWithoutEndFailsAfterItsLastStage) {
     // The earlier copy is gone with the earlier stage blocks; only "END" makes a new one.
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_FALSE(fs::exists(halfCopy));
+}
+
+// The copy is made while the stages are written; a run that fails before the copy takes its
+// name, the copy's own failure included, leaves neither a copy nor a part of one.
+TEST_F(RunCoreTest, ACopyCutShortLeavesNoneOfIt) {
+    run::testing::setDisplacementCopyStep(4096);
+    struct Reset {
+        ~Reset() {
+            run::testing::setDisplacementCopyStep(0);
+            run::testing::clearResultFileLimit();
+            molva::text::testing::clearSaveFaults();
+        }
+    } reset;
+    ModelBuilder model = exampleModel();
+    for (int k = 2; k <= 300; ++k) model.stage();
+    runModel(model);
+    const std::string finished = readBytes(file("TResultm.txt"));
+    const auto isCopy = [](const fs::path& p) { return p.filename().string().find("TResultc.txt") != std::string::npos; };
+    // The copy's step fails as a full disk would fail it.
+    const auto failCopyStep = [&](molva::text::SaveStep failing) {
+        molva::text::testing::watchSaveSteps([=](molva::text::SaveStep step, const fs::path& temporary) {
+            if (step == failing && isCopy(temporary)) throw molva::text::SaveError(temporary, "磁盘空间不足。", ENOSPC);
+        });
+    };
+
+    const struct {
+        const char* fault;
+        std::function<void()> set;
+    } cases[] = {
+        {"the copy's first write fails", [&] { failCopyStep(molva::text::SaveStep::Write); }},
+        {"the copy cannot take its name", [&] { failCopyStep(molva::text::SaveStep::Rename); }},
+        {"TResultm.txt fills the disk half way",
+         [&] { run::testing::limitResultFile("TResultm.txt", static_cast<long long>(finished.size() / 2)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        c.set();
+        EXPECT_THROW(runModel(model), RunDataError);
+        molva::text::testing::clearSaveFaults();
+        run::testing::clearResultFileLimit();
+        for (const auto& entry : fs::directory_iterator(out())) EXPECT_FALSE(isCopy(entry.path())) << entry.path();
+    }
+    runModel(model);
+    EXPECT_EQ(readBytes(file("TResultm.txt")), finished);
 }
 
 // A material without stiffness is a data error naming its record, also a cable's; no result file
