@@ -18,6 +18,8 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // The run's lines go over when they reach this many bytes, and with every job.
 constexpr std::size_t kHandOverBytes = 64 * 1024;
+// Sleeping composers are woken when this many jobs wait (or the run hands over lines).
+constexpr std::size_t kWakeJobs = 4;
 
 }  // namespace
 
@@ -264,8 +266,13 @@ std::size_t ResultWriter::post(Job job, After after) {
     return handOver(std::move(slot));
 }
 
+void ResultWriter::wakeForWaiting() {
+    if (untaken_ > 0 && idle_ > 0) jobWaiting_.notify_all();
+}
+
 void ResultWriter::waitUntilReached(std::size_t place) {
     std::unique_lock lock(mutex_);
+    wakeForWaiting();
     written_.wait(lock, [&] { return reached_ >= place || queue_.empty() || failure_; });
     if (failure_) std::rethrow_exception(failure_);
 }
@@ -285,10 +292,14 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
     {
         std::unique_lock lock(mutex_);
         // The jobs not yet composed count for what a job's lines took so far.
-        written_.wait(lock, [&] {
+        const auto room = [&] {
             const std::size_t expected = composedJobs_ == 0 ? 0 : uncomposed_ * (composedBytes_ / composedJobs_);
             return held_ + expected < budget_ || queue_.empty() || failure_;
-        });
+        };
+        if (!room()) {
+            wakeForWaiting();
+            written_.wait(lock, room);
+        }
         place = ++handedOver_;
         if (failure_) {
             // After a failure nothing more is written; the run learns of it at its next job.
@@ -302,15 +313,15 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
         if (held_ > mostHeld_) mostHeld_ = held_;
         queue_.push_back(std::move(slot));
         wakeWriter = !job && queue_.size() == 1;
-        if (job) {
-            ++untaken_;
-            // A composer that is awake takes the next job when it ends its own: another is woken
-            // only when more jobs wait than are being composed.
-            const std::size_t awake = composers_.size() - idle_;
-            wakeComposer = idle_ > 0 && untaken_ > awake;
-        }
+        if (job) ++untaken_;
+        // A composer that is awake takes the next job when it ends its own. The sleeping ones are
+        // woken together when jobs have gathered, or with lines of the run's own (the end of a
+        // stage): a wake for every job cost the run's thread a system call each time, more than
+        // a stage's other work.
+        const std::size_t awake = composers_.size() - idle_;
+        wakeComposer = idle_ > 0 && untaken_ > awake && (untaken_ >= kWakeJobs || !job);
     }
-    if (wakeComposer) jobWaiting_.notify_one();
+    if (wakeComposer) jobWaiting_.notify_all();
     if (wakeWriter) frontReady_.notify_one();
     return place;
 }
@@ -318,6 +329,7 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
 void ResultWriter::finish() {
     handOverLines();
     std::unique_lock lock(mutex_);
+    wakeForWaiting();
     written_.wait(lock, [&] { return queue_.empty(); });
     if (failure_) std::rethrow_exception(failure_);
 }
@@ -329,6 +341,7 @@ std::exception_ptr ResultWriter::finishAfterFailure() noexcept {
         // Out of memory: the lines not handed over are lost with the run's own failure.
     }
     std::unique_lock lock(mutex_);
+    wakeForWaiting();
     written_.wait(lock, [&] { return queue_.empty(); });
     return failure_;
 }

@@ -135,6 +135,8 @@ private:
     void queueLine(int file, std::string_view utf8);
     std::size_t handOver(std::unique_ptr<Slot> slot);
     void handOverLines();
+    // Wakes the sleeping composers for the jobs that wait (mutex_ held), before the run waits.
+    void wakeForWaiting();
     void compose();
     void write();
 

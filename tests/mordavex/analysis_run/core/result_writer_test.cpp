@@ -5,6 +5,10 @@
 
 #include <array>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -198,6 +202,46 @@ TEST(ResultWriter, WhatWaitsToBeWrittenStaysWithinTheBudget) {
     for (int j = 0; j < 120; ++j)
         for (int k = 0; k < 30; ++k)
             ASSERT_EQ(report.lines[static_cast<std::size_t>(j * 30 + k)], std::to_string(j) + "." + std::to_string(k) + filler);
+}
+
+// Fewer jobs than wake the sleeping composers by themselves are composed once the run waits
+// for them, at a place or at the end.
+TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
+    // A wait that nobody ends fails here rather than holding up the whole suite.
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            std::fprintf(stderr, "the run's wait was never ended\n");
+            std::abort();
+        }
+    });
+    Files files;
+    {
+        ResultWriter w(files.outputs(), 3);
+        for (int round = 0; round < 5; ++round) {
+            // The composers asleep, as between the stages of a run.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const std::size_t place =
+                w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("one"); });
+            w.waitUntilReached(place);
+            EXPECT_EQ(files.capture[ResultWriter::Report].lines.back(), "one");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("two"); });
+        w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Stress]->put("three"); });
+        w.finish();
+        EXPECT_EQ(files.capture[ResultWriter::Report].lines.back(), "two");
+        EXPECT_EQ(files.capture[ResultWriter::Stress].lines.back(), "three");
+    }
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
 }
 
 TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
