@@ -298,7 +298,7 @@ void StageSequence::recoveryBlock(int loadType) {
         output_.post([table, begin, end](const ResultWriter::Sinks& to) {
             LineSink& report = *to[ResultWriter::Report];
             if (begin == 0) results::writeEndForceTableHeading(report);
-            for (std::size_t i = begin; i < end; ++i) results::writeEndForceRow(report, (*table)[i]);
+            results::writeEndForceRows(report, std::span(*table).subspan(begin, end - begin));
         });
         begin = end;
     } while (begin < table->size());

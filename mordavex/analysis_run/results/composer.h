@@ -1,9 +1,12 @@
 #pragma once
 // Internal to the writers: the masks of the run's files and a reusable line per thread.
 #include <array>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/solver/line_sink.h"
 
 namespace molva::mordavex::results::detail {
 
@@ -49,5 +52,78 @@ struct NumberCache {
     const MaskedText& text(std::size_t i) const { return masked[i]; }
     double read(std::size_t i) const { return masked[i].read(); }
 };
+
+inline constexpr char kBlanks[] = "                                                                ";
+
+// Where rows go: composed in the memory of a sink that lends it, and put together (before
+// anything else is put to the sink, flush()), else put one by one through a line here.
+class RowOut {
+public:
+    explicit RowOut(LineSink& sink) : sink_(sink), room_(dynamic_cast<LineRoom*>(&sink)) {}
+    ~RowOut() { flush(); }
+    RowOut(const RowOut&) = delete;
+    RowOut& operator=(const RowOut&) = delete;
+
+    // Memory for a line of at most `most` (<= 256) bytes.
+    char* begin(std::size_t most) {
+        if (!room_) return local_;
+        if (static_cast<std::size_t>(end_ - at_) < most + 2) {
+            flush();
+            const std::span<char> room = room_->room(most + 2);
+            start_ = at_ = room.data();
+            end_ = room.data() + room.size();
+        }
+        return at_;
+    }
+    // The line of `size` bytes written at begin().
+    void end(std::size_t size) {
+        if (!room_) {
+            sink_.put(std::string_view(local_, size));
+            return;
+        }
+        at_[size] = '\r';
+        at_[size + 1] = '\n';
+        at_ += size + 2;
+    }
+    void flush() {
+        if (at_ != start_) room_->putRoom(static_cast<std::size_t>(at_ - start_));
+        start_ = at_ = end_ = nullptr;
+    }
+
+private:
+    LineSink& sink_;
+    LineRoom* room_;
+    char* start_ = nullptr;  // of the lines not yet put
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    char local_[256];
+};
+
+// A whole number from 1 to 9999 left-aligned at `at`: its digits and blanks, one word.
+inline void putWhole(char* at, int value) { std::memcpy(at, &kWholeWords[static_cast<std::size_t>(value)], 4); }
+
+// The values of a row at columns `spacing` apart, from the block's start: every value but the
+// last ends at least a blank before the next one's column, so that the row is its first columns
+// and this block, as the kit's line composes it. False where a value does not, or the fast
+// formatting leaves it to the kit: the row is then composed item by item. `read`, when given,
+// receives the numbers the texts read back as.
+struct ValueBlock {
+    static constexpr std::size_t kCopied = 112;  // copied as a whole: 5 steps of 12 and a text
+    char text[kCopied + 16];
+    std::size_t size = 0;
+};
+template <const NumberMask& Mask>
+bool composeValues(ValueBlock& block, const double* values, std::size_t count, std::size_t spacing, double* read) {
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        char* const at = block.text + spacing * k;
+        const int size = writeMasked(at, values[k], Mask, read ? &read[k] : nullptr);
+        if (size <= 0 || (k + 1 < count && static_cast<std::size_t>(size) >= spacing)) return false;
+        std::memcpy(at + size, kBlanks, 16);
+        last = static_cast<std::size_t>(size);
+    }
+    block.size = spacing * (count - 1) + last;
+    return true;
+}
 
 }  // namespace molva::mordavex::results::detail

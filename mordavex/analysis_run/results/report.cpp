@@ -1,5 +1,6 @@
 #include "mordavex/analysis_run/results/report.h"
 
+#include <cstring>
 #include <string>
 
 #include "mordavex/analysis_run/results/composer.h"
@@ -55,9 +56,35 @@ void writeEndForceRow(LineSink& out, const ElementForces& e) {
     }));
 }
 
+void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
+    RowOut report(out);
+    // Values from column 16, the element columns before them.
+    constexpr std::size_t kFirst = 15;
+    ValueBlock block;
+    for (const ElementForces& e : rows) {
+        const EndForces& f = e.forces;
+        const double values[6] = {f.axialI * 10, f.momentI * 10, f.shearI * 10,
+                                  f.axialJ * 10, f.momentJ * 10, f.shearJ * 10};
+        if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
+            composeValues<kForce>(block, values, 6, 12, nullptr)) {
+            char* const w = report.begin(kFirst + ValueBlock::kCopied);
+            std::memcpy(w, kBlanks, 16);
+            putWhole(w, e.element);
+            putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
+            w[9] = w[10] = '-';
+            putWhole(w + 11, e.nodeJ);
+            std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
+            report.end(kFirst + block.size);
+        } else {
+            report.flush();
+            writeEndForceRow(out, e);
+        }
+    }
+}
+
 void writeEndForceTable(LineSink& out, std::span<const ElementForces> rows) {
     writeEndForceTableHeading(out);
-    for (const ElementForces& e : rows) writeEndForceRow(out, e);
+    writeEndForceRows(out, rows);
 }
 
 void writeReleaseLine(LineSink& out, double supportCode, double reaction) {

@@ -28,6 +28,8 @@ void writeStageBanner(LineSink& out, int stage);
 // A stage end-force table: two heading lines, then one row per element active in the solve.
 void writeEndForceTableHeading(LineSink& out);
 void writeEndForceRow(LineSink& out, const ElementForces& row);
+// The rows one after the other, as writeEndForceRow puts them.
+void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows);
 void writeEndForceTable(LineSink& out, std::span<const ElementForces> rows);
 
 // A support freed by a release pass, with the reaction (kept units) that released it.

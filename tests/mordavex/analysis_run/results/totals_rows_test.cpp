@@ -1,6 +1,7 @@
 // The rows of the stage totals, composed in blocks of fixed columns where they fit, are the kit's
 // lines: through a sink that lends its memory and through one that takes lines one by one, with
-// rows that do not fit (long values, four-digit nodes, five-digit elements) among them.
+// rows that do not fit (long values, four-digit nodes, five-digit elements) among them; the same
+// for the rows of a stage end-force table.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/analysis_run/results/row_text.h"
 #include "mordavex/solver/line_sink.h"
@@ -187,6 +189,40 @@ TEST(TotalsRows, AValueThatIsNoNumberStopsAfterTheRowsBeforeIt) {
     // The headings and the first element's rows, nothing of the second.
     EXPECT_EQ(lines.report.lines.size(), 3u);
     EXPECT_EQ(lines.stageTable.lines.size(), 2u);
+}
+
+// A stage end-force table's rows, in the pieces the run composes them in, are the kit's lines
+// through either sink; a value that is no number stops them after the rows before it.
+TEST(EndForceRows, AreTheKitsLinesThroughEitherSink) {
+    std::vector<ElementForces> rows;
+    for (const ElementTotal& e : kElements) rows.push_back({e.element, e.nodeI, e.nodeJ, e.forces});
+    rows.push_back({1234, 12, 13, {-0.0005, 0.0005, kNegativeZero, 99999999.99, -0.004999, 0.125}});
+    std::vector<std::string> expected;
+    for (const ElementForces& e : rows) {
+        const EndForces& f = e.forces;
+        molva::text::Line r;
+        r.at(1).mask(e.element, "##0").at(7).mask(e.nodeI, "##0").at(10).text("--").at(12).mask(e.nodeJ, "##0");
+        const double v[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
+        for (int k = 0; k < 6; ++k) r.at(16 + 12 * k).mask(v[k] * 10, "########0.00");
+        expected.push_back(r.str());
+    }
+    const std::span<const ElementForces> all(rows);
+    LineCapture lines;
+    LendingSink lent;
+    for (LineSink* sink : {static_cast<LineSink*>(&lines), static_cast<LineSink*>(&lent)}) {
+        writeEndForceRows(*sink, all.first(4));
+        writeEndForceRows(*sink, all.subspan(4));
+    }
+    EXPECT_EQ(lines.lines, expected);
+    EXPECT_EQ(lent.bytes, joined(expected));
+
+    rows[2].forces.shearJ = std::numeric_limits<double>::quiet_NaN();
+    LineCapture stopped;
+    LendingSink stoppedLent;
+    EXPECT_ANY_THROW(writeEndForceRows(stopped, rows));
+    EXPECT_ANY_THROW(writeEndForceRows(stoppedLent, rows));
+    EXPECT_EQ(stopped.lines, std::vector<std::string>(expected.begin(), expected.begin() + 2));
+    EXPECT_EQ(stoppedLent.bytes, joined(stopped.lines));
 }
 
 }  // namespace
