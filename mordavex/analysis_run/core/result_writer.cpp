@@ -1,5 +1,8 @@
 #include "mordavex/analysis_run/core/result_writer.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -347,6 +350,12 @@ std::exception_ptr ResultWriter::finishAfterFailure() noexcept {
 }
 
 void ResultWriter::compose() {
+    // A composer woken on a busy machine took the CPU of the thread that woke it, the run's own,
+    // once for every wake; as a batch thread it waits for its turn instead. Only a hint: without
+    // it the composing is the same.
+    sched_param batch{};
+    batch.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     for (;;) {
         Slot* slot = nullptr;
         bool skip = false;

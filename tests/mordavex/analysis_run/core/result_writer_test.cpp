@@ -3,6 +3,8 @@
 // on one thread would have stopped, and reaches the run instead of ending the program.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -242,6 +244,20 @@ TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
     }
     ended.notify_one();
     watchdog.join();
+}
+
+// The composers give way to the thread that wakes them: they run as batch threads.
+TEST(ResultWriter, JobsAreComposedByBatchThreads) {
+    Files files;
+    std::vector<int> policies(6, -1);
+    {
+        ResultWriter w(files.outputs(), 3);
+        for (std::size_t j = 0; j < policies.size(); ++j)
+            w.post([&policies, j](const ResultWriter::Sinks&) { policies[j] = sched_getscheduler(0); });
+        w.finish();
+    }
+    EXPECT_EQ(policies, std::vector<int>(6, SCHED_BATCH));
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);  // the run's own thread as it was
 }
 
 TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
