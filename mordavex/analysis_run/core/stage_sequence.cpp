@@ -227,10 +227,7 @@ void StageSequence::listActiveElements() {
 
 void StageSequence::clearLoadType() {
     if (loadTypeClear_) return;
-    // Whole tables at once: column 0 and row 0 are never written, and are 0 already.
-    auto& lt = tables_.loadTypeForces;
-    for (auto* table : {&lt.axial, &lt.shear, &lt.moment})
-        std::memset(table->data(), 0, table->size() * sizeof(table->front()));  // +0.0 is all zero bits
+    // The load-type forces are cleared as each recovery block takes them into the totals.
     store_.clearRightHandSide();
     loadTypeClear_ = true;
 }
@@ -283,11 +280,6 @@ void StageSequence::recoveryBlock(int loadType) {
                                         results::EndForces{lt.axial[e][1], lt.moment[e][1], lt.shear[e][1],
                                                            lt.axial[e][2], lt.moment[e][2], lt.shear[e][2]});
             }
-            for (int end = 1; end <= 2; ++end) {
-                total.axial[e][end] += lt.axial[e][end];
-                total.moment[e][end] += lt.moment[e][end];
-                total.shear[e][end] += lt.shear[e][end];
-            }
         }
     }
     // In pieces composed side by side.
@@ -304,6 +296,15 @@ void StageSequence::recoveryBlock(int loadType) {
     } while (begin < table->size());
     Stopwatch watch(solving_);
     ComputeSupportReactions(model_, store_, lt, loadType);
+    // The load type's forces join the totals and leave their tables cleared for the next load
+    // type, in one pass; cleared apart, the tables were read through once more.
+    for (int e = 1; e <= model_.elementCount; ++e) {
+        for (int end = 1; end <= 2; ++end) {
+            total.axial[e][end] += std::exchange(lt.axial[e][end], 0.0);
+            total.moment[e][end] += std::exchange(lt.moment[e][end], 0.0);
+            total.shear[e][end] += std::exchange(lt.shear[e][end], 0.0);
+        }
+    }
 }
 
 void StageSequence::releasePasses() {

@@ -77,8 +77,9 @@ private:
     int lastEquation_ = 0;
     double solving_ = 0;
     int releases_ = 0;
-    // The load-type end forces and the right-hand side hold only zeros: a load type that loads
-    // nothing (count 0) writes neither, so the next one needs no clearing.
+    // The right-hand side holds only zeros: a load type that loads nothing (count 0) writes it
+    // not, so the next one needs no clearing. The load-type end forces are zeros between the
+    // recovery blocks, each of which clears what the loads and the solve wrote there.
     bool loadTypeClear_ = false;
 
     // What a stage's totals hand to the composers: the rows, and the stage table rows as printed.
