@@ -1,6 +1,5 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 
-
 #include <algorithm>
 #include <array>
 #include <atomic>

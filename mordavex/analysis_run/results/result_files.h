@@ -74,7 +74,7 @@ void writeStageCountFile(const std::filesystem::path& file, int stage);
 // text::ReplacingFile: it takes its name only at commit(), and without that it goes.
 class ResultFileCopy {
 public:
-    // Opens `from` and makes the temporary file beside `to` (FileError).
+    // Makes the temporary file beside `to` and opens `from` (FileError).
     ResultFileCopy(const std::filesystem::path& from, const std::filesystem::path& to);
     ~ResultFileCopy();
     ResultFileCopy(const ResultFileCopy&) = delete;
