@@ -1,8 +1,10 @@
 #include "platform/text/cp936.h"
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <iconv.h>
 
 #include "platform/text/cp936_append.h"
 #include "platform/text/errors.h"
@@ -164,12 +166,36 @@ enum class Reading { Cp936, Utf8 };
                         "列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码");
 }
 
+// CP936 to UTF-8 at the end of `out`: the ASCII between the other characters as it is, only the
+// runs of other characters through the converter, which takes its time over every byte (a data
+// file is mostly numbers). The offset of the first byte that starts no character, or npos.
+std::size_t decodeCp936(std::string& out, std::string_view in) {
+    out.reserve(out.size() + in.size() + in.size() / 2);
+    std::size_t i = 0;
+    while (i < in.size()) {
+        std::size_t end = i;
+        while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
+        out.append(in.data() + i, end - i);
+        if (end == in.size()) break;
+        i = end;
+        // A character beyond ASCII is one byte or two, and its second byte may be in the ASCII
+        // range: the run ends after a whole character.
+        while (end < in.size() && static_cast<unsigned char>(in[end]) >= 0x80)
+            end += cp936CharLength(static_cast<unsigned char>(in[end]));
+        end = std::min(end, in.size());
+        if (const std::size_t bad = decoder().convert(out, in.substr(i, end - i)); bad != std::string_view::npos)
+            return i + bad;
+        i = end;
+    }
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string cp936ToUtf8(std::string_view cp936) {
     if (detail::isAscii(cp936)) return std::string(cp936);
     std::string out;
-    const std::size_t bad = decoder().convert(out, cp936);
+    const std::size_t bad = decodeCp936(out, cp936);
     if (bad != std::string_view::npos) throwUnreadable(cp936, bad, Reading::Cp936);
     return out;
 }
@@ -183,7 +209,7 @@ std::string decodeTextFile(std::string_view bytes) {
     const std::size_t utf8Offset = badUtf8 + (marked ? kByteOrderMark.size() : 0);
     if (marked) throwUnreadable(bytes, utf8Offset, Reading::Utf8);
     std::string out;
-    const std::size_t badCp936 = decoder().convert(out, bytes);
+    const std::size_t badCp936 = decodeCp936(out, bytes);
     if (badCp936 == std::string_view::npos) return out;
     // Neither: the reading that got further is the one the file was most likely written in; at a
     // tie the text before is valid UTF-8, which CP936 text seldom is.

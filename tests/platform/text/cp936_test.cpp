@@ -57,6 +57,10 @@ TEST(Cp936, FileTextIsReadFromUtf8OrCodePage936) {
         // Valid as both: taken as UTF-8 ("中" in UTF-8 is also two CP936 characters).
         {"valid as both", "\xE4\xB8\xAD", "中"},
         {"CP936 euro sign", "\x80", "\u20AC"},
+        // Second bytes that look like ASCII, and the one-byte euro sign before a two-byte
+        // character: characters are read whole, between plain ASCII.
+        {"second bytes in the ASCII range", "1,\x80\xB0\x41x\x81\x40,2\r\n" + cp936,
+         "1,\u20AC\u7646x\u4E02,2\r\n" + text},
     };
     for (const auto& c : cases) EXPECT_EQ(decodeTextFile(c.bytes), c.expected) << c.name;
 }
@@ -78,6 +82,11 @@ TEST(Cp936, UnreadableTextNamesLineAndColumnInChinese) {
          "第2行第2列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
         {"lone CR and LF both end a line", "1\r2\n3\r\n\xFF",
          "第4行第1列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        // A first byte whose second is a line end, and one that ends the file.
+        {"a character cut by a line end", utf8ToCp936("项目\r\nab") + "\x81\n1\r\n",
+         "第2行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        {"a character cut by the end of the file", utf8ToCp936("项目\r\n1 ") + "\x81",
+         "第2行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
     };
     for (const auto& c : cases) {
         try {
