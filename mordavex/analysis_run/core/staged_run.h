@@ -45,8 +45,8 @@ struct RunRequest {
 // Seconds spent, for the benchmark. The whole run; on the run's thread: stiffness, solves and
 // force recovery (solving), of which the factorisations (factorising); beside it, on the
 // composer threads summed: the lines of the stage loop's files (composing); the system writes
-// of those files (writing); after the stage loop, the copy TResultc.txt and the envelope
-// summaries and blocks (envelope).
+// of those files (writing); after the stage loop, the rest of the copy TResultc.txt and the
+// envelope summaries and blocks (envelope).
 struct RunTimings {
     double total = 0;
     double solving = 0;
