@@ -317,15 +317,18 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
     summary.partialFactorisations = store.factorisations().partly;
 }
 
-// The three summaries of the report and the envelope blocks of TResultm.txt and TResults.txt,
-// composed side by side and written in this order.
+// The three summaries of the report, each in its four parts, and the envelope blocks of
+// TResultm.txt and TResults.txt, composed side by side and written in this order.
 void postEnvelopes(ResultWriter& output, const results::Envelopes& envelopes) {
     using results::EnvelopeKind;
+    using results::SummaryPart;
     for (EnvelopeKind kind : {EnvelopeKind::Maximum, EnvelopeKind::Minimum, EnvelopeKind::MaximumAbsolute})
-        output.post([&envelopes, kind](const ResultWriter::Sinks& to) {
-            results::writeEnvelopeSummary(*to[ResultWriter::Report], envelopes, kind);
-            if (kind == EnvelopeKind::MaximumAbsolute) results::writeTendLine(*to[ResultWriter::Report]);
-        });
+        for (SummaryPart part : {SummaryPart::Nodes, SummaryPart::Forces, SummaryPart::Stresses, SummaryPart::Supports})
+            output.post([&envelopes, kind, part](const ResultWriter::Sinks& to) {
+                results::writeEnvelopeSummaryPart(*to[ResultWriter::Report], envelopes, kind, part);
+                if (kind == EnvelopeKind::MaximumAbsolute && part == SummaryPart::Supports)
+                    results::writeTendLine(*to[ResultWriter::Report]);
+            });
     output.post([&envelopes](const ResultWriter::Sinks& to) {
         results::writeDisplacementEnvelopeBlock(*to[ResultWriter::Displacement], envelopes);
     });

@@ -398,69 +398,82 @@ void put(LineSink& out, std::string_view text) { out.put(text); }
 
 }  // namespace
 
-void writeEnvelopeSummary(LineSink& out, const Envelopes& env, EnvelopeKind kind) {
+// The element rows of a summary section: per element the values under `mask`, then the
+// "相应工况" row with their stages.
+template <class Value, class Stage>
+void putSummaryElements(LineSink& out, const Envelopes& env, Value value, Stage stage, int count, const NumberMask& mask) {
+    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
+        if (env.elementNumber[e] == 0) continue;
+        RowText& r = row().at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text(
+            "--").at(11).mask(env.elementJ[e], k000);
+        for (int c = 0; c < count; ++c) r.at(18 + 12 * c).mask(value(e, c), mask);
+        out.put(r.view());
+        r.clear().at(6).text("相应工况");
+        for (int c = 0; c < count; ++c) r.at(15 + 12 * c).mask(stage(e, c), k000);
+        out.put(r.view());
+    }
+}
+
+void writeEnvelopeSummaryPart(LineSink& out, const Envelopes& env, EnvelopeKind kind, SummaryPart part) {
     const SummaryTexts& t = textsOf(kind);
     const Envelopes::Values& v = env.of(kind);
-    constexpr std::string_view kStars = "                         **************************";
-    put(out, kStars);
-    put(out, t.title);
-    put(out, kStars);
+    switch (part) {
+    case SummaryPart::Nodes: {
+        constexpr std::string_view kStars = "                         **************************";
+        put(out, kStars);
+        put(out, t.title);
+        put(out, kStars);
 
-    put(out, t.node);
-    put(out, "    节    点.       X向.       Y向.        转角");
-    for (int n = 1; n < static_cast<int>(env.nodeMark.size()); ++n) {
-        if (env.nodeMark[n] == 0) continue;
-        const auto& x = v.node[n];
-        out.put(row()
-                    .at(8).mask(env.nodeMark[n], k000)
-                    .at(20).mask(shown(x[0], t.nodeStart), kDisplacement)
-                    .at(31).mask(shown(x[1], t.nodeStart), kDisplacement)
-                    .at(43).mask(shown(x[2], t.nodeStart), kDisplacement)
-                    .view());
-        out.put(row()
-                    .at(5).text("相应工况")
-                    .at(17).mask(x[0].stage, k000)
-                    .at(28).mask(x[1].stage, k000)
-                    .at(40).mask(x[2].stage, k000)
-                    .view());
+        put(out, t.node);
+        put(out, "    节    点.       X向.       Y向.        转角");
+        for (int n = 1; n < static_cast<int>(env.nodeMark.size()); ++n) {
+            if (env.nodeMark[n] == 0) continue;
+            const auto& x = v.node[n];
+            out.put(row()
+                        .at(8).mask(env.nodeMark[n], k000)
+                        .at(20).mask(shown(x[0], t.nodeStart), kDisplacement)
+                        .at(31).mask(shown(x[1], t.nodeStart), kDisplacement)
+                        .at(43).mask(shown(x[2], t.nodeStart), kDisplacement)
+                        .view());
+            out.put(row()
+                        .at(5).text("相应工况")
+                        .at(17).mask(x[0].stage, k000)
+                        .at(28).mask(x[1].stage, k000)
+                        .at(40).mask(x[2].stage, k000)
+                        .view());
+        }
+        break;
     }
+    case SummaryPart::Forces:
+        put(out, t.force);
+        put(out, t.forceColumns);
+        putSummaryElements(out, env, [&](int e, int c) { return shown(v.force[e][c], t.forceStart); },
+                           [&](int e, int c) { return v.force[e][c].stage; }, 6, kForce);
+        break;
+    case SummaryPart::Stresses:
+        put(out, t.stress);
+        put(out, "编号  节  点     STRIT.      STRIB.      STRJT.      STRJB.");
+        putSummaryElements(out, env, [&](int e, int c) { return shown(v.stress[e][c], t.stressStart); },
+                           [&](int e, int c) { return v.stress[e][c].stage; }, 4, kEnvelopeStress);
+        break;
+    case SummaryPart::Supports:
+        put(out, t.support);
+        for (int s = 1; s < static_cast<int>(env.supportMark.size()); ++s) {
+            if (env.supportMark[s] == 0) continue;
+            out.put(row()
+                        .at(3).mask(env.supportMark[s], k0000)
+                        .at(14).mask(env.supportCode[s], kEnvelopeSupportCode)
+                        .at(40).mask(shown(v.reaction[s], t.reactionStart), kStress)
+                        .view());
+            out.put(row().at(13).text("相应工况").at(37).mask(v.reaction[s].stage, k000).view());
+        }
+        break;
+    }
+}
 
-    put(out, t.force);
-    put(out, t.forceColumns);
-    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
-        if (env.elementNumber[e] == 0) continue;
-        RowText& r = row().at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text(
-            "--").at(11).mask(env.elementJ[e], k000);
-        for (int c = 0; c < 6; ++c) r.at(18 + 12 * c).mask(shown(v.force[e][c], t.forceStart), kForce);
-        out.put(r.view());
-        r.clear().at(6).text("相应工况");
-        for (int c = 0; c < 6; ++c) r.at(15 + 12 * c).mask(v.force[e][c].stage, k000);
-        out.put(r.view());
-    }
-
-    put(out, t.stress);
-    put(out, "编号  节  点     STRIT.      STRIB.      STRJT.      STRJB.");
-    for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
-        if (env.elementNumber[e] == 0) continue;
-        RowText& r = row().at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text(
-            "--").at(11).mask(env.elementJ[e], k000);
-        for (int c = 0; c < 4; ++c) r.at(18 + 12 * c).mask(shown(v.stress[e][c], t.stressStart), kEnvelopeStress);
-        out.put(r.view());
-        r.clear().at(6).text("相应工况");
-        for (int c = 0; c < 4; ++c) r.at(15 + 12 * c).mask(v.stress[e][c].stage, k000);
-        out.put(r.view());
-    }
-
-    put(out, t.support);
-    for (int s = 1; s < static_cast<int>(env.supportMark.size()); ++s) {
-        if (env.supportMark[s] == 0) continue;
-        out.put(row()
-                    .at(3).mask(env.supportMark[s], k0000)
-                    .at(14).mask(env.supportCode[s], kEnvelopeSupportCode)
-                    .at(40).mask(shown(v.reaction[s], t.reactionStart), kStress)
-                    .view());
-        out.put(row().at(13).text("相应工况").at(37).mask(v.reaction[s].stage, k000).view());
-    }
+void writeEnvelopeSummary(LineSink& out, const Envelopes& env, EnvelopeKind kind) {
+    for (SummaryPart part : {SummaryPart::Nodes, SummaryPart::Forces, SummaryPart::Stresses, SummaryPart::Supports})
+        writeEnvelopeSummaryPart(out, env, kind, part);
 }
 
 namespace {

@@ -92,6 +92,10 @@ Envelopes readEnvelopes(const std::filesystem::path& stageTableFile);
 // One envelope summary of the report (stars, title, node, force, stress and support sections,
 // each value row followed by its "相应工况" row).
 void writeEnvelopeSummary(LineSink& report, const Envelopes& envelopes, EnvelopeKind kind);
+// The summary in parts that may be composed side by side: its parts in this order are the
+// summary (the stars and the title come with the nodes).
+enum class SummaryPart { Nodes, Forces, Stresses, Supports };
+void writeEnvelopeSummaryPart(LineSink& report, const Envelopes& envelopes, EnvelopeKind kind, SummaryPart part);
 // The envelope block of TResultm.txt (elements with node-pair codes, nodes, supports) and "TEND".
 void writeDisplacementEnvelopeBlock(LineSink& out, const Envelopes& envelopes);
 // The envelope block of TResults.txt (elements, end forces, flange stresses, supports) and "TEND".
