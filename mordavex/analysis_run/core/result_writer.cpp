@@ -34,9 +34,9 @@ public:
     using LineSink::put;
     void put(std::string_view utf8) override { writer_.append(lines_, file_, utf8); }
     std::span<char> room(std::size_t least) override {
-        if (list_.empty() || list_.back().capacity - list_.back().used < least) writer_.room(lines_, file_, least);
-        Block& b = list_.back();
-        return {b.bytes.get() + b.used, b.capacity - b.used};
+        char* const at = writer_.room(lines_, file_, least);
+        const Block& b = list_.back();
+        return {at, b.capacity - b.used};
     }
     void putRoom(std::size_t bytes) override {
         list_.back().used += bytes;
@@ -217,21 +217,14 @@ void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
     if (n <= results::ColumnRow::kReadable && results::ColumnRow::composed(utf8.data())) {
         // A row composed in columns: ASCII, and copied as a block of fixed size.
         constexpr std::size_t kBlock = results::ColumnRow::kReadable;
-        std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
-        char* const at = !list.empty() && list.back().capacity - list.back().used >= kBlock
-                             ? list.back().bytes.get() + list.back().used
-                             : room(lines, file, kBlock);
-        std::memcpy(at, utf8.data(), kBlock);
+        std::memcpy(room(lines, file, kBlock), utf8.data(), kBlock);
         endLine(lines, file, n);
         return;
     }
     if (n >= 8) {
         // Most lines are numbers: copied eight bytes at a time while they are checked, the last
         // eight as one word (overlapping the words before).
-        std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
-        char* const at = !list.empty() && list.back().capacity - list.back().used >= n + 2
-                             ? list.back().bytes.get() + list.back().used
-                             : room(lines, file, n + 2);
+        char* const at = room(lines, file, n + 2);
         const char* const p = utf8.data();
         std::uint64_t any = 0, w;
         for (std::size_t i = 0; i + 8 <= n; i += 8) {

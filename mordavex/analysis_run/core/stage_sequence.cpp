@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
 #include <cmath>
-#include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>

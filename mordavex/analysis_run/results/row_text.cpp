@@ -93,8 +93,6 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
     out.append(buf, res.ptr);
 }
 
-constexpr const double* kPow10d = detail::kPowersOfTen;
-
 // Most printed values: x·10^places computed in double lies below 2^31, so within 2^-22 of the
 // exact product, and the 15-digit form moves it by at most 10^-5 of the last place. Its fraction
 // well away from one half (2·10^-5) leaves the rounding where the exact value has it.
@@ -102,7 +100,7 @@ constexpr const double* kPow10d = detail::kPowersOfTen;
 // converting to an integer and back: its low bits are the number.
 bool quickRound(double x, int places, std::uint64_t& n) {
     constexpr double kWhole = 4503599627370496.0;  // 2^52
-    const double y = x * kPow10d[places];
+    const double y = x * detail::kPowersOfTen[places];
     if (!(y < 2147483648.0)) return false;
     const double shifted = y + kWhole;
     const double d = y - (shifted - kWhole);  // both exact; |d| <= 1/2
@@ -239,7 +237,7 @@ int detail::writeMaskedSlow(char* text, double value, const NumberMask& mask, do
     // bits, not by branches (a negative zero has n = 0 and no sign).
     const bool negative = std::signbit(value) && n != 0;
     if (read) {
-        const double magnitude = static_cast<double>(static_cast<std::int64_t>(n)) / kPow10d[mask.places()];
+        const double magnitude = static_cast<double>(static_cast<std::int64_t>(n)) / detail::kPowersOfTen[mask.places()];
         *read = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
     }
     if (mask.fixedPlaces()) return writeFixedPlaces(text, negative, n, mask);
