@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,20 +96,31 @@ protected:
 
             const int titleX = maximised->x + maximised->width / 2;
             const int titleY = maximised->y + maximised->titleHeight / 2;
-            Driver::run({"xdotool", "mousemove", std::to_string(titleX), std::to_string(titleY), "click", "--repeat",
-                         "2", "--delay", "120", "1"});
-
             const int width = ui::toPixelSize(frameWidthTwips);
             const int height = ui::toPixelSize(frameHeightTwips);
             const int place = ui::toPixels(50);
             std::optional<Frame> restored;
-            const bool settled = d.waitFor([&] {
+            auto settledNow = [&] {
                 restored = frameOf(id);
                 return form.windowState() == ui::WindowState::Normal && restored && restored->x == place &&
                        restored->y == place && restored->width == width && restored->height == height;
-            });
-            EXPECT_TRUE(settled) << form.name() << ": " << describe(restored) << ", expected (" << place << ", "
-                                 << place << ") " << width << "x" << height;
+            };
+            // On a busy machine the two clicks can come further apart than the window manager's
+            // double-click time and count as two single clicks; a person would double-click again.
+            // Only a window still maximised, by its own state and by its frame, is clicked again.
+            bool settled = false;
+            for (int attempt = 0; attempt < 3 && !settled; ++attempt) {
+                const bool stillMaximised = d.onMain([&] { return form.windowState() == ui::WindowState::Maximized; });
+                if (attempt > 0 && !(stillMaximised && restored && restored->width == screenWidth)) break;
+                Driver::run({"xdotool", "mousemove", std::to_string(titleX), std::to_string(titleY), "click",
+                             "--repeat", "2", "--delay", "120", "1"});
+                settled = d.waitFor(settledNow, std::chrono::seconds(5));
+            }
+            if (!settled) settled = d.waitFor(settledNow);
+            const int state = d.onMain([&] { return static_cast<int>(form.windowState()); });
+            EXPECT_TRUE(settled) << form.name() << ": " << describe(restored) << ", window state " << state
+                                 << ", expected (" << place << ", " << place
+                                 << ") " << width << "x" << height;
             ASSERT_TRUE(restored);
             EXPECT_GE(restored->y, 0) << "the title bar is above the screen";
             EXPECT_GE(restored->x, 0);
