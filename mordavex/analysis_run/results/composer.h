@@ -126,4 +126,21 @@ bool composeValues(ValueBlock& block, const double* values, std::size_t count, s
     return true;
 }
 
+template <const NumberMask& Mask>
+inline constexpr WideLayout kWideLayout{Mask};
+
+// composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
+// many doubles one after the other (the values of a struct of doubles, in their order).
+template <const NumberMask& Mask>
+bool composeScaled(ValueBlock& block, const void* source, double factor, std::size_t count, std::size_t spacing,
+                   double* read) {
+    static_assert(Mask.eightDigits(), "rows of four values at a time take eight digits at most");
+    if (count > 6) return false;
+    if (composeWide(block.text, source, factor, count, spacing, read, kWideLayout<Mask>, block.size)) return true;
+    double values[6];
+    std::memcpy(values, source, count * sizeof(double));
+    for (std::size_t k = 0; k < count; ++k) values[k] *= factor;
+    return composeValues<Mask>(block, values, count, spacing, read);
+}
+
 }  // namespace molva::mordavex::results::detail

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "mordavex/analysis_run/results/composer.h"
 #include "mordavex/analysis_run/results/result_files.h"
@@ -62,11 +63,9 @@ void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
     constexpr std::size_t kFirst = 15;
     ValueBlock block;
     for (const ElementForces& e : rows) {
-        const EndForces& f = e.forces;
-        const double values[6] = {f.axialI * 10, f.momentI * 10, f.shearI * 10,
-                                  f.axialJ * 10, f.momentJ * 10, f.shearJ * 10};
+        static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
         if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-            composeValues<kForce>(block, values, 6, 12, nullptr)) {
+            composeScaled<kForce>(block, &e.forces, 10, 6, 12, nullptr)) {
             char* const w = report.begin(kFirst + ValueBlock::kCopied);
             std::memcpy(w, kBlanks, 16);
             putWhole(w, e.element);

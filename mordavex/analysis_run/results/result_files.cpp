@@ -26,9 +26,10 @@ using namespace detail;
 namespace {
 
 // Printed units from kept units.
-double printedForce(double kept) { return kept * 10; }
+constexpr double kPrintedForce = 10;
+constexpr double kPrintedStress = 0.1;
+double printedForce(double kept) { return kept * kPrintedForce; }
 double printedRotation(double kept) { return kept / 100; }
-double printedStress(double kept) { return kept * 0.1; }
 
 // An element's row of totals in the report, the stage table and the stress file: the first
 // `count` cached values after each file's element columns (the stress file's element number
@@ -61,12 +62,16 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
     }));
 }
 
-// The rows of elements [begin, end), `valuesOf` giving an element's `count` printed values under
-// `Mask`; what they print is kept for the envelope phase in `printed` when given.
-template <const NumberMask& Mask, class Values>
+// The rows of elements [begin, end), an element's `count` printed values under `Mask` being the
+// doubles of its `Kept` member (`kept`) times `factor`; what they print is kept for the envelope
+// phase in `printed` when given.
+template <const NumberMask& Mask, class Kept>
 void putElementSection(const StageSinks& out, const StageTotals& totals, std::size_t begin, std::size_t end,
-                       std::size_t count, const NumberMask& stressElement, Values valuesOf,
+                       const NumberMask& stressElement, Kept ElementTotal::*kept, double factor,
                        std::vector<PrintedStageBlock::Element>* printed) {
+    static_assert(std::is_standard_layout_v<Kept> && sizeof(Kept) % sizeof(double) == 0);
+    constexpr std::size_t count = sizeof(Kept) / sizeof(double);
+    static_assert(count <= 6);
     thread_local NumberCache<6> cache;
     RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
     // Values from column 16, the element columns before them.
@@ -75,10 +80,9 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     ValueBlock block;
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
-        double values[6], read[6];
-        valuesOf(e, values);
+        double read[count];
         if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-            composeValues<Mask>(block, values, count, 12, read)) {
+            composeScaled<Mask>(block, &(e.*kept), factor, count, 12, read)) {
             // The element, its nodes as the file shows them ("I--J" in the report, none in the
             // stress file), then the values.
             enum class Nodes { Joined, Apart, None };
@@ -98,7 +102,9 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
             put(stageTable, Nodes::Apart);
             put(stress, Nodes::None);
         } else {
-            for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k], Mask).read();
+            double values[count];
+            std::memcpy(values, &(e.*kept), sizeof(Kept));
+            for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k] * factor, Mask).read();
             report.flush();
             stageTable.flush();
             stress.flush();
@@ -243,11 +249,8 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stageTable, elementCount);
                 writeCountLine(out.stress, elementCount);
             }
-            putElementSection<kForce>(out, totals, begin, end, 6, k0000, [](const ElementTotal& e, double* v) {
-                const EndForces& f = e.forces;
-                const double forces[6] = {f.axialI, f.momentI, f.shearI, f.axialJ, f.momentJ, f.shearJ};
-                for (std::size_t k = 0; k < 6; ++k) v[k] = printedForce(forces[k]);
-            }, printed ? &printed->forces : nullptr);
+            putElementSection<kForce>(out, totals, begin, end, k0000, &ElementTotal::forces, kPrintedForce,
+                                      printed ? &printed->forces : nullptr);
             break;
 
         case TotalsSection::Stresses:
@@ -258,11 +261,8 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stress, elementCount);
                 writeCountLine(out.stageTable, elementCount);
             }
-            putElementSection<kStress>(out, totals, begin, end, 4, k00000, [](const ElementTotal& e, double* v) {
-                const FlangeStresses& st = e.stresses;
-                const double stresses[4] = {st.topI, st.bottomI, st.topJ, st.bottomJ};
-                for (std::size_t k = 0; k < 4; ++k) v[k] = printedStress(stresses[k]);
-            }, printed ? &printed->stresses : nullptr);
+            putElementSection<kStress>(out, totals, begin, end, k00000, &ElementTotal::stresses, kPrintedStress,
+                                       printed ? &printed->stresses : nullptr);
             break;
 
         case TotalsSection::Supports:

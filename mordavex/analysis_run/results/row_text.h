@@ -70,20 +70,20 @@ public:
             }
         }
     }
-    std::string_view text() const { return text_; }
-    bool fast() const { return fast_; }
-    int intRequired() const { return intRequired_; }
-    int places() const { return places_; }
-    int decRequired() const { return decRequired_; }
-    bool point() const { return point_; }
+    constexpr std::string_view text() const { return text_; }
+    constexpr bool fast() const { return fast_; }
+    constexpr int intRequired() const { return intRequired_; }
+    constexpr int places() const { return places_; }
+    constexpr int decRequired() const { return decRequired_; }
+    constexpr bool point() const { return point_; }
     // Every decimal place printed and at most 16 digits asked for: the masks of the run's files.
-    bool fixedPlaces() const { return fixedPlaces_; }
+    constexpr bool fixedPlaces() const { return fixedPlaces_; }
     // A fixed-places mask asking for one to eight digits: a value of at most eight digits prints
     // from one word of them.
-    bool eightDigits() const { return eightDigits_; }
+    constexpr bool eightDigits() const { return eightDigits_; }
     // For such a mask: the text of 0 and of -0 in sixteen bytes, blanks after it, and its length.
-    const char* zero() const { return zero_; }
-    int zeroSize() const { return places_ + intRequired_ + (point_ ? 1 : 0); }
+    constexpr const char* zero() const { return zero_; }
+    constexpr int zeroSize() const { return places_ + intRequired_ + (point_ ? 1 : 0); }
 
 private:
     std::string_view text_;
@@ -120,6 +120,62 @@ inline std::uint64_t eightDigitValues(std::uint64_t v) {
 }
 
 int writeMaskedSlow(char* out, double value, const NumberMask& mask, double* read);
+
+// A row of values under a mask of one to eight digits, composed four values at a time with the
+// processor's vector instructions: each text is picked from two values' digits by a table, for
+// the count of leading zeros it drops and its sign, with the sign, the point and the blanks
+// filled in around the digits.
+struct WideLayout {
+    constexpr explicit WideLayout(const NumberMask& mask)
+        : places(mask.places()),
+          point(mask.point()),
+          stop(static_cast<std::uint8_t>(1U << (8 - mask.places() - mask.intRequired()))) {
+        for (int lead = 0; lead <= 8; ++lead) {
+            for (int negative = 0; negative < 2; ++negative) {
+                std::uint8_t* const f = fill[lead][negative];
+                for (int i = 0; i < 16; ++i) {
+                    f[i] = ' ';
+                    pick[0][lead][negative][i] = pick[1][lead][negative][i] = 0x80;  // a byte of fill
+                }
+                int at = 0;
+                if (negative) f[at++] = '-';
+                auto digit = [&](int d) {
+                    f[at] = 0;
+                    pick[0][lead][negative][at] = static_cast<std::uint8_t>(d);
+                    pick[1][lead][negative][at] = static_cast<std::uint8_t>(8 + d);
+                    ++at;
+                };
+                for (int d = lead; d < 8 - places; ++d) digit(d);
+                if (point) {
+                    f[at++] = '.';
+                    for (int d = 8 - places; d < 8; ++d) digit(d);
+                }
+            }
+        }
+    }
+    // [which value of a pair][leading zeros dropped][negative]: the byte of the pair's digits at
+    // each place of the text (0x80: none), and what stands at the other places.
+    std::uint8_t pick[2][9][2][16] = {};
+    std::uint8_t fill[9][2][16] = {};
+    int places;
+    bool point;
+    std::uint8_t stop;  // the first digit the mask asks for, as a bit: no zero is dropped from it on
+};
+
+// Composes the `count` (at most 8) values source[k] · factor under the mask `layout` was made
+// from, at columns `spacing` (10 to 16) apart, into `text` (room for spacing · (count - 1) + 16
+// bytes): the bytes writeMasked gives, each followed by blanks, the row's length in `size`, the
+// numbers read back in `read` when given. `source` is read as `count` doubles one after the
+// other. False where a value needs the path of single values (beyond eight digits, near a
+// rounding half, not finite), where a text would reach the next value's column, or where the
+// processor lacks the instructions.
+bool composeWide(char* text, const void* source, double factor, std::size_t count, std::size_t spacing, double* read,
+                 const WideLayout& layout, std::size_t& size);
+
+namespace testing {
+// Rows composed value by value only (false), or four values at a time where the processor can.
+void setWideRows(bool on);
+}  // namespace testing
 
 // The whole numbers 1 to 9999 (element, node and stage numbers) as the bytes of a word: their
 // digits, the first in the lowest byte, then blanks.

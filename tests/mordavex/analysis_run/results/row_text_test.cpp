@@ -1,7 +1,9 @@
 // The fast line composition must print exactly what the text kit prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -441,6 +443,63 @@ TEST(ColumnRow, ATextBeyondAsciiGoesBackToRowText) {
     ascii.at(1).mask(12, whole).at(6).text("--").at(12).mask(3.5, value);
     ASSERT_TRUE(ascii.ok());
     EXPECT_EQ(ascii.view(), "12   --    3.50");
+}
+
+// Rows of values composed four at a time give the bytes, the lengths and the numbers read back
+// that the values give one at a time, for every value in every place of a row: ordinary values,
+// zeros of either sign, values that round to zero, half points and their neighbours, values
+// beyond eight digits and values that are not finite (the last ones leave the row to the single
+// values, which decide as before).
+template <const NumberMask& Mask>
+void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t count, std::size_t spacing,
+                              double factor) {
+    using namespace detail;
+    int composed = 0;
+    for (std::size_t shift = 0; shift < count; ++shift) {
+        for (std::size_t first = shift; first + count <= values.size(); first += count) {
+            double source[6] = {};
+            std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), count, source);
+            ValueBlock wide, single;
+            double wideRead[6] = {7, 7, 7, 7, 7, 7}, singleRead[6] = {7, 7, 7, 7, 7, 7};
+            testing::setWideRows(false);
+            const bool singleOk = composeScaled<Mask>(single, source, factor, count, spacing, singleRead);
+            testing::setWideRows(true);
+            const bool wideOk = composeScaled<Mask>(wide, source, factor, count, spacing, wideRead);
+            ValueBlock scratch;
+            std::size_t size = 0;
+            if (composeWide(scratch.text, source, factor, count, spacing, nullptr, kWideLayout<Mask>, size)) ++composed;
+            ASSERT_EQ(wideOk, singleOk) << Mask.text() << " from " << source[0];
+            if (!singleOk) continue;
+            ASSERT_EQ(std::string_view(wide.text, wide.size), std::string_view(single.text, single.size))
+                << Mask.text() << " from " << source[0];
+            ASSERT_EQ(std::memcmp(wideRead, singleRead, sizeof wideRead), 0) << Mask.text() << " from " << source[0];
+        }
+    }
+    if (__builtin_cpu_supports("avx2")) EXPECT_GT(composed, 0) << Mask.text() << ": no row composed four at a time";
+}
+
+TEST(ValueRows, FourAtATimeAsOneAtATime) {
+    std::vector<double> values = {0.0, -0.0, -0.004, 0.004, -0.0049999, 0.005, -0.0005, 1.0, -1.0, 12.5, -7.25,
+                                  3.14159, -2718.28, 99999.995, -999999.994, 9999999.99, 99999999.0, 1e9, -1e12,
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 g(47);
+    for (int i = 0; i < 3000; ++i) {
+        // Half points of two or three places and their neighbours, and plain values of every length.
+        const int places = 2 + static_cast<int>(g() % 2);
+        const double half = (static_cast<double>(g() % 10000000) + 0.5) / std::pow(10.0, places);
+        const double plain = std::ldexp(static_cast<double>(g() % 1000000), -static_cast<int>(g() % 20));
+        for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), plain}) values.push_back(g() % 2 ? v : -v);
+    }
+    detail::testing::setWideRows(true);
+    expectRowsAsSingleValues<detail::kForce>(values, 6, 12, 10);
+    expectRowsAsSingleValues<detail::kForce>(values, 6, 12, 1);
+    expectRowsAsSingleValues<detail::kStress>(values, 4, 12, 0.1);
+    expectRowsAsSingleValues<detail::kStress>(values, 5, 12, 1);
+    // Texts of ten characters reach the next column ten apart.
+    expectRowsAsSingleValues<detail::kDisplacement>(values, 3, 10, 1);
+    expectRowsAsSingleValues<detail::kNodePairCode>(values, 2, 10, 0.001);
+    expectRowsAsSingleValues<detail::k0000>(values, 6, 12, 1);
+    detail::testing::setWideRows(true);
 }
 
 }  // namespace
