@@ -25,7 +25,6 @@ constexpr int kComboArrowWidth = 16;
 constexpr int kComboFrame = 1;
 constexpr int kIndicator = 13;       // check box and option button squares
 constexpr int kIndicatorSpacing = 4;
-constexpr int kItemRowGap = 2;       // below a list row's text
 
 class ClassicStyle : public QProxyStyle {
 public:
@@ -49,9 +48,7 @@ public:
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                            const QWidget* widget) const override {
         QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
-        // A row of a list as high as its font's lines cuts what the font draws below them: the
-        // underscores of file names ("bridge_200.doc" read as "bridge 200.doc").
-        if (type == CT_ItemViewItem) size.setHeight(size.height() + kItemRowGap);
+        if (type == CT_ItemViewItem) size.setHeight(size.height() + kTextUnderhang);
         return size;
     }
 

@@ -23,6 +23,9 @@ bool layoutFontInstalled();
 // pixels at 9 points), so that the lines of Chinese text stand apart as they did in the classic
 // face, whose glyphs left that room in their cells.
 int captionLineGap(const QFont& font);
+// Room the face needs below its lines for what it draws there (an underscore): a line of text
+// given only the face's height reads "bridge_200.doc" as "bridge 200.doc".
+inline constexpr int kTextUnderhang = 2;
 
 // A Fusion style with the classic margins; owned by the application once installed.
 QStyle* newClassicStyle();

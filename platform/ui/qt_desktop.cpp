@@ -16,6 +16,7 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop_entry.h"
 #include "platform/ui/form.h"
 #include "platform/ui/handler.h"
@@ -112,7 +114,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override {
-        QMessageBox::showEvent(e);
+        QMessageBox::showEvent(e);  // lays the box out: its text's width and wrapping
+        // The text is centred in its label and drawn within it: room above and below its lines
+        // keeps the underscores of a file name on the last line.
+        if (auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const int lines = text->wordWrap() ? text->heightForWidth(text->width()) : text->sizeHint().height();
+            if (text->minimumHeight() < lines + 2 * kTextUnderhang) {
+                text->setMinimumHeight(lines + 2 * kTextUnderhang);
+                // Laid out again now, so that the box is centred at its new height.
+                QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+            }
+        }
         QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         if (!s) return;
         const QRect area = s->availableGeometry();

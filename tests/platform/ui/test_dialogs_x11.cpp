@@ -1,7 +1,8 @@
 // The programs' standard dialogs on a 1024 x 768 screen under a window manager, in an environment
 // whose locale is not Chinese (LC_ALL=C.UTF-8, as many servers and containers have it): the open
 // dialog says everything in Chinese, shows its name, size, type and date columns whole and each
-// filter's name once; a short message box is wide enough for its title.
+// filter's name once; a short message box is wide enough for its title, and its text shows the
+// underscores of a file name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -142,6 +144,34 @@ TEST_F(Dialogs, AShortMessageBoxShowsItsTitleBesideTheFrameButtons) {
     });
     // Openbox's frame cuts "提示" to "···" below about 150 pixels.
     EXPECT_GE(width, 200);
+}
+
+// A message naming a file shows the underscores of its name: the text of "…bridge_200.doc" does
+// not look like that of "…bridge 200.doc".
+TEST_F(Dialogs, AnUnderscoreInAMessageShows) {
+    auto textOf = [&](const std::string& message) {
+        QImage shown;
+        QMetaObject::invokeMethod(
+            qApp, [&] { desktop_.messageBox({message}); }, Qt::QueuedConnection);
+        Driver driver;
+        driver.play([&](Driver& d) {
+            ASSERT_TRUE(d.waitFor([&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                auto* text = box && box->isVisible() ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+                if (text) shown = text->grab().toImage();
+                return !shown.isNull();
+            }));
+            d.answerMessage("确定");
+        });
+        return shown;
+    };
+    // On one line, and on the last of lines the box wraps.
+    const std::string wrapped = std::string(40, 'x') + " " + std::string(40, 'y') + " " + std::string(40, 'z') + " ";
+    for (const std::string& before : {std::string("数据文件路径为"), wrapped}) {
+        const QImage underscore = textOf(before + "/tmp/bridge_200.doc");
+        ASSERT_FALSE(underscore.isNull());
+        EXPECT_NE(underscore, textOf(before + "/tmp/bridge 200.doc")) << before;
+    }
 }
 
 }  // namespace
