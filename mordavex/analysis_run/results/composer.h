@@ -86,7 +86,8 @@ public:
         at_ += size + 2;
     }
     void flush() {
-        if (at_ != start_) room_->putRoom(static_cast<std::size_t>(at_ - start_));
+        // A room taken for a row that then went another way is given back too, empty.
+        if (start_) room_->putRoom(static_cast<std::size_t>(at_ - start_));
         start_ = at_ = end_ = nullptr;
     }
 
@@ -130,17 +131,28 @@ template <const NumberMask& Mask>
 inline constexpr WideLayout kWideLayout{Mask};
 
 // composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
-// many doubles one after the other (the values of a struct of doubles, in their order).
+// many doubles one after the other (the values of a struct of doubles, in their order), into each
+// of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`.
 template <const NumberMask& Mask>
-bool composeScaled(ValueBlock& block, const void* source, double factor, std::size_t count, std::size_t spacing,
-                   double* read) {
+bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
+                       std::size_t spacing, double* read, std::size_t& size) {
     static_assert(Mask.eightDigits(), "rows of four values at a time take eight digits at most");
     if (count > 6) return false;
-    if (composeWide(block.text, source, factor, count, spacing, read, kWideLayout<Mask>, block.size)) return true;
+    if (composeWide(texts, source, factor, count, spacing, read, kWideLayout<Mask>, size)) return true;
     double values[6];
     std::memcpy(values, source, count * sizeof(double));
     for (std::size_t k = 0; k < count; ++k) values[k] *= factor;
-    return composeValues<Mask>(block, values, count, spacing, read);
+    ValueBlock block;
+    if (!composeValues<Mask>(block, values, count, spacing, read)) return false;
+    for (char* text : texts) std::memcpy(text, block.text, ValueBlock::kCopied);
+    size = block.size;
+    return true;
+}
+template <const NumberMask& Mask>
+bool composeScaled(ValueBlock& block, const void* source, double factor, std::size_t count, std::size_t spacing,
+                   double* read) {
+    char* const texts[] = {block.text};
+    return composeScaledInto<Mask>(texts, source, factor, count, spacing, read, block.size);
 }
 
 }  // namespace molva::mordavex::results::detail

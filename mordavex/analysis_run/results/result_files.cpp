@@ -77,30 +77,32 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
-    ValueBlock block;
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
         double read[count];
+        // The values composed once, straight into the three lines' memory; a row that falls back
+        // leaves what they wrote there unused.
+        char* const lines[] = {report.begin(kMost), stageTable.begin(kMost), stress.begin(kMost)};
+        char* const values[] = {lines[0] + kFirst, lines[1] + kFirst, lines[2] + kFirst};
+        std::size_t size = 0;
         if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-            composeScaled<Mask>(block, &(e.*kept), factor, count, 12, read)) {
+            composeScaledInto<Mask>(values, &(e.*kept), factor, count, 12, read, size)) {
             // The element, its nodes as the file shows them ("I--J" in the report, none in the
             // stress file), then the values.
             enum class Nodes { Joined, Apart, None };
-            auto put = [&](RowOut& to, Nodes nodes) {
-                char* const w = to.begin(kMost);
-                std::memcpy(w, kBlanks, 16);
+            auto put = [&](RowOut& to, char* w, Nodes nodes) {
+                std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
                 putWhole(w, e.element);
                 if (nodes != Nodes::None) {
                     putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
                     if (nodes == Nodes::Joined) w[9] = w[10] = '-';
                     putWhole(w + 11, e.nodeJ);
                 }
-                std::memcpy(w + kFirst, block.text, ValueBlock::kCopied);
-                to.end(kFirst + block.size);
+                to.end(kFirst + size);
             };
-            put(report, Nodes::Joined);
-            put(stageTable, Nodes::Apart);
-            put(stress, Nodes::None);
+            put(report, lines[0], Nodes::Joined);
+            put(stageTable, lines[1], Nodes::Apart);
+            put(stress, lines[2], Nodes::None);
         } else {
             double values[count];
             std::memcpy(values, &(e.*kept), sizeof(Kept));

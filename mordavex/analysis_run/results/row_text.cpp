@@ -264,9 +264,13 @@ bool processorHasWide() {
 // writeMasked's steps on four values side by side: the scaled value made whole by adding 2^52,
 // the same test of its fraction, its digits split into quarters, pairs and single digits in the
 // value's own lane.
-[[gnu::target("avx2")]] bool composeWideAvx2(char* text, const double* source, double factor, std::size_t count,
-                                              std::size_t spacing, double* read, const detail::WideLayout& layout,
-                                              std::size_t& size) {
+template <std::size_t Targets>
+[[gnu::target("avx2")]] bool composeWideAvx2(char* const* texts, const double* source, double factor,
+                                              std::size_t count, std::size_t spacing, double* read,
+                                              const detail::WideLayout& layout, std::size_t& size) {
+    const auto store = [&](std::size_t at, __m128i bytes) {
+        for (std::size_t t = 0; t < Targets; ++t) _mm_storeu_si128(reinterpret_cast<__m128i*>(texts[t] + at), bytes);
+    };
     const __m256d whole = _mm256_set1_pd(4503599627370496.0);  // 2^52
     const __m256d scale = _mm256_set1_pd(detail::kPowersOfTen[layout.places]);
     const __m256d magnitudeBits = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
@@ -288,6 +292,19 @@ bool processorHasWide() {
                                          _mm256_cmp_pd(rest, _mm256_set1_pd(0.5 - 2e-5), _CMP_LT_OQ));
         if (_mm256_movemask_pd(ok) != 0xF) return false;
         const __m256i n = _mm256_sub_epi64(_mm256_castpd_si256(shifted), _mm256_castpd_si256(whole));
+        if (_mm256_testz_si256(n, n)) {
+            // Every value of the four prints as zero, most often so in the end forces of a load
+            // type that leaves much of the structure alone: one text, no digits to split.
+            const int lead = __builtin_ctz(layout.stop);
+            const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pick[0][lead][0]));
+            const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.fill[lead][0]));
+            const __m128i zero = _mm_or_si128(_mm_shuffle_epi8(_mm_set1_epi8('0'), pick), fill);
+            last = 8 - static_cast<std::size_t>(lead) + dot;
+            if (first + 1 < count && last >= spacing) return false;
+            for (std::size_t j = 0; j < here; ++j) store(spacing * (first + j), zero);
+            if (read) std::memset(read + first, 0, here * sizeof(double));
+            continue;
+        }
         // n / 10^4 as n · ⌈2^40 / 10^4⌉ >> 40, exact below 10^8; then as in eightDigitValues.
         const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(n, _mm256_set1_epi64x(109951163)), 40);
         const __m256i low = _mm256_sub_epi64(n, _mm256_mul_epu32(high, _mm256_set1_epi64x(10000)));
@@ -320,8 +337,7 @@ bool processorHasWide() {
             const int sign = (negative >> j) & 1;
             const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pick[j & 1][lead][sign]));
             const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.fill[lead][sign]));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(text + spacing * k),
-                             _mm_or_si128(_mm_shuffle_epi8(pairsOf[j >> 1], pick), fill));
+            store(spacing * k, _mm_or_si128(_mm_shuffle_epi8(pairsOf[j >> 1], pick), fill));
             last = static_cast<std::size_t>(sign) + 8 - static_cast<std::size_t>(lead) + dot;
             if (k + 1 < count && last >= spacing) return false;
         }
@@ -331,20 +347,27 @@ bool processorHasWide() {
 }
 #else
 bool processorHasWide() { return false; }
-bool composeWideAvx2(char*, const double*, double, std::size_t, std::size_t, double*, const detail::WideLayout&,
-                     std::size_t&) {
+template <std::size_t Targets>
+bool composeWideAvx2(char* const*, const double*, double, std::size_t, std::size_t, double*,
+                     const detail::WideLayout&, std::size_t&) {
     return false;
 }
 #endif
 
 }  // namespace
 
-bool detail::composeWide(char* text, const void* source, double factor, std::size_t count, std::size_t spacing,
-                         double* read, const WideLayout& layout, std::size_t& size) {
+bool detail::composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
+                         std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size) {
     if (count == 0 || count > 8 || spacing < 10 || spacing > 16 || !processorHasWide() ||
         !wideRowsOn.load(std::memory_order_relaxed))
         return false;
-    return composeWideAvx2(text, static_cast<const double*>(source), factor, count, spacing, read, layout, size);
+    const auto* values = static_cast<const double*>(source);
+    switch (texts.size()) {
+        case 1: return composeWideAvx2<1>(texts.data(), values, factor, count, spacing, read, layout, size);
+        case 2: return composeWideAvx2<2>(texts.data(), values, factor, count, spacing, read, layout, size);
+        case 3: return composeWideAvx2<3>(texts.data(), values, factor, count, spacing, read, layout, size);
+        default: return false;
+    }
 }
 
 void detail::testing::setWideRows(bool on) { wideRowsOn.store(on, std::memory_order_relaxed); }

@@ -168,9 +168,16 @@ struct WideLayout {
 // numbers read back in `read` when given. `source` is read as `count` doubles one after the
 // other. False where a value needs the path of single values (beyond eight digits, near a
 // rounding half, not finite), where a text would reach the next value's column, or where the
-// processor lacks the instructions.
-bool composeWide(char* text, const void* source, double factor, std::size_t count, std::size_t spacing, double* read,
-                 const WideLayout& layout, std::size_t& size);
+// processor lacks the instructions. With several `texts` (one to three), the same bytes go to
+// each: a row printed in several files is composed once, straight into each file's line, and not
+// read back from one to be copied to the others.
+bool composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
+                 std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size);
+inline bool composeWide(char* text, const void* source, double factor, std::size_t count, std::size_t spacing,
+                        double* read, const WideLayout& layout, std::size_t& size) {
+    char* const texts[] = {text};
+    return composeWide(texts, source, factor, count, spacing, read, layout, size);
+}
 
 namespace testing {
 // Rows composed value by value only (false), or four values at a time where the processor can.

@@ -465,17 +465,26 @@ void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t cou
             const bool singleOk = composeScaled<Mask>(single, source, factor, count, spacing, singleRead);
             testing::setWideRows(true);
             const bool wideOk = composeScaled<Mask>(wide, source, factor, count, spacing, wideRead);
-            ValueBlock scratch;
+            // The same row composed into the lines of three files at once.
+            ValueBlock lines[3];
+            char* const texts[] = {lines[0].text, lines[1].text, lines[2].text};
             std::size_t size = 0;
-            if (composeWide(scratch.text, source, factor, count, spacing, nullptr, kWideLayout<Mask>, size)) ++composed;
+            const bool intoThree = composeWide(texts, source, factor, count, spacing, nullptr, kWideLayout<Mask>, size);
+            if (intoThree) ++composed;
             ASSERT_EQ(wideOk, singleOk) << Mask.text() << " from " << source[0];
             if (!singleOk) continue;
             ASSERT_EQ(std::string_view(wide.text, wide.size), std::string_view(single.text, single.size))
                 << Mask.text() << " from " << source[0];
             ASSERT_EQ(std::memcmp(wideRead, singleRead, sizeof wideRead), 0) << Mask.text() << " from " << source[0];
+            if (!intoThree) continue;
+            for (const ValueBlock& line : lines)
+                ASSERT_EQ(std::string_view(line.text, size), std::string_view(single.text, single.size))
+                    << Mask.text() << " from " << source[0];
         }
     }
-    if (__builtin_cpu_supports("avx2")) EXPECT_GT(composed, 0) << Mask.text() << ": no row composed four at a time";
+    if (__builtin_cpu_supports("avx2")) {
+        EXPECT_GT(composed, 0) << Mask.text() << ": no row composed four at a time";
+    }
 }
 
 TEST(ValueRows, FourAtATimeAsOneAtATime) {
@@ -500,6 +509,23 @@ TEST(ValueRows, FourAtATimeAsOneAtATime) {
     expectRowsAsSingleValues<detail::kNodePairCode>(values, 2, 10, 0.001);
     expectRowsAsSingleValues<detail::k0000>(values, 6, 12, 1);
     detail::testing::setWideRows(true);
+}
+
+// Four values that all print as zero take a path of their own: whole rows of them, and rows
+// where they meet values that do not.
+TEST(ValueRows, FourZerosAtATimeAsOneAtATime) {
+    const std::vector<double> zeros = {0.0,     -0.0,    1e-300, -1e-300, 4e-12, -3e-9,   0.0004, -0.0004,
+                                       0.00049, -0.0004, 0.0,    -0.0,    0.0,   0.0,     -0.0,   1e-7};
+    std::vector<double> mixed = zeros;
+    for (double v : {1.0, -0.0, 0.0, 0.0, 0.0, 0.0, -2.5, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 12345.678, -0.0})
+        mixed.push_back(v);
+    for (const std::vector<double>* values : {&zeros, static_cast<const std::vector<double>*>(&mixed)}) {
+        expectRowsAsSingleValues<detail::kForce>(*values, 6, 12, 10);
+        expectRowsAsSingleValues<detail::kStress>(*values, 4, 12, 0.1);
+        expectRowsAsSingleValues<detail::kDisplacement>(*values, 3, 10, 1);
+        expectRowsAsSingleValues<detail::kNodePairCode>(*values, 2, 10, 0.001);
+        expectRowsAsSingleValues<detail::k0000>(*values, 6, 12, 1);
+    }
 }
 
 }  // namespace
