@@ -10,6 +10,7 @@
 #include <climits>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/text/errors.h"
@@ -49,13 +50,20 @@ long long allowedBytes(const std::filesystem::path& path, long long written, lon
 // blocks are on the disk has ext4 (auto_da_alloc) push all its new contents out when it is
 // closed, and every later sync waits for them; a run into its own folder took half as long
 // again. A file that is not plainly the runs' own (a link, another owner's, one this process
-// may not write) is emptied in place, as before. Returns the permissions to keep, or -1.
-int unlinkEarlierFile(const std::filesystem::path& path) {
+// may not write) is emptied in place, as before. With `earlier`, the file is held open across
+// the unlink and handed over, so that freeing it waits for no one here. Returns the permissions
+// to keep, or -1.
+int unlinkEarlierFile(const std::filesystem::path& path, EarlierFiles* earlier) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return -1;
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) return -1;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return -1;
-    if (::unlink(path.c_str()) != 0) return -1;  // emptied by the open instead
+    const int held = earlier ? ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (::unlink(path.c_str()) != 0) {  // emptied by the open instead
+        if (held >= 0) ::close(held);
+        return -1;
+    }
+    if (held >= 0) earlier->keep(held);
     return static_cast<int>(st.st_mode & 07777);
 }
 
@@ -72,8 +80,25 @@ void limitResultFile(std::string_view name, long long bytes, int error) {
 void clearResultFileLimit() { limitResultFile({}, 0, 0); }
 }  // namespace testing
 
-ResultFile::ResultFile(const std::filesystem::path& path) : path_(path) {
-    const int keptMode = unlinkEarlierFile(path);
+EarlierFiles::~EarlierFiles() {
+    if (closer_.joinable()) closer_.join();
+    for (int fd : kept_) ::close(fd);
+}
+
+void EarlierFiles::closeAside() {
+    if (kept_.empty() || closer_.joinable()) return;
+    try {
+        closer_ = std::thread([fds = kept_] {
+            for (int fd : fds) ::close(fd);
+        });
+        kept_.clear();
+    } catch (const std::system_error&) {
+        // No thread to be had: closed at the end, by the destructor.
+    }
+}
+
+ResultFile::ResultFile(const std::filesystem::path& path, EarlierFiles* earlier) : path_(path) {
+    const int keptMode = unlinkEarlierFile(path, earlier);
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd_ < 0 && errno == EINTR);

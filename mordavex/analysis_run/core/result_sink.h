@@ -7,15 +7,40 @@
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
 
 namespace molva::mordavex::run {
 
+// The files of an earlier run, unlinked by name but kept open here. The system frees a file's
+// pages when its last descriptor closes, which for the files of a large run takes as long as a
+// tenth of the run; closed here, on a thread of their own, it is done beside the run. No name
+// is left behind: the system drops what is still open when the process ends, however it ends.
+class EarlierFiles {
+public:
+    EarlierFiles() = default;
+    // Waits for the closing (or closes what was not handed to it).
+    ~EarlierFiles();
+    EarlierFiles(const EarlierFiles&) = delete;
+    EarlierFiles& operator=(const EarlierFiles&) = delete;
+
+    // Takes the descriptor of a file no name leads to any more.
+    void keep(int fd) { kept_.push_back(fd); }
+    // Closes what it keeps, beside the caller (at once, where no thread can be had).
+    void closeAside();
+
+private:
+    std::vector<int> kept_;
+    std::thread closer_;
+};
+
 class ResultFile final : public ResultWriter::Output {
 public:
-    // Creates or empties the file (text::FileError when it cannot).
-    explicit ResultFile(const std::filesystem::path& path);
+    // Creates or empties the file (text::FileError when it cannot); an earlier run's file that
+    // is unlinked first is handed to `earlier` to be closed, when given.
+    explicit ResultFile(const std::filesystem::path& path, EarlierFiles* earlier = nullptr);
     // Closes without throwing; close() reports what a close finds.
     ~ResultFile() override;
     ResultFile(const ResultFile&) = delete;

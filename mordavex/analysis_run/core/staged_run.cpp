@@ -360,11 +360,13 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     removeEarlierFile(folder / results::kDisplacementCopyFile);
     StageCount count(folder / results::kStageCountFile);
     count.start();
-    ResultFile report(folder / results::kReportFile);
-    ResultFile displacement(folder / results::kDisplacementFile);
-    ResultFile stress(folder / results::kStressFile);
-    ResultFile stageTable(folder / results::kStageTableFile);
-    ResultFile stageLoads(folder / results::kStageLoadFile);
+    EarlierFiles earlier;
+    ResultFile report(folder / results::kReportFile, &earlier);
+    ResultFile displacement(folder / results::kDisplacementFile, &earlier);
+    ResultFile stress(folder / results::kStressFile, &earlier);
+    ResultFile stageTable(folder / results::kStageTableFile, &earlier);
+    ResultFile stageLoads(folder / results::kStageLoadFile, &earlier);
+    earlier.closeAside();
     results::Envelopes envelopes(0, 0, 0);  // sized when the model is read
     DisplacementCopy copy(displacement, folder / results::kDisplacementCopyFile);
     double envelopeStart = 0;

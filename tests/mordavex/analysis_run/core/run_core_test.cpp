@@ -465,8 +465,14 @@ TEST_F(RunCoreTest, AnEarlierRunsFilesAreReplacedAndLinksWrittenThrough) {
     std::ofstream(elsewhere / "second.txt", std::ios::binary) << earlier;
     fs::create_hard_link(elsewhere / "second.txt", file("TResultt.txt"));
     std::ifstream heldOpen(file("TResultm.txt"), std::ios::binary);
+    // The earlier files are closed beside the run, and every one of them by its end.
+    const auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    const auto openBefore = openFiles();
 
     run::RunStagedAnalysis({dataFile(), out()});
+    EXPECT_EQ(openFiles(), openBefore);
     for (const char* name : kRunFiles) EXPECT_EQ(readBytes(file(name)), readBytes(lone / name)) << name;
     EXPECT_TRUE(fs::is_symlink(file("TResult.doc")));
     EXPECT_EQ(readBytes(elsewhere / "linked.doc"), readBytes(lone / "TResult.doc"));
