@@ -331,6 +331,8 @@ template <std::size_t Targets>
             std::memcpy(read + first, back, here * sizeof(double));
         }
         const __m128i pairsOf[2] = {_mm256_castsi256_si128(ascii), _mm256_extracti128_si256(ascii, 1)};
+        // Unrolled, each lane's digits are picked from a register, not from memory by index.
+#pragma GCC unroll 4
         for (std::size_t j = 0; j < here; ++j) {
             const std::size_t k = first + j;
             const int lead = __builtin_ctz(((~zeros >> (8 * j)) & 0xFFU) | layout.stop);
