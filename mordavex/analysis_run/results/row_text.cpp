@@ -326,9 +326,10 @@ template <std::size_t Targets>
         if (read) {
             const __m256d numbers =
                 _mm256_or_pd(_mm256_div_pd(rounded, scale), _mm256_andnot_pd(magnitudeBits, printsSign));
-            alignas(32) double back[4];
-            _mm256_store_pd(back, numbers);
-            std::memcpy(read + first, back, here * sizeof(double));
+            if (here == 4)
+                _mm256_storeu_pd(read + first, numbers);
+            else
+                _mm256_maskstore_pd(read + first, used, numbers);
         }
         const __m128i pairsOf[2] = {_mm256_castsi256_si128(ascii), _mm256_extracti128_si256(ascii, 1)};
         // Unrolled, each lane's digits are picked from a register, not from memory by index.
