@@ -77,9 +77,11 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
+    double scratch[6];
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
-        double read[count];
+        // The numbers the texts read back as go straight to where the envelope phase takes them.
+        double* const read = printed ? (*printed)[i].values.data() : scratch;
         // The values composed once, straight into the three lines' memory; a row that falls back
         // leaves what they wrote there unused.
         char* const lines[] = {report.begin(kMost), stageTable.begin(kMost), stress.begin(kMost)};
@@ -114,8 +116,11 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
         }
         if (printed) {
             PrintedStageBlock::Element& p = (*printed)[i];
-            p = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
-            for (std::size_t k = 0; k < count; ++k) p.values[k] = read[k];
+            p.element = e.element;
+            p.number = static_cast<double>(e.element);
+            p.nodeI = static_cast<double>(e.nodeI);
+            p.nodeJ = static_cast<double>(e.nodeJ);
+            std::fill(p.values.begin() + count, p.values.end(), 0.0);
         }
     }
 }

@@ -216,7 +216,7 @@ QPoint cornerOf(const std::string& window) {
 // byte those of the same run alone.
 TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
     const fs::path data = folder_ / "功能测试trussNew.doc";  // the run window's default name
-    mvt::longRunModel(600, 300, "两个程序").write(data);
+    mvt::longRunModel(900, 1000, "两个程序").write(data);  // a run long enough to be caught while it writes
     const mvt::TempFolder alone;
     mv::run::RunStagedAnalysis({data, alone.path()});
     std::error_code ec;

@@ -125,14 +125,14 @@ TEST(RunModelTool, AFileSizeLimitIsAFailedWriteWithItsReason) {
 
 // Two run_model into one folder, the second started 0 to 100 ms after the first: the run that
 // holds the folder completes as it does alone, the other is refused with its message and a
-// non-zero exit, having written nothing. Each run takes a second or more, so the first still holds
-// the folder when the second starts.
+// non-zero exit, having written nothing. Each run (a thousand stages) takes several times the
+// longest delay, so the first still holds the folder when the second starts.
 TEST(RunModelTool, TwoRunsIntoOneFolderAtOnceNeverMixTheirFiles) {
     TempFolder work;
     const fs::path dataA = work.path() / "a.doc";
     const fs::path dataB = work.path() / "b.doc";
-    longRunModel(600, 300, "运算甲").write(dataA);
-    longRunModel(600, 300, "运算乙").write(dataB);
+    longRunModel(900, 1000, "运算甲").write(dataA);
+    longRunModel(900, 1000, "运算乙").write(dataB);
     std::map<std::string, std::map<std::string, std::string>> alone;
     for (const auto& [name, data] : {std::pair{"a", dataA}, std::pair{"b", dataB}}) {
         const fs::path out = work.path() / (std::string("alone-") + name);
