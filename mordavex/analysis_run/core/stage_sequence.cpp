@@ -1,6 +1,9 @@
 #include "mordavex/analysis_run/core/stage_sequence.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -14,6 +17,10 @@
 #include "mordavex/solver/assembly.h"
 #include "mordavex/solver/run_data_error.h"
 #include "mordavex/solver/stage_loads.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace molva::mordavex::run {
 
@@ -338,39 +345,77 @@ void StageSequence::releasePasses() {
     }
 }
 
+void StageSequence::ElementRows::Free::operator()(results::ElementTotal* rows) const {
+    ::operator delete(rows, std::align_val_t{64});
+}
+
+results::ElementTotal* StageSequence::ElementRows::prepare(std::size_t count) {
+    size_ = 0;
+    if (count > capacity_) {
+        // The rows are whole-object images written in place: the type asks nothing of its
+        // construction.
+        static_assert(std::is_trivially_destructible_v<results::ElementTotal> &&
+                      std::is_trivially_copyable_v<results::ElementTotal>);
+        const std::size_t capacity = std::max(count, capacity_ + capacity_ / 2);
+        rows_.reset(static_cast<results::ElementTotal*>(
+            ::operator new(capacity * sizeof(results::ElementTotal), std::align_val_t{64})));
+        capacity_ = capacity;
+    }
+    return rows_.get();
+}
+
+namespace {
+
+// An element's row of totals, stored whole. The rows are read by the composers, never again
+// here, and their memory last served a stage long gone, on other cores: stored past the caches,
+// a row waits for no line to be fetched first. Made of its members, not of a copy, so that no
+// wide store reads back narrow ones.
+void storeElementRow(results::ElementTotal* to, int element, int nodeI, int nodeJ, const results::EndForces& f,
+                     const results::FlangeStresses& s) {
+#if defined(__SSE2__)
+    static_assert(sizeof(results::ElementTotal) == 96 && offsetof(results::ElementTotal, forces) == 16 &&
+                  offsetof(results::ElementTotal, stresses) == 64 && sizeof(results::EndForces) == 48);
+    auto* const at = reinterpret_cast<double*>(to);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_setr_epi32(element, nodeI, nodeJ, 0));
+    _mm_stream_pd(at + 2, _mm_setr_pd(f.axialI, f.momentI));
+    _mm_stream_pd(at + 4, _mm_setr_pd(f.shearI, f.axialJ));
+    _mm_stream_pd(at + 6, _mm_setr_pd(f.momentJ, f.shearJ));
+    _mm_stream_pd(at + 8, _mm_setr_pd(s.topI, s.bottomI));
+    _mm_stream_pd(at + 10, _mm_setr_pd(s.topJ, s.bottomJ));
+#else
+    ::new (static_cast<void*>(to)) results::ElementTotal{element, nodeI, nodeJ, f, s};
+#endif
+}
+
+}  // namespace
+
 void StageSequence::stageTotals() {
     std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
-    elementRows_.clear();
-    elementSections_.clear();
+    std::shared_ptr<Totals> totals = totals_->take();
+    std::size_t active = 0;
+    for (int e = 1; e <= model_.elementCount; ++e) active += model_.elementActive(e, stage_) ? 1 : 0;
+    results::ElementTotal* const elementRows = totals->elements.prepare(active);
+    std::size_t made = 0;
     const auto& total = tables_.totalForces;
-    std::exception_ptr outside;
-    try {
-        for (int e = 1; e <= model_.elementCount; ++e) {
-            if (!model_.elementActive(e, stage_)) continue;
-            const auto& ends = model_.elementEnds[e];
-            nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
-            nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
-            const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
-            elementSections_.push_back(&row(model_.sections, section, "截面", stage_));
-            // Built in place member by member: a row built aside and copied in whole would read
-            // back its narrow stores in wide loads.
-            elementRows_.emplace_back(e, ends.nodeI, ends.nodeJ,
-                                      results::EndForces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
-                                                         total.axial[e][2], total.moment[e][2], total.shear[e][2]},
-                                      results::FlangeStresses{});
-        }
-    } catch (const RunDataError&) {
-        outside = std::current_exception();  // after the stresses of the elements before it
+    // In element order: a failure names the first element that fails, after the stresses of
+    // the elements before it.
+    for (int e = 1; e <= model_.elementCount; ++e) {
+        if (!model_.elementActive(e, stage_)) continue;
+        const auto& ends = model_.elementEnds[e];
+        nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
+        nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
+        const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
+        const auto& sec = row(model_.sections, section, "截面", stage_);
+        const results::EndForces forces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
+                                        total.axial[e][2], total.moment[e][2], total.shear[e][2]};
+        const results::FlangeStresses stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage_);
+        if (e <= model_.cableCount) tables_.flange[static_cast<std::size_t>(e)] = stresses;
+        storeElementRow(elementRows + made++, e, ends.nodeI, ends.nodeJ, forces, stresses);
     }
-    // The stresses in a loop of their own, where the divisions of one element overlap the next
-    // one's; in element order, so a failure names the first element that fails.
-    for (std::size_t i = 0; i < elementRows_.size(); ++i) {
-        results::ElementTotal& r = elementRows_[i];
-        const auto& sec = *elementSections_[i];
-        r.stresses = results::flangeStresses(r.forces, sec[1], sec[3], sec[4], r.element, stage_);
-        if (r.element <= model_.cableCount) tables_.flange[static_cast<std::size_t>(r.element)] = r.stresses;
-    }
-    if (outside) std::rethrow_exception(outside);
+#if defined(__SSE2__)
+    _mm_sfence();  // the rows stored past the caches are in memory before a composer is given them
+#endif
+    totals->elements.setSize(made);
     nodeRows_.clear();
     for (int n = 1; n <= model_.nodeCount; ++n) {
         if (!nodeMarks_[static_cast<std::size_t>(n)]) continue;
@@ -386,11 +431,9 @@ void StageSequence::stageTotals() {
     // In pieces composed side by side; the envelope phase takes the stage table's rows as
     // printed, in stage order, once every piece is written. The printed rows are sized here and
     // each filled whole by its piece.
-    std::shared_ptr<Totals> totals = totals_->take();
     moveRows(nodeRows_, totals->nodes);
-    moveRows(elementRows_, totals->elements);
     moveRows(supportRows_, totals->supports);
-    const results::StageTotals rows{totals->nodes, totals->elements, totals->supports};
+    const results::StageTotals rows{totals->nodes, totals->elements.rows(), totals->supports};
     results::sizePrinted(totals->printed, rows);
     using results::TotalsSection;
     const std::pair<TotalsSection, std::size_t> sections[] = {{TotalsSection::Nodes, rows.nodes.size()},

@@ -6,6 +6,7 @@
 // table, and the coordinate update.
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
@@ -82,10 +83,29 @@ private:
     // recovery blocks, each of which clears what the loads and the solve wrote there.
     bool loadTypeClear_ = false;
 
+    // A stage's element rows, each written once, whole, past the caches (see stageTotals()):
+    // storage that grows without being initialised.
+    class ElementRows {
+    public:
+        ElementRows() = default;
+        ElementRows(const ElementRows&) = delete;
+        ElementRows& operator=(const ElementRows&) = delete;
+        // Room for `count` rows, the rows before forgotten.
+        results::ElementTotal* prepare(std::size_t count);
+        void setSize(std::size_t count) { size_ = count; }
+        std::span<const results::ElementTotal> rows() const { return {rows_.get(), size_}; }
+
+    private:
+        struct Free {
+            void operator()(results::ElementTotal* rows) const;
+        };
+        std::unique_ptr<results::ElementTotal, Free> rows_;
+        std::size_t capacity_ = 0, size_ = 0;
+    };
     // What a stage's totals hand to the composers: the rows, and the stage table rows as printed.
     struct Totals {
         std::vector<results::NodeTotal> nodes;
-        std::vector<results::ElementTotal> elements;
+        ElementRows elements;
         std::vector<results::SupportTotal> supports;
         results::PrintedStageBlock printed;
     };
@@ -105,8 +125,6 @@ private:
     std::vector<results::ActiveElement> active_;
     std::vector<results::ElementForces> forceRows_;
     std::vector<results::NodeTotal> nodeRows_;
-    std::vector<results::ElementTotal> elementRows_;
-    std::vector<const std::array<double, 6>*> elementSections_;  // [row] the element's section
     std::vector<results::SupportTotal> supportRows_;
     std::vector<results::CableModulus> cableRows_;
     std::vector<char> nodeMarks_;

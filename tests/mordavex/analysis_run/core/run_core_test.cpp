@@ -48,6 +48,15 @@ protected:
         return run::RunStagedAnalysis({dataFile(), out()}, log, quiet);
     }
     std::vector<std::string> report() const { return readLines(file("TResult.doc")); }
+    // The window's text of the run's failure; empty when the run did not fail.
+    std::string runFailure(const ModelBuilder& model) {
+        try {
+            runModel(model);
+        } catch (const RunDataError& e) {
+            return run::runFailureText(e);
+        }
+        return {};
+    }
 
     TempFolder folder;
 };
@@ -536,15 +545,25 @@ TEST_F(RunCoreTest, ACableWithoutStressEndsTheRunNamingCableAndStage) {
     model.support(1, 1).support(1, 2).support(2, 1).support(2, 2).support(3, 1).support(3, 2);
     model.cables(2).material(200, 0).material(200, 0).section(10, 0.0001, 1, 1, 1).flags(1, 2);
     model.stage().tension(2, 500).stage();
-    try {
-        runModel(model);
-        FAIL() << "the run did not fail";
-    } catch (const RunDataError& e) {
-        // Cable 2 carries its tension; cable 1, installed in stage 2, carries nothing.
-        EXPECT_NE(run::runFailureText(e).find("第2工况缆索单元1"), std::string::npos) << e.what();
-    }
+    // Cable 2 carries its tension; cable 1, installed in stage 2, carries nothing.
+    const std::string failure = runFailure(model);
+    EXPECT_NE(failure.find("第2工况缆索单元1"), std::string::npos) << failure;
     // Only stage 1 is complete in the files.
     EXPECT_EQ(readBytes(file("TResultist.txt")), " 1 \r\n");
+}
+
+// A section whose flange stresses cannot be computed ends the run at the first element of the
+// stage that has it, in element order, with no stage complete in the files.
+TEST_F(RunCoreTest, AFlangeStressThatCannotBeComputedNamesTheFirstElement) {
+    ModelBuilder model("零抵抗矩");
+    model.node(0, 0).node(10, 0).node(20, 0).node(30, 0).node(40, 0);
+    model.element(1, 2, 1).element(2, 3, 1).element(3, 4, 2).element(4, 5, 2);
+    model.support(1, 1).support(1, 2).support(1, 3).support(5, 2);
+    model.cables(0).material(210, 0).section(10, 1, 1, 1, 1).section(10, 1, 1e-3, 1, 1).flags(2, 2);
+    model.stage().nodal(4, 0, 1e303, 0);  // moments in elements 3 and 4 beyond what section 2 can divide
+    const std::string failure = runFailure(model);
+    EXPECT_NE(failure.find("第1工况单元3的翼缘应力无法计算"), std::string::npos) << failure;
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 0 \r\n");
 }
 
 // Tensioning takes any element it names out of its stage; every one of them is back afterwards,
