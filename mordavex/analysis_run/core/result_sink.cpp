@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/text/errors.h"
@@ -85,19 +86,38 @@ EarlierFiles::~EarlierFiles() {
     for (int fd : kept_) ::close(fd);
 }
 
+void EarlierFiles::keep(int fd) {
+    std::lock_guard lock(mutex_);
+    kept_.push_back(fd);
+}
+
 void EarlierFiles::closeAside() {
-    if (kept_.empty() || closer_.joinable()) return;
+    std::unique_lock lock(mutex_);
+    if (kept_.empty() || closing_) return;
     try {
-        closer_ = std::thread([fds = kept_] {
+        closer_ = std::thread([this, fds = kept_] {
             for (int fd : fds) ::close(fd);
+            std::lock_guard lock(mutex_);
+            closing_ = false;
+            closed_.notify_all();
         });
         kept_.clear();
+        closing_ = true;
     } catch (const std::system_error&) {
-        // No thread to be had: closed at the end, by the destructor.
+        // No thread to be had: closed here and now.
+        for (int fd : std::exchange(kept_, {})) ::close(fd);
     }
 }
 
-ResultFile::ResultFile(const std::filesystem::path& path, EarlierFiles* earlier) : path_(path) {
+bool EarlierFiles::closeAll() {
+    std::unique_lock lock(mutex_);
+    const bool open = closing_ || !kept_.empty();
+    for (int fd : std::exchange(kept_, {})) ::close(fd);
+    closed_.wait(lock, [&] { return !closing_; });
+    return open;
+}
+
+ResultFile::ResultFile(const std::filesystem::path& path, EarlierFiles* earlier) : path_(path), earlier_(earlier) {
     const int keptMode = unlinkEarlierFile(path, earlier);
     do {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -133,9 +153,13 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
         }
         const ssize_t n = ::writev(fd_, io.data(), static_cast<int>(io.size()));
         if (n < 0) {
-            if (errno == EINTR) continue;
+            const int error = errno;
+            if (error == EINTR) continue;
+            // The earlier run's files give their room back as they close: a full disk is full
+            // only once they are closed.
+            if ((error == ENOSPC || error == EDQUOT) && earlier_ && earlier_->closeAll()) continue;
             failed_ = true;
-            fail(path_, errno);
+            fail(path_, error);
         }
         written_.fetch_add(n, std::memory_order_release);
         left -= n;

@@ -4,7 +4,9 @@
 // a stage wrote is with the system as soon as the writer has handed it over. A run that stops
 // leaves the file as far as it was written.
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <span>
 #include <string_view>
 #include <thread>
@@ -27,12 +29,18 @@ public:
     EarlierFiles& operator=(const EarlierFiles&) = delete;
 
     // Takes the descriptor of a file no name leads to any more.
-    void keep(int fd) { kept_.push_back(fd); }
+    void keep(int fd);
     // Closes what it keeps, beside the caller (at once, where no thread can be had).
     void closeAside();
+    // For a write that found the disk full while the earlier files may still hold its room:
+    // returns once every one of them is closed, true when one was still open at the call.
+    bool closeAll();
 
 private:
+    std::mutex mutex_;
+    std::condition_variable closed_;
     std::vector<int> kept_;
+    bool closing_ = false;  // a thread closes them
     std::thread closer_;
 };
 
@@ -56,6 +64,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    EarlierFiles* earlier_;
     int fd_ = -1;
     bool failed_ = false;
     std::atomic<long long> written_{0};  // bytes in the file

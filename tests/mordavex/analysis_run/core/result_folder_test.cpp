@@ -11,12 +11,14 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "mordavex/analysis_run/core/result_folder.h"
+#include "mordavex/analysis_run/core/result_sink.h"
 #include "platform/text/file_size_limit.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 #include "tests/support/pipe_text.h"
@@ -189,14 +191,33 @@ TEST(ResultFolder, ARunThatCannotWriteNamesTheFileAndTheReason) {
     }
 }
 
+// A small real file system at `path` (a tmpfs of `size`), gone again with the object.
+class SmallDisk {
+public:
+    SmallDisk(const fs::path& path, const std::string& size) : path_(path) {
+        fs::create_directories(path);
+        mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    fs::path path_;
+    bool mounted_ = false;
+};
+
 // A folder on a small real file system that fills during the run.
 TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
     TempFolder work;
     const fs::path data = work.path() / "long.doc";
     longRunModel(200, 40).write(data);
     const fs::path out = work.path() / "small";
-    fs::create_directories(out);
-    if (mount("tmpfs", out.c_str(), "tmpfs", 0, "size=256k") != 0) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const SmallDisk disk(out, "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
     std::string text;
     try {
         run::RunInResultFolder({data, out});
@@ -205,10 +226,61 @@ TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
     }
     const fs::path file = namedFile(text);
     const bool inside = file.parent_path() == out;
-    umount2(out.c_str(), MNT_DETACH);
     EXPECT_EQ(text.rfind("运算未能完成。\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("磁盘空间不足。"), std::string::npos) << text;
     EXPECT_TRUE(inside) << text;
+}
+
+// A disk with room for one run's files and not for two: a run into the folder of an earlier run
+// finds the room the earlier files held, though they are freed beside it.
+TEST(ResultFolder, ARunAgainFindsTheRoomOfTheEarlierFiles) {
+    TempFolder work;
+    const fs::path data = work.path() / "long.doc";
+    longRunModel(200, 40).write(data);
+    const fs::path alone = work.path() / "alone";
+    fs::create_directories(alone);
+    run::RunInResultFolder({data, alone});
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(alone)) bytes += entry.file_size();
+    const fs::path out = work.path() / "small";
+    const SmallDisk disk(out, std::to_string((bytes + bytes / 2) / 1024 + 64) + "k");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    std::string failure;
+    try {
+        for (int run = 0; run < 3; ++run) run::RunInResultFolder({data, out});
+    } catch (const RunDataError& e) {
+        failure = run::runFailureText(e);
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(filesIn(out) == filesIn(alone));
+}
+
+// The same at the level of one file: a write that finds the disk full while an earlier file still
+// holds the room closes it and goes on; one that finds it full after that fails as before.
+TEST(ResultFolder, AWriteThatFindsTheDiskFullWaitsForTheEarlierFiles) {
+    TempFolder work;
+    const fs::path out = work.path() / "small";
+    const SmallDisk disk(out, "1024k");
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    const fs::path file = out / "TResult.doc";
+    const std::string earlierBytes(900 * 1024, 'x'), newBytes(600 * 1024, 'y'), tooMany(500 * 1024, 'z');
+    std::ofstream(file, std::ios::binary) << earlierBytes;
+    std::string failure;
+    {
+        run::EarlierFiles earlier;
+        run::ResultFile result(file, &earlier);  // the earlier file unlinked and kept open, not closed aside
+        const std::string_view first[] = {newBytes};
+        result.write(first);
+        try {
+            const std::string_view second[] = {tooMany};
+            result.write(second);
+        } catch (const molva::text::FileError& e) {
+            failure = e.what();
+        }
+    }
+    const std::string written = readBytes(file);
+    EXPECT_EQ(written.substr(0, newBytes.size()), newBytes);
+    EXPECT_NE(failure.find("磁盘空间不足"), std::string::npos) << failure;
 }
 
 TEST(ResultFolder, TheWindowsTextsOfTheKindsOfFailure) {
