@@ -218,16 +218,22 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const NodeTotal& n = totals.nodes[i];
                 const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
                 double read[3];
-                ValueBlock block;
-                if (n.node > 0 && n.node < 10000 && composeValues<kDisplacement>(block, shown, 3, 10, read)) {
-                    // The node from column 6, the values from column 11.
-                    for (RowOut* o : {&report, &displacement, &stageTable}) {
-                        char* w = o->begin(10 + ValueBlock::kCopied);
-                        std::memcpy(w, kBlanks, 16);
-                        putWhole(w + 5, n.node);
-                        std::memcpy(w + 10, block.text, ValueBlock::kCopied);
-                        o->end(10 + block.size);
+                // The node from column 6, the values from column 11, composed once straight into
+                // the three lines.
+                char* const lines[] = {report.begin(10 + ValueBlock::kCopied),
+                                       displacement.begin(10 + ValueBlock::kCopied),
+                                       stageTable.begin(10 + ValueBlock::kCopied)};
+                char* const texts[] = {lines[0] + 10, lines[1] + 10, lines[2] + 10};
+                std::size_t size = 0;
+                if (n.node > 0 && n.node < 10000 &&
+                    composeScaledInto<kDisplacement>(texts, shown, 1, 3, 10, read, size)) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        std::memcpy(lines[k], kBlanks, 10);
+                        putWhole(lines[k] + 5, n.node);
                     }
+                    report.end(10 + size);
+                    displacement.end(10 + size);
+                    stageTable.end(10 + size);
                     if (printed) printed->nodes[i] = {n.node, {read[0], read[1], read[2]}};
                     continue;
                 }
