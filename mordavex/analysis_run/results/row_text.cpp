@@ -359,21 +359,28 @@ bool composeWideAvx2(char* const*, const double*, double, std::size_t, std::size
 
 }  // namespace
 
-bool detail::composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                         std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size) {
-    if (count == 0 || count > 8 || spacing < 10 || spacing > 16 || !processorHasWide() ||
-        !wideRowsOn.load(std::memory_order_relaxed))
-        return false;
-    const auto* values = static_cast<const double*>(source);
-    switch (texts.size()) {
-        case 1: return composeWideAvx2<1>(texts.data(), values, factor, count, spacing, read, layout, size);
-        case 2: return composeWideAvx2<2>(texts.data(), values, factor, count, spacing, read, layout, size);
-        case 3: return composeWideAvx2<3>(texts.data(), values, factor, count, spacing, read, layout, size);
-        default: return false;
-    }
+namespace {
+
+// The first row into `Targets` lines settles their composer.
+template <std::size_t Targets>
+bool settleWide(char* const* texts, const double* source, double factor, std::size_t count, std::size_t spacing,
+                double* read, const detail::WideLayout& layout, std::size_t& size) {
+    const detail::WideComposer compose =
+        processorHasWide() && wideRowsOn.load(std::memory_order_relaxed) ? composeWideAvx2<Targets> : nullptr;
+    detail::wideComposers[Targets].store(compose, std::memory_order_relaxed);
+    return compose && compose(texts, source, factor, count, spacing, read, layout, size);
 }
 
-void detail::testing::setWideRows(bool on) { wideRowsOn.store(on, std::memory_order_relaxed); }
+}  // namespace
+
+std::atomic<detail::WideComposer> detail::wideComposers[4] = {nullptr, settleWide<1>, settleWide<2>, settleWide<3>};
+
+void detail::testing::setWideRows(bool on) {
+    wideRowsOn.store(on, std::memory_order_relaxed);
+    wideComposers[1].store(settleWide<1>, std::memory_order_relaxed);
+    wideComposers[2].store(settleWide<2>, std::memory_order_relaxed);
+    wideComposers[3].store(settleWide<3>, std::memory_order_relaxed);
+}
 
 void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
 

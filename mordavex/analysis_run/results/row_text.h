@@ -11,6 +11,7 @@
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -171,8 +172,20 @@ struct WideLayout {
 // processor lacks the instructions. With several `texts` (one to three), the same bytes go to
 // each: a row printed in several files is composed once, straight into each file's line, and not
 // read back from one to be copied to the others.
-bool composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                 std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size);
+//
+// The composer for rows into n lines sits at wideComposers[n], settled at its first row as the
+// processor allows; none where it takes no row. Called for every row of the run's largest
+// tables, it is reached without a call in between.
+using WideComposer = bool (*)(char* const* texts, const double* source, double factor, std::size_t count,
+                              std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size);
+extern std::atomic<WideComposer> wideComposers[4];
+inline bool composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
+                        std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size) {
+    if (count == 0 || count > 8 || spacing < 10 || spacing > 16 || texts.empty() || texts.size() > 3) return false;
+    const WideComposer compose = wideComposers[texts.size()].load(std::memory_order_relaxed);
+    return compose &&
+           compose(texts.data(), static_cast<const double*>(source), factor, count, spacing, read, layout, size);
+}
 inline bool composeWide(char* text, const void* source, double factor, std::size_t count, std::size_t spacing,
                         double* read, const WideLayout& layout, std::size_t& size) {
     char* const texts[] = {text};
