@@ -310,14 +310,14 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
         queue_.push_back(std::move(slot));
         wakeWriter = !job && queue_.size() == 1;
         if (job) ++untaken_;
-        // A composer that is awake takes the next job when it ends its own. The sleeping ones are
-        // woken together when jobs have gathered, or with lines of the run's own (the end of a
-        // stage): a wake for every job cost the run's thread a system call each time, more than
-        // a stage's other work.
+        // A composer that is awake takes the next job when it ends its own. A sleeping one is
+        // woken when jobs have gathered, or with lines of the run's own (the end of a stage), and
+        // wakes the next as it takes its job: a wake for every job cost the run's thread a system
+        // call each time, more than a stage's other work.
         const std::size_t awake = composers_.size() - idle_;
         wakeComposer = idle_ > 0 && untaken_ > awake && (untaken_ >= kWakeJobs || !job);
     }
-    if (wakeComposer) jobWaiting_.notify_all();
+    if (wakeComposer) jobWaiting_.notify_one();
     if (wakeWriter) frontReady_.notify_one();
     return place;
 }
@@ -351,7 +351,7 @@ void ResultWriter::compose() {
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
     for (;;) {
         Slot* slot = nullptr;
-        bool skip = false;
+        bool skip = false, wakeNext = false;
         {
             std::unique_lock lock(mutex_);
             auto untaken = [&] {
@@ -368,7 +368,11 @@ void ResultWriter::compose() {
             slot->taken = true;
             --untaken_;
             skip = failure_ != nullptr;  // nothing more is written
+            // Sleepers are woken one at a time, each by the one before it: waking them all at
+            // once cost the run's thread a wake of every one of them.
+            wakeNext = untaken_ > 0 && idle_ > 0;
         }
+        if (wakeNext) jobWaiting_.notify_one();
         const auto start = Clock::now();
         if (!skip) {
             Capture report(*this, slot->composed, Report), displacement(*this, slot->composed, Displacement),
