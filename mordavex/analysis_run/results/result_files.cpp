@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +19,10 @@
 #include "platform/text/errors.h"
 #include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace molva::mordavex::results {
 
@@ -62,6 +67,27 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
     }));
 }
 
+// An element's row as printed, for the envelope phase (the values of a stress row the first four,
+// the others 0). Stored whole past the caches: the rows' memory last served the writer thread,
+// which reads them once, at the end of the stage.
+void storePrinted(PrintedStageBlock::Element* to, const ElementTotal& e, const double (&values)[6]) {
+#if defined(__SSE2__)
+    static_assert(sizeof(PrintedStageBlock::Element) == 80 && offsetof(PrintedStageBlock::Element, number) == 8 &&
+                  offsetof(PrintedStageBlock::Element, values) == 32);
+    auto* const at = reinterpret_cast<double*>(to);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                     _mm_set_epi64x(std::bit_cast<long long>(static_cast<double>(e.element)),
+                                    static_cast<long long>(static_cast<std::uint32_t>(e.element))));
+    _mm_stream_pd(at + 2, _mm_setr_pd(static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)));
+    _mm_stream_pd(at + 4, _mm_load_pd(values));
+    _mm_stream_pd(at + 6, _mm_load_pd(values + 2));
+    _mm_stream_pd(at + 8, _mm_load_pd(values + 4));
+#else
+    *to = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
+    std::copy(values, values + 6, to->values.begin());
+#endif
+}
+
 // The rows of elements [begin, end), an element's `count` printed values under `Mask` being the
 // doubles of its `Kept` member (`kept`) times `factor`; what they print is kept for the envelope
 // phase in `printed` when given.
@@ -77,11 +103,9 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
-    double scratch[6];
+    alignas(16) double read[6] = {};
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
-        // The numbers the texts read back as go straight to where the envelope phase takes them.
-        double* const read = printed ? (*printed)[i].values.data() : scratch;
         // The values composed once, straight into the three lines' memory; a row that falls back
         // leaves what they wrote there unused.
         char* const lines[] = {report.begin(kMost), stageTable.begin(kMost), stress.begin(kMost)};
@@ -114,15 +138,11 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
             stress.flush();
             putElementRows(out, e, cache, count, stressElement);
         }
-        if (printed) {
-            PrintedStageBlock::Element& p = (*printed)[i];
-            p.element = e.element;
-            p.number = static_cast<double>(e.element);
-            p.nodeI = static_cast<double>(e.nodeI);
-            p.nodeJ = static_cast<double>(e.nodeJ);
-            std::fill(p.values.begin() + count, p.values.end(), 0.0);
-        }
+        if (printed) storePrinted(&(*printed)[i], e, read);
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the rows stored past the caches are in memory before the writer reads them
+#endif
 }
 
 }  // namespace
