@@ -74,18 +74,20 @@ void storePrinted(PrintedStageBlock::Element* to, const ElementTotal& e, const d
 #if defined(__SSE2__)
     static_assert(sizeof(PrintedStageBlock::Element) == 80 && offsetof(PrintedStageBlock::Element, number) == 8 &&
                   offsetof(PrintedStageBlock::Element, values) == 32);
-    auto* const at = reinterpret_cast<double*>(to);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to),
-                     _mm_set_epi64x(std::bit_cast<long long>(static_cast<double>(e.element)),
-                                    static_cast<long long>(static_cast<std::uint32_t>(e.element))));
-    _mm_stream_pd(at + 2, _mm_setr_pd(static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)));
-    _mm_stream_pd(at + 4, _mm_load_pd(values));
-    _mm_stream_pd(at + 6, _mm_load_pd(values + 2));
-    _mm_stream_pd(at + 8, _mm_load_pd(values + 4));
-#else
+    if (reinterpret_cast<std::uintptr_t>(to) % 16 == 0) {  // else an allocator that aligns less
+        auto* const at = reinterpret_cast<double*>(to);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_set_epi64x(std::bit_cast<long long>(static_cast<double>(e.element)),
+                                        static_cast<long long>(static_cast<std::uint32_t>(e.element))));
+        _mm_stream_pd(at + 2, _mm_setr_pd(static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)));
+        _mm_stream_pd(at + 4, _mm_load_pd(values));
+        _mm_stream_pd(at + 6, _mm_load_pd(values + 2));
+        _mm_stream_pd(at + 8, _mm_load_pd(values + 4));
+        return;
+    }
+#endif
     *to = {e.element, static_cast<double>(e.element), static_cast<double>(e.nodeI), static_cast<double>(e.nodeJ)};
     std::copy(values, values + 6, to->values.begin());
-#endif
 }
 
 // The rows of elements [begin, end), an element's `count` printed values under `Mask` being the
