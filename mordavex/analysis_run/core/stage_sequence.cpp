@@ -1,15 +1,15 @@
 #include "mordavex/analysis_run/core/stage_sequence.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <new>
-#include <type_traits>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "mordavex/analysis_run/results/report.h"
