@@ -212,6 +212,71 @@ bool StageSequence::run(int stage) {
     return true;
 }
 
+template <class Row>
+void StageSequence::StreamedRows<Row>::Free::operator()(Row* rows) const {
+    ::operator delete(rows, std::align_val_t{64});
+}
+
+template <class Row>
+Row* StageSequence::StreamedRows<Row>::prepare(std::size_t count) {
+    size_ = 0;
+    if (count > capacity_) {
+        // The rows are whole-object images written in place: the type asks nothing of its
+        // construction.
+        static_assert(std::is_trivially_destructible_v<Row> && std::is_trivially_copyable_v<Row>);
+        const std::size_t capacity = std::max(count, capacity_ + capacity_ / 2);
+        rows_.reset(static_cast<Row*>(::operator new(capacity * sizeof(Row), std::align_val_t{64})));
+        capacity_ = capacity;
+    }
+    return rows_.get();
+}
+
+namespace {
+
+// An element's row of totals, stored whole. The rows are read by the composers, never again
+// here, and their memory last served a stage long gone, on other cores: stored past the caches,
+// a row waits for no line to be fetched first. Made of its members, not of a copy, so that no
+// wide store reads back narrow ones.
+void storeElementRow(results::ElementTotal* to, int element, int nodeI, int nodeJ, const results::EndForces& f,
+                     const results::FlangeStresses& s) {
+#if defined(__SSE2__)
+    static_assert(sizeof(results::ElementTotal) == 96 && offsetof(results::ElementTotal, forces) == 16 &&
+                  offsetof(results::ElementTotal, stresses) == 64 && sizeof(results::EndForces) == 48);
+    auto* const at = reinterpret_cast<double*>(to);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_setr_epi32(element, nodeI, nodeJ, 0));
+    _mm_stream_pd(at + 2, _mm_setr_pd(f.axialI, f.momentI));
+    _mm_stream_pd(at + 4, _mm_setr_pd(f.shearI, f.axialJ));
+    _mm_stream_pd(at + 6, _mm_setr_pd(f.momentJ, f.shearJ));
+    _mm_stream_pd(at + 8, _mm_setr_pd(s.topI, s.bottomI));
+    _mm_stream_pd(at + 10, _mm_setr_pd(s.topJ, s.bottomJ));
+#else
+    ::new (static_cast<void*>(to)) results::ElementTotal{element, nodeI, nodeJ, f, s};
+#endif
+}
+
+// A row of a stage end-force table, stored whole as an element's totals are.
+void storeForceRow(results::ElementForces* to, int element, int nodeI, int nodeJ, const results::EndForces& f) {
+#if defined(__SSE2__)
+    static_assert(sizeof(results::ElementForces) == 64 && offsetof(results::ElementForces, forces) == 16);
+    auto* const at = reinterpret_cast<double*>(to);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_setr_epi32(element, nodeI, nodeJ, 0));
+    _mm_stream_pd(at + 2, _mm_setr_pd(f.axialI, f.momentI));
+    _mm_stream_pd(at + 4, _mm_setr_pd(f.shearI, f.axialJ));
+    _mm_stream_pd(at + 6, _mm_setr_pd(f.momentJ, f.shearJ));
+#else
+    ::new (static_cast<void*>(to)) results::ElementForces{element, nodeI, nodeJ, f};
+#endif
+}
+
+// Rows stored past the caches are in memory before a composer is given them.
+void fenceStoredRows() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
+
+}  // namespace
+
 void StageSequence::listActiveElements() {
     active_.clear();
     int low = 1000, high = 0;
@@ -266,7 +331,9 @@ void StageSequence::loadTypes() {
 void StageSequence::recoveryBlock(int loadType) {
     auto& lt = tables_.loadTypeForces;
     auto& total = tables_.totalForces;
-    forceRows_.clear();
+    const std::shared_ptr<ForceTable> table = forceTables_->take();
+    results::ElementForces* const rows = table->prepare(static_cast<std::size_t>(model_.elementCount));
+    std::size_t made = 0;
     {
         Stopwatch watch(solving_);
         // The solver leaves every freedom solved, those outside the stage's range with about 0
@@ -282,24 +349,25 @@ void StageSequence::recoveryBlock(int loadType) {
             if (model_.elementActive(e, stage_)) {
                 recoverEndForces(model_, store_, lt, e);
                 const auto& ends = model_.elementEnds[e];
-                forceRows_.emplace_back(e, ends.nodeI, ends.nodeJ,
-                                        results::EndForces{lt.axial[e][1], lt.moment[e][1], lt.shear[e][1],
-                                                           lt.axial[e][2], lt.moment[e][2], lt.shear[e][2]});
+                storeForceRow(rows + made++, e, ends.nodeI, ends.nodeJ,
+                              results::EndForces{lt.axial[e][1], lt.moment[e][1], lt.shear[e][1], lt.axial[e][2],
+                                                 lt.moment[e][2], lt.shear[e][2]});
             }
         }
     }
+    fenceStoredRows();
+    table->setSize(made);
     // In pieces composed side by side.
-    const std::shared_ptr<const ForceTable> table = handOff(forceRows_, *forceTables_);
     std::size_t begin = 0;
     do {
-        const std::size_t end = std::min(table->size(), begin + kRowsPerJob);
+        const std::size_t end = std::min(made, begin + kRowsPerJob);
         output_.post([table, begin, end](const ResultWriter::Sinks& to) {
             LineSink& report = *to[ResultWriter::Report];
             if (begin == 0) results::writeEndForceTableHeading(report);
-            results::writeEndForceRows(report, std::span(*table).subspan(begin, end - begin));
+            results::writeEndForceRows(report, table->rows().subspan(begin, end - begin));
         });
         begin = end;
-    } while (begin < table->size());
+    } while (begin < made);
     Stopwatch watch(solving_);
     ComputeSupportReactions(model_, store_, lt, loadType);
     // The load type's forces join the totals and leave their tables cleared for the next load
@@ -345,50 +413,6 @@ void StageSequence::releasePasses() {
     }
 }
 
-void StageSequence::ElementRows::Free::operator()(results::ElementTotal* rows) const {
-    ::operator delete(rows, std::align_val_t{64});
-}
-
-results::ElementTotal* StageSequence::ElementRows::prepare(std::size_t count) {
-    size_ = 0;
-    if (count > capacity_) {
-        // The rows are whole-object images written in place: the type asks nothing of its
-        // construction.
-        static_assert(std::is_trivially_destructible_v<results::ElementTotal> &&
-                      std::is_trivially_copyable_v<results::ElementTotal>);
-        const std::size_t capacity = std::max(count, capacity_ + capacity_ / 2);
-        rows_.reset(static_cast<results::ElementTotal*>(
-            ::operator new(capacity * sizeof(results::ElementTotal), std::align_val_t{64})));
-        capacity_ = capacity;
-    }
-    return rows_.get();
-}
-
-namespace {
-
-// An element's row of totals, stored whole. The rows are read by the composers, never again
-// here, and their memory last served a stage long gone, on other cores: stored past the caches,
-// a row waits for no line to be fetched first. Made of its members, not of a copy, so that no
-// wide store reads back narrow ones.
-void storeElementRow(results::ElementTotal* to, int element, int nodeI, int nodeJ, const results::EndForces& f,
-                     const results::FlangeStresses& s) {
-#if defined(__SSE2__)
-    static_assert(sizeof(results::ElementTotal) == 96 && offsetof(results::ElementTotal, forces) == 16 &&
-                  offsetof(results::ElementTotal, stresses) == 64 && sizeof(results::EndForces) == 48);
-    auto* const at = reinterpret_cast<double*>(to);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_setr_epi32(element, nodeI, nodeJ, 0));
-    _mm_stream_pd(at + 2, _mm_setr_pd(f.axialI, f.momentI));
-    _mm_stream_pd(at + 4, _mm_setr_pd(f.shearI, f.axialJ));
-    _mm_stream_pd(at + 6, _mm_setr_pd(f.momentJ, f.shearJ));
-    _mm_stream_pd(at + 8, _mm_setr_pd(s.topI, s.bottomI));
-    _mm_stream_pd(at + 10, _mm_setr_pd(s.topJ, s.bottomJ));
-#else
-    ::new (static_cast<void*>(to)) results::ElementTotal{element, nodeI, nodeJ, f, s};
-#endif
-}
-
-}  // namespace
-
 void StageSequence::stageTotals() {
     std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
     std::shared_ptr<Totals> totals = totals_->take();
@@ -412,9 +436,7 @@ void StageSequence::stageTotals() {
         if (e <= model_.cableCount) tables_.flange[static_cast<std::size_t>(e)] = stresses;
         storeElementRow(elementRows + made++, e, ends.nodeI, ends.nodeJ, forces, stresses);
     }
-#if defined(__SSE2__)
-    _mm_sfence();  // the rows stored past the caches are in memory before a composer is given them
-#endif
+    fenceStoredRows();
     totals->elements.setSize(made);
     nodeRows_.clear();
     for (int n = 1; n <= model_.nodeCount; ++n) {

@@ -83,35 +83,36 @@ private:
     // recovery blocks, each of which clears what the loads and the solve wrote there.
     bool loadTypeClear_ = false;
 
-    // A stage's element rows, each written once, whole, past the caches (see stageTotals()):
+    // Rows each written once, whole, past the caches (see stageTotals() and recoveryBlock()):
     // storage that grows without being initialised.
-    class ElementRows {
+    template <class Row>
+    class StreamedRows {
     public:
-        ElementRows() = default;
-        ElementRows(const ElementRows&) = delete;
-        ElementRows& operator=(const ElementRows&) = delete;
+        StreamedRows() = default;
+        StreamedRows(const StreamedRows&) = delete;
+        StreamedRows& operator=(const StreamedRows&) = delete;
         // Room for `count` rows, the rows before forgotten.
-        results::ElementTotal* prepare(std::size_t count);
+        Row* prepare(std::size_t count);
         void setSize(std::size_t count) { size_ = count; }
-        std::span<const results::ElementTotal> rows() const { return {rows_.get(), size_}; }
+        std::span<const Row> rows() const { return {rows_.get(), size_}; }
 
     private:
         struct Free {
-            void operator()(results::ElementTotal* rows) const;
+            void operator()(Row* rows) const;
         };
-        std::unique_ptr<results::ElementTotal, Free> rows_;
+        std::unique_ptr<Row, Free> rows_;
         std::size_t capacity_ = 0, size_ = 0;
     };
     // What a stage's totals hand to the composers: the rows, and the stage table rows as printed.
     struct Totals {
         std::vector<results::NodeTotal> nodes;
-        ElementRows elements;
+        StreamedRows<results::ElementTotal> elements;
         std::vector<results::SupportTotal> supports;
         results::PrintedStageBlock printed;
     };
     template <class T>
     class Recycler;
-    using ForceTable = std::vector<results::ElementForces>;
+    using ForceTable = StreamedRows<results::ElementForces>;
     std::shared_ptr<Recycler<Totals>> totals_;
     std::shared_ptr<Recycler<ForceTable>> forceTables_;
     std::shared_ptr<Recycler<std::vector<results::ActiveElement>>> activeLists_;
@@ -123,7 +124,6 @@ private:
 
     // Rows reused from stage to stage.
     std::vector<results::ActiveElement> active_;
-    std::vector<results::ElementForces> forceRows_;
     std::vector<results::NodeTotal> nodeRows_;
     std::vector<results::SupportTotal> supportRows_;
     std::vector<results::CableModulus> cableRows_;
