@@ -21,8 +21,10 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // The run's lines go over when they reach this many bytes, and with every job.
 constexpr std::size_t kHandOverBytes = 64 * 1024;
-// Sleeping composers are woken when this many jobs wait (or the run hands over lines).
-constexpr std::size_t kWakeJobs = 4;
+// Sleeping composers are woken when this many jobs wait (or the run hands over lines). A wake
+// costs the run's thread a system call; at four, the wakes of a large bridge took it 3 % of the
+// run.
+constexpr std::size_t kWakeJobs = 8;
 
 }  // namespace
 
