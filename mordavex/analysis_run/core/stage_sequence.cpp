@@ -233,38 +233,41 @@ Row* StageSequence::StreamedRows<Row>::prepare(std::size_t count) {
 
 namespace {
 
-// An element's row of totals, stored whole. The rows are read by the composers, never again
-// here, and their memory last served a stage long gone, on other cores: stored past the caches,
-// a row waits for no line to be fetched first. Made of its members, not of a copy, so that no
-// wide store reads back narrow ones.
-void storeElementRow(results::ElementTotal* to, int element, int nodeI, int nodeJ, const results::EndForces& f,
-                     const results::FlangeStresses& s) {
+// An element's number, its nodes and end forces, the first 64 bytes of both an end-force table
+// row and a row of totals, stored whole. The rows are read by the composers, never again here,
+// and their memory last served a stage long gone, on other cores: stored past the caches, a row
+// waits for no line to be fetched first. Made of its members, not of a copy, so that no wide
+// store reads back narrow ones.
 #if defined(__SSE2__)
-    static_assert(sizeof(results::ElementTotal) == 96 && offsetof(results::ElementTotal, forces) == 16 &&
-                  offsetof(results::ElementTotal, stresses) == 64 && sizeof(results::EndForces) == 48);
-    auto* const at = reinterpret_cast<double*>(to);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_setr_epi32(element, nodeI, nodeJ, 0));
+void storeForcesPart(double* at, int element, int nodeI, int nodeJ, const results::EndForces& f) {
+    static_assert(offsetof(results::ElementForces, forces) == 16 && offsetof(results::ElementTotal, forces) == 16 &&
+                  sizeof(results::EndForces) == 48);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(at), _mm_setr_epi32(element, nodeI, nodeJ, 0));
     _mm_stream_pd(at + 2, _mm_setr_pd(f.axialI, f.momentI));
     _mm_stream_pd(at + 4, _mm_setr_pd(f.shearI, f.axialJ));
     _mm_stream_pd(at + 6, _mm_setr_pd(f.momentJ, f.shearJ));
+}
+#endif
+
+void storeForceRow(results::ElementForces* to, int element, int nodeI, int nodeJ, const results::EndForces& f) {
+#if defined(__SSE2__)
+    static_assert(sizeof(results::ElementForces) == 64);
+    storeForcesPart(reinterpret_cast<double*>(to), element, nodeI, nodeJ, f);
+#else
+    ::new (static_cast<void*>(to)) results::ElementForces{element, nodeI, nodeJ, f};
+#endif
+}
+
+void storeElementRow(results::ElementTotal* to, int element, int nodeI, int nodeJ, const results::EndForces& f,
+                     const results::FlangeStresses& s) {
+#if defined(__SSE2__)
+    static_assert(sizeof(results::ElementTotal) == 96 && offsetof(results::ElementTotal, stresses) == 64);
+    auto* const at = reinterpret_cast<double*>(to);
+    storeForcesPart(at, element, nodeI, nodeJ, f);
     _mm_stream_pd(at + 8, _mm_setr_pd(s.topI, s.bottomI));
     _mm_stream_pd(at + 10, _mm_setr_pd(s.topJ, s.bottomJ));
 #else
     ::new (static_cast<void*>(to)) results::ElementTotal{element, nodeI, nodeJ, f, s};
-#endif
-}
-
-// A row of a stage end-force table, stored whole as an element's totals are.
-void storeForceRow(results::ElementForces* to, int element, int nodeI, int nodeJ, const results::EndForces& f) {
-#if defined(__SSE2__)
-    static_assert(sizeof(results::ElementForces) == 64 && offsetof(results::ElementForces, forces) == 16);
-    auto* const at = reinterpret_cast<double*>(to);
-    _mm_stream_si128(reinterpret_cast<__m128i*>(to), _mm_setr_epi32(element, nodeI, nodeJ, 0));
-    _mm_stream_pd(at + 2, _mm_setr_pd(f.axialI, f.momentI));
-    _mm_stream_pd(at + 4, _mm_setr_pd(f.shearI, f.axialJ));
-    _mm_stream_pd(at + 6, _mm_setr_pd(f.momentJ, f.shearJ));
-#else
-    ::new (static_cast<void*>(to)) results::ElementForces{element, nodeI, nodeJ, f};
 #endif
 }
 

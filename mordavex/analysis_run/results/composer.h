@@ -148,11 +148,5 @@ bool composeScaledInto(std::span<char* const> texts, const void* source, double 
     size = block.size;
     return true;
 }
-template <const NumberMask& Mask>
-bool composeScaled(ValueBlock& block, const void* source, double factor, std::size_t count, std::size_t spacing,
-                   double* read) {
-    char* const texts[] = {block.text};
-    return composeScaledInto<Mask>(texts, source, factor, count, spacing, read, block.size);
-}
 
 }  // namespace molva::mordavex::results::detail

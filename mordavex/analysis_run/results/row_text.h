@@ -164,8 +164,8 @@ struct WideLayout {
 };
 
 // Composes the `count` (at most 8) values source[k] · factor under the mask `layout` was made
-// from, at columns `spacing` (10 to 16) apart, into `text` (room for spacing · (count - 1) + 16
-// bytes): the bytes writeMasked gives, each followed by blanks, the row's length in `size`, the
+// from, at columns `spacing` (10 to 16) apart, into each of `texts` (room for spacing · (count - 1)
+// + 16 bytes): the bytes writeMasked gives, each followed by blanks, the row's length in `size`, the
 // numbers read back in `read` when given. `source` is read as `count` doubles one after the
 // other. False where a value needs the path of single values (beyond eight digits, near a
 // rounding half, not finite), where a text would reach the next value's column, or where the
@@ -185,11 +185,6 @@ inline bool composeWide(std::span<char* const> texts, const void* source, double
     const WideComposer compose = wideComposers[texts.size()].load(std::memory_order_relaxed);
     return compose &&
            compose(texts.data(), static_cast<const double*>(source), factor, count, spacing, read, layout, size);
-}
-inline bool composeWide(char* text, const void* source, double factor, std::size_t count, std::size_t spacing,
-                        double* read, const WideLayout& layout, std::size_t& size) {
-    char* const texts[] = {text};
-    return composeWide(texts, source, factor, count, spacing, read, layout, size);
 }
 
 namespace testing {

@@ -461,10 +461,14 @@ void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t cou
             std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), count, source);
             ValueBlock wide, single;
             double wideRead[6] = {7, 7, 7, 7, 7, 7}, singleRead[6] = {7, 7, 7, 7, 7, 7};
+            const auto composeInto = [&](ValueBlock& block, double* read) {
+                char* const text[] = {block.text};
+                return composeScaledInto<Mask>(text, source, factor, count, spacing, read, block.size);
+            };
             testing::setWideRows(false);
-            const bool singleOk = composeScaled<Mask>(single, source, factor, count, spacing, singleRead);
+            const bool singleOk = composeInto(single, singleRead);
             testing::setWideRows(true);
-            const bool wideOk = composeScaled<Mask>(wide, source, factor, count, spacing, wideRead);
+            const bool wideOk = composeInto(wide, wideRead);
             // The same row composed into the lines of three files at once.
             ValueBlock lines[3];
             char* const texts[] = {lines[0].text, lines[1].text, lines[2].text};
