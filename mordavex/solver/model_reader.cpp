@@ -4,14 +4,27 @@
 
 #include "common/codes/codes.h"
 #include "mordavex/solver/run_data_error.h"
-#include "platform/text/line.h"
+#include "mordavex/analysis_run/results/row_text.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {
 
 namespace {
 
-using molva::text::Line;
+using results::NumberMask;
+using results::RowText;
+
+// The echo of a large model runs to thousands of lines: composed in one line of the thread, the
+// masks parsed once.
+RowText& line() {
+    thread_local RowText r;
+    return r.clear();
+}
+
+constexpr NumberMask kCount4{"###0"}, kCount5{"####0"}, kFlag{"#0"}, kEndCode{"0"}, kNodeNumber{"000"},
+    kElementNumber{"###"}, kWhole6{"#####0"}, kWhole7{"######0"}, kWhole8{"#######0"}, kWhole10{"#########0"},
+    kCoordinate{"#####0.000"}, kSupportCode{"######0.0000"}, kExpansion{"###0.00000000"}, kArea{"########0.000"},
+    kInertia{"##########0.000000"}, kSectionModulus{"#########0.0000"};
 
 std::string num(long long v) { return std::to_string(v); }
 
@@ -138,116 +151,119 @@ void WriteModelEcho(const ModelPart& p, LineSink& out) {
     const int nodeCount = count(p.nodes), elementCount = count(p.elements), supportCount = count(p.supports);
     out.put("输入数据");
     out.put("节点总数");
-    out.put(Line().at(1).mask(nodeCount, "###0"));
+    out.put(line().at(1).mask(nodeCount, kCount4).view());
     out.put("节点编号  x坐标     y坐标   节点编号  x坐标     y坐标   节点编号  x坐标     y坐标");
     for (int n = 1; n <= nodeCount; n += 3) {
-        Line line;
+        RowText& row = line();
         for (int k = 0; k < 3 && n + k <= nodeCount; ++k) {
             const int shift = 27 * k;
             const NodeRecord& node = p.nodes[static_cast<std::size_t>(n + k - 1)];
-            line.at(5 + shift).mask(n + k, "######0");
-            line.at(10 + shift).mask(node.x, "#####0.000");
-            line.at(20 + shift).mask(node.y, "#####0.000");
+            row.at(5 + shift).mask(n + k, kWhole7);
+            row.at(10 + shift).mask(node.x, kCoordinate);
+            row.at(20 + shift).mask(node.y, kCoordinate);
         }
-        out.put(line);
+        out.put(row.view());
     }
 
     out.put("单元信息");
     out.put("单元总数");
-    out.put(Line().at(1).mask(elementCount, "####0"));
+    out.put(line().at(1).mask(elementCount, kCount5).view());
     out.put("单元编号 I端节点编号  J端节点编号  对应截面编号  I端联结方式  J端联结方式");
     for (const ElementRecord& r : p.elements) {
-        out.put(Line()
-                    .at(5).mask(r.number, "###").text(",")
-                    .at(10).mask(r.nodeI, "000").text(",")
-                    .at(22).mask(r.nodeJ, "000").text(",")
-                    .at(34).mask(r.section, "000").text(",")
-                    .at(48).mask(r.endCodeI, "0").text(",")
-                    .at(60).mask(r.endCodeJ, "0"));
+        out.put(line()
+                    .at(5).mask(r.number, kElementNumber).text(",")
+                    .at(10).mask(r.nodeI, kNodeNumber).text(",")
+                    .at(22).mask(r.nodeJ, kNodeNumber).text(",")
+                    .at(34).mask(r.section, kNodeNumber).text(",")
+                    .at(48).mask(r.endCodeI, kEndCode).text(",")
+                    .at(60).mask(r.endCodeJ, kEndCode).view());
     }
     out.put("单元拆装信息");
     out.put("单元编号  安装工况   拆除工况  单元编号  安装工况   拆除工况");
     for (int e = 1; e <= elementCount; e += 2) {
         static constexpr int kColumns[2][3] = {{5, 11, 21}, {35, 40, 50}};
-        Line line;
+        RowText& row = line();
         for (int k = 0; k < 2 && e + k <= elementCount; ++k) {
             const StageSpan& span = p.elementStages[static_cast<std::size_t>(e + k - 1)];
-            line.at(kColumns[k][0]).mask(e + k, "#######0");
-            line.at(kColumns[k][1]).mask(span.install, "#########0");
-            line.at(kColumns[k][2]).mask(span.removal, "#########0");
+            row.at(kColumns[k][0]).mask(e + k, kWhole8);
+            row.at(kColumns[k][1]).mask(span.install, kWhole10);
+            row.at(kColumns[k][2]).mask(span.removal, kWhole10);
         }
-        out.put(line);
+        out.put(row.view());
     }
 
     out.put("支座信息");
     out.put("支座总数");
-    out.put(Line().at(1).mask(supportCount, "####0"));
+    out.put(line().at(1).mask(supportCount, kCount5).view());
     out.put("支座编号  位置及类型 支座编号  位置及类型 支座编号  位置及类型");
     for (int s = 1; s <= supportCount; s += 3) {
-        Line line;
+        RowText& row = line();
         for (int k = 0; k < 3 && s + k <= supportCount; ++k) {
-            line.at(5 + 20 * k).mask(s + k, "#######0");
-            line.at(10 + 20 * k).mask(supportCodeOf(p.supports[static_cast<std::size_t>(s + k - 1)]), "######0.0000");
+            row.at(5 + 20 * k).mask(s + k, kWhole8);
+            row.at(10 + 20 * k).mask(supportCodeOf(p.supports[static_cast<std::size_t>(s + k - 1)]), kSupportCode);
         }
-        out.put(line);
+        out.put(row.view());
     }
     out.put("支座编号  安装工况  拆除工况 支座编号  安装工况  拆除工况");
     for (int s = 1; s <= supportCount; s += 2) {
-        Line line;
+        RowText& row = line();
         for (int k = 0; k < 2 && s + k <= supportCount; ++k) {
             const StageSpan& span = p.supportStages[static_cast<std::size_t>(s + k - 1)];
-            line.at(5 + 28 * k).mask(s + k, "#######0");
-            line.at(10 + 28 * k).mask(span.install, "#########0");
-            line.at(20 + 28 * k).mask(span.removal, "#########0");
+            row.at(5 + 28 * k).mask(s + k, kWhole8);
+            row.at(10 + 28 * k).mask(span.install, kWhole10);
+            row.at(20 + 28 * k).mask(span.removal, kWhole10);
         }
-        out.put(line);
+        out.put(row.view());
     }
 
     out.put("缆索总数");
-    out.put(Line().at(1).mask(p.cableCount, "####0"));
+    out.put(line().at(1).mask(p.cableCount, kCount5).view());
     out.put("材料弹性模量/材料容重/温度线膨胀系数组合总数");
-    out.put(Line().at(1).mask(count(p.materials), "####0"));
+    out.put(line().at(1).mask(count(p.materials), kCount5).view());
     out.put("材料编号   弹性模量  材料容重   线膨胀系数");
     for (int i = 1; i <= count(p.materials); ++i) {
         const MaterialRecord& r = p.materials[static_cast<std::size_t>(i - 1)];  // the modulus as read
-        out.put(Line()
-                    .at(5).mask(i, "#######0")
-                    .at(11).mask(r.modulus, "#####0.000")
-                    .at(21).mask(r.unitWeight, "#####0.000")
-                    .at(31).mask(r.expansion, "###0.00000000"));
+        out.put(line()
+                    .at(5).mask(i, kWhole8)
+                    .at(11).mask(r.modulus, kCoordinate)
+                    .at(21).mask(r.unitWeight, kCoordinate)
+                    .at(31).mask(r.expansion, kExpansion).view());
     }
 
     out.put("截面信息");
     out.put("截面分类总数");
-    out.put(Line().at(1).mask(count(p.sections), "####0"));
+    out.put(line().at(1).mask(count(p.sections), kCount5).view());
     out.put("编号 面积        惯性矩         WT          WB          材料编号");
     for (int i = 1; i <= count(p.sections); ++i) {
         const SectionRecord& s = p.sections[static_cast<std::size_t>(i - 1)];
-        out.put(Line()
-                    .at(1).mask(i, "####0")
-                    .at(6).mask(s.area, "########0.000")
-                    .at(18).mask(s.inertia, "##########0.000000")
-                    .at(32).mask(s.topModulus, "#########0.0000")
-                    .at(44).mask(s.bottomModulus, "#########0.0000")
-                    .at(56).mask(s.material, "#####0"));
+        out.put(line()
+                    .at(1).mask(i, kCount5)
+                    .at(6).mask(s.area, kArea)
+                    .at(18).mask(s.inertia, kInertia)
+                    .at(32).mask(s.topModulus, kSectionModulus)
+                    .at(44).mask(s.bottomModulus, kSectionModulus)
+                    .at(56).mask(s.material, kWhole6).view());
     }
     out.put("弹性模量修正信息     结构原坐标修正信息");
-    out.put(Line().at(1).mask(p.modulusCorrectionFlag, "#0").at(21).mask(p.coordinateCorrectionFlag, "#0"));
+    out.put(line().at(1).mask(p.modulusCorrectionFlag, kFlag).at(21).mask(p.coordinateCorrectionFlag, kFlag).view());
 }
 
 void WriteResultStructureHeader(const ModelPart& p, LineSink& out) {
-    out.put(Line().bare(count(p.nodes)));
-    for (const NodeRecord& n : p.nodes) out.put(Line().at(1).mask(n.x, "#####0.000").at(11).mask(n.y, "#####0.000"));
+    out.put(line().bare(count(p.nodes)).view());
+    for (const NodeRecord& n : p.nodes)
+        out.put(line().at(1).mask(n.x, kCoordinate).at(11).mask(n.y, kCoordinate).view());
     WriteElementKeyList(p, out);
-    out.put(Line().bare(count(p.supports)));
+    out.put(line().bare(count(p.supports)).view());
     for (int s = 1; s <= count(p.supports); ++s)
-        out.put(Line().at(1).mask(s, "#######0").at(9).mask(supportCodeOf(p.supports[static_cast<std::size_t>(s - 1)]),
-                                                          "######0.0000"));
+        out.put(line()
+                    .at(1).mask(s, kWhole8)
+                    .at(9).mask(supportCodeOf(p.supports[static_cast<std::size_t>(s - 1)]), kSupportCode)
+                    .view());
 }
 
 void WriteElementKeyList(const ModelPart& p, LineSink& out) {
-    out.put(Line().bare(count(p.elements)));
-    for (const ElementRecord& r : p.elements) out.put(Line().bare(elementKeyOf(r)));
+    out.put(line().bare(count(p.elements)).view());
+    for (const ElementRecord& r : p.elements) out.put(line().bare(elementKeyOf(r)).view());
 }
 
 void WriteModelLines(const ModelPart& part, const ModelOutputs& out) {

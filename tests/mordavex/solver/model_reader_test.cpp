@@ -6,6 +6,7 @@
 
 #include "common/codes/codes.h"
 #include "mordavex/solver/run_data_error.h"
+#include "platform/text/line.h"
 #include "platform/text/text_file.h"
 #include "solver_test_support.h"
 #include "tests/platform/text/temp_folder.h"
@@ -121,6 +122,83 @@ TEST(ReadModelData, EchoRowsHoldWhatRemainsAndTheNumbersAsRead) {
     EXPECT_EQ(c.stageTable.lines.size(), 10u);
     EXPECT_EQ(c.stageTable.lines[0], " 9 ");
     EXPECT_EQ(c.stageTable.lines[1], " .001002001 ");
+}
+
+// The echo and the headers print what the file holds, whatever it holds: at the edges of every
+// mask (a rounding half, a value rounding to -0, beyond the mask's digits, beyond 15 digits) the
+// text is the text kit's.
+TEST(ReadModelData, EchoNumbersAreTheTextKitsAtTheEdgesOfTheirMasks) {
+    using molva::text::Line;
+    const double edges[] = {0.0005, -0.0005, -0.0004, 99999.9995, 999999.9996, 123456789.125, -1e9, 1e15,
+                            0.1 + 0.2, 1234.5675, -0.0, 5e-324, 2.675, 1e-3};
+    ModelPart p = basePart();
+    for (double x : edges) addNode(p, x, -x);
+    addElement(p, 1, 2);
+    addElement(p, 1000, 12345, 7, 0, 2);
+    p.elements.back().number = 0;
+    addElement(p, 9999, 3, 1000);
+    p.elements.back().number = 12345;
+    p.materials = {{1234567.8945, 0.0005, 1.25e-9}, {-0.0000004, 99999999.5, 0.123456785}};
+    p.sections = {{0.0005, 1.0000005, 123456789012.34567, -0.00005, 1}, {1e12, 0.0000005, 0.00005, 5e-5, 2}};
+    p.modulusCorrectionFlag = 12;
+    p.coordinateCorrectionFlag = -3;
+
+    LineCapture echo, header, keys;
+    WriteModelEcho(p, echo);
+    WriteResultStructureHeader(p, header);
+    WriteElementKeyList(p, keys);
+    auto has = [](const LineCapture& c, const std::string& line) {
+        return std::find(c.lines.begin(), c.lines.end(), line) != c.lines.end();
+    };
+    const int nodes = static_cast<int>(std::size(edges));
+    for (int n = 1; n <= nodes; n += 3) {
+        Line row;
+        for (int k = 0; k < 3 && n + k <= nodes; ++k)
+            row.at(5 + 27 * k).mask(n + k, "######0").at(10 + 27 * k).mask(edges[n + k - 1], "#####0.000")
+                .at(20 + 27 * k).mask(-edges[n + k - 1], "#####0.000");
+        EXPECT_TRUE(has(echo, row.str())) << row.str();
+    }
+    for (double x : edges) {
+        const std::string row = Line().at(1).mask(x, "#####0.000").at(11).mask(-x, "#####0.000").str();
+        EXPECT_TRUE(has(header, row)) << row;
+    }
+    for (const ElementRecord& r : p.elements) {
+        const std::string row = Line()
+                                    .at(5).mask(r.number, "###").text(",")
+                                    .at(10).mask(r.nodeI, "000").text(",")
+                                    .at(22).mask(r.nodeJ, "000").text(",")
+                                    .at(34).mask(r.section, "000").text(",")
+                                    .at(48).mask(r.endCodeI, "0").text(",")
+                                    .at(60).mask(r.endCodeJ, "0")
+                                    .str();
+        EXPECT_TRUE(has(echo, row)) << row;
+        const std::string key = Line().bare(molva::codes::elementKey(r.nodeI, r.nodeJ, r.section)).str();
+        EXPECT_TRUE(has(keys, key)) << key;
+    }
+    for (std::size_t i = 0; i < p.materials.size(); ++i) {
+        const MaterialRecord& r = p.materials[i];
+        const std::string row = Line()
+                                    .at(5).mask(static_cast<double>(i + 1), "#######0")
+                                    .at(11).mask(r.modulus, "#####0.000")
+                                    .at(21).mask(r.unitWeight, "#####0.000")
+                                    .at(31).mask(r.expansion, "###0.00000000")
+                                    .str();
+        EXPECT_TRUE(has(echo, row)) << row;
+    }
+    for (std::size_t i = 0; i < p.sections.size(); ++i) {
+        const SectionRecord& s = p.sections[i];
+        const std::string row = Line()
+                                    .at(1).mask(static_cast<double>(i + 1), "####0")
+                                    .at(6).mask(s.area, "########0.000")
+                                    .at(18).mask(s.inertia, "##########0.000000")
+                                    .at(32).mask(s.topModulus, "#########0.0000")
+                                    .at(44).mask(s.bottomModulus, "#########0.0000")
+                                    .at(56).mask(s.material, "#####0")
+                                    .str();
+        EXPECT_TRUE(has(echo, row)) << row;
+    }
+    EXPECT_EQ(echo.lines.back(), Line().at(1).mask(12, "#0").at(21).mask(-3, "#0").str());
+    EXPECT_EQ(header.lines.front(), Line().bare(nodes).str());
 }
 
 struct DataErrorCase {
