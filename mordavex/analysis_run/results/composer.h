@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the writers: the masks of the run's files and a reusable line per thread.
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -133,11 +135,38 @@ inline constexpr WideLayout kWideLayout{Mask};
 // composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
 // many doubles one after the other (the values of a struct of doubles, in their order), into each
 // of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`.
+// A row of zeros under `Mask` at columns `Spacing` apart, as composeValues writes it, and as
+// much as it copies.
+template <const NumberMask& Mask, std::size_t Spacing>
+inline constexpr auto kZeroRow = [] {
+    std::array<char, ValueBlock::kCopied> text{};
+    for (char& c : text) c = ' ';
+    for (std::size_t at = 0; at < text.size(); at += Spacing)
+        for (std::size_t i = 0; i < static_cast<std::size_t>(Mask.zeroSize()) && at + i < text.size(); ++i)
+            text[at + i] = Mask.zero()[i];
+    return text;
+}();
+
 template <const NumberMask& Mask>
 bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
                        std::size_t spacing, double* read, std::size_t& size) {
     static_assert(Mask.eightDigits(), "rows of four values at a time take eight digits at most");
     if (count > 6) return false;
+    // Rows of zeros, a third of a large bridge's rows of end forces (the loads of a stage leave
+    // much of the structure alone): one copy of their text.
+    if (static_cast<std::size_t>(Mask.zeroSize()) < spacing && (spacing == 10 || spacing == 12) && count > 0) {
+        std::uint64_t bits[6];
+        std::memcpy(bits, source, count * sizeof(double));
+        std::uint64_t any = 0;
+        for (std::size_t k = 0; k < count; ++k) any |= bits[k];
+        if ((any & 0x7FFFFFFFFFFFFFFFULL) == 0) {  // a negative zero prints no sign
+            const char* const zeros = spacing == 10 ? kZeroRow<Mask, 10>.data() : kZeroRow<Mask, 12>.data();
+            for (char* text : texts) std::memcpy(text, zeros, ValueBlock::kCopied);
+            if (read) std::fill(read, read + count, 0.0);
+            size = spacing * (count - 1) + static_cast<std::size_t>(Mask.zeroSize());
+            return true;
+        }
+    }
     if (composeWide(texts, source, factor, count, spacing, read, kWideLayout<Mask>, size)) return true;
     double values[6];
     std::memcpy(values, source, count * sizeof(double));

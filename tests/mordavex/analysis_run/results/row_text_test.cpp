@@ -461,14 +461,12 @@ void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t cou
             std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(first), count, source);
             ValueBlock wide, single;
             double wideRead[6] = {7, 7, 7, 7, 7, 7}, singleRead[6] = {7, 7, 7, 7, 7, 7};
-            const auto composeInto = [&](ValueBlock& block, double* read) {
-                char* const text[] = {block.text};
-                return composeScaledInto<Mask>(text, source, factor, count, spacing, read, block.size);
-            };
-            testing::setWideRows(false);
-            const bool singleOk = composeInto(single, singleRead);
-            testing::setWideRows(true);
-            const bool wideOk = composeInto(wide, wideRead);
+            // Value by value, as the row's path of last resort composes it.
+            double scaled[6] = {};
+            for (std::size_t k = 0; k < count; ++k) scaled[k] = source[k] * factor;
+            const bool singleOk = composeValues<Mask>(single, scaled, count, spacing, singleRead);
+            char* const text[] = {wide.text};
+            const bool wideOk = composeScaledInto<Mask>(text, source, factor, count, spacing, wideRead, wide.size);
             // The same row composed into the lines of three files at once.
             ValueBlock lines[3];
             char* const texts[] = {lines[0].text, lines[1].text, lines[2].text};
