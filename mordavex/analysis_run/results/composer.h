@@ -132,9 +132,6 @@ bool composeValues(ValueBlock& block, const double* values, std::size_t count, s
 template <const NumberMask& Mask>
 inline constexpr WideLayout kWideLayout{Mask};
 
-// composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
-// many doubles one after the other (the values of a struct of doubles, in their order), into each
-// of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`.
 // A row of zeros under `Mask` at columns `Spacing` apart, as composeValues writes it, and as
 // much as it copies.
 template <const NumberMask& Mask, std::size_t Spacing>
@@ -147,6 +144,9 @@ inline constexpr auto kZeroRow = [] {
     return text;
 }();
 
+// composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
+// many doubles one after the other (the values of a struct of doubles, in their order), into each
+// of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`.
 template <const NumberMask& Mask>
 bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
                        std::size_t spacing, double* read, std::size_t& size) {

@@ -253,8 +253,6 @@ int detail::writeMaskedSlow(char* text, double value, const NumberMask& mask, do
 
 namespace {
 
-std::atomic<bool> wideRowsOn{true};
-
 #if defined(__x86_64__)
 bool processorHasWide() {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -366,7 +364,7 @@ template <std::size_t Targets>
 bool settleWide(char* const* texts, const double* source, double factor, std::size_t count, std::size_t spacing,
                 double* read, const detail::WideLayout& layout, std::size_t& size) {
     const detail::WideComposer compose =
-        processorHasWide() && wideRowsOn.load(std::memory_order_relaxed) ? composeWideAvx2<Targets> : nullptr;
+        processorHasWide() ? composeWideAvx2<Targets> : nullptr;
     detail::wideComposers[Targets].store(compose, std::memory_order_relaxed);
     return compose && compose(texts, source, factor, count, spacing, read, layout, size);
 }
@@ -374,13 +372,6 @@ bool settleWide(char* const* texts, const double* source, double factor, std::si
 }  // namespace
 
 std::atomic<detail::WideComposer> detail::wideComposers[4] = {nullptr, settleWide<1>, settleWide<2>, settleWide<3>};
-
-void detail::testing::setWideRows(bool on) {
-    wideRowsOn.store(on, std::memory_order_relaxed);
-    wideComposers[1].store(settleWide<1>, std::memory_order_relaxed);
-    wideComposers[2].store(settleWide<2>, std::memory_order_relaxed);
-    wideComposers[3].store(settleWide<3>, std::memory_order_relaxed);
-}
 
 void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
 

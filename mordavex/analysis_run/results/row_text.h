@@ -187,11 +187,6 @@ inline bool composeWide(std::span<char* const> texts, const void* source, double
            compose(texts.data(), static_cast<const double*>(source), factor, count, spacing, read, layout, size);
 }
 
-namespace testing {
-// Rows composed value by value only (false), or four values at a time where the processor can.
-void setWideRows(bool on);
-}  // namespace testing
-
 // The whole numbers 1 to 9999 (element, node and stage numbers) as the bytes of a word: their
 // digits, the first in the lowest byte, then blanks.
 inline constexpr auto kWholeWords = [] {

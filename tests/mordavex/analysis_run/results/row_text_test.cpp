@@ -501,7 +501,6 @@ TEST(ValueRows, FourAtATimeAsOneAtATime) {
         const double plain = std::ldexp(static_cast<double>(g() % 1000000), -static_cast<int>(g() % 20));
         for (double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300), plain}) values.push_back(g() % 2 ? v : -v);
     }
-    detail::testing::setWideRows(true);
     expectRowsAsSingleValues<detail::kForce>(values, 6, 12, 10);
     expectRowsAsSingleValues<detail::kForce>(values, 6, 12, 1);
     expectRowsAsSingleValues<detail::kStress>(values, 4, 12, 0.1);
@@ -510,7 +509,6 @@ TEST(ValueRows, FourAtATimeAsOneAtATime) {
     expectRowsAsSingleValues<detail::kDisplacement>(values, 3, 10, 1);
     expectRowsAsSingleValues<detail::kNodePairCode>(values, 2, 10, 0.001);
     expectRowsAsSingleValues<detail::k0000>(values, 6, 12, 1);
-    detail::testing::setWideRows(true);
 }
 
 // Four values that all print as zero take a path of their own: whole rows of them, and rows
