@@ -61,26 +61,28 @@ void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
     RowOut report(out);
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
-    for (const ElementForces& e : rows) {
-        static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
-        // The values composed in the line's own memory; a row that falls back leaves what they
-        // wrote there unused.
-        char* const w = report.begin(kFirst + ValueBlock::kCopied);
-        char* const values[] = {w + kFirst};
-        std::size_t size = 0;
-        if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-            composeScaledInto<kForce>(values, &e.forces, 10, 6, 12, nullptr, size)) {
-            std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
-            putWhole(w, e.element);
-            putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
-            w[9] = w[10] = '-';
-            putWhole(w + 11, e.nodeJ);
-            report.end(kFirst + size);
-        } else {
-            report.flush();
-            writeEndForceRow(out, e);
+    composeRows([&]<bool Inline>() {
+        for (const ElementForces& e : rows) {
+            static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
+            // The values composed in the line's own memory; a row that falls back leaves what they
+            // wrote there unused.
+            char* const w = report.begin(kFirst + ValueBlock::kCopied);
+            char* const values[] = {w + kFirst};
+            std::size_t size = 0;
+            if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
+                composeScaledInto<kForce, Inline>(values, &e.forces, 10, 6, 12, nullptr, size)) {
+                std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
+                putWhole(w, e.element);
+                putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
+                w[9] = w[10] = '-';
+                putWhole(w + 11, e.nodeJ);
+                report.end(kFirst + size);
+            } else {
+                report.flush();
+                writeEndForceRow(out, e);
+            }
         }
-    }
+    });
 }
 
 void writeEndForceTable(LineSink& out, std::span<const ElementForces> rows) {

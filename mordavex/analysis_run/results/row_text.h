@@ -23,6 +23,10 @@
 
 #include "mordavex/solver/line_sink.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace molva::mordavex::results {
 
 // A sink that lends its own memory for the next lines: lines composed there are put without
@@ -174,8 +178,8 @@ struct WideLayout {
 // read back from one to be copied to the others.
 //
 // The composer for rows into n lines sits at wideComposers[n], settled at its first row as the
-// processor allows; none where it takes no row. Called for every row of the run's largest
-// tables, it is reached without a call in between.
+// processor allows; none where it takes no row. The rows of the run's largest tables take it
+// inline instead (composeRows).
 using WideComposer = bool (*)(char* const* texts, const double* source, double factor, std::size_t count,
                               std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size);
 extern std::atomic<WideComposer> wideComposers[4];
@@ -186,6 +190,106 @@ inline bool composeWide(std::span<char* const> texts, const void* source, double
     return compose &&
            compose(texts.data(), static_cast<const double*>(source), factor, count, spacing, read, layout, size);
 }
+
+// Whether the processor has the instructions of the four-at-a-time composer, settled once.
+bool wideRowsAvailable();
+
+#if defined(__x86_64__)
+// writeMasked's steps on four values side by side: the scaled value made whole by adding 2^52,
+// the same test of its fraction, its digits split into quarters, pairs and single digits in the
+// value's own lane.
+//
+// Defined here so that rows composed by code built for those instructions take it inline, where
+// the mask, the count and the spacing are known and fold into the row's own code: a call for
+// every row, and the setting up of its constants, cost a fifth of the composers' instructions.
+template <std::size_t Targets>
+[[gnu::target("avx2")]] inline bool composeWideAvx2(char* const* texts, const double* source, double factor,
+                                                     std::size_t count, std::size_t spacing, double* read,
+                                                     const WideLayout& layout, std::size_t& size) {
+    const auto store = [&](std::size_t at, __m128i bytes) {
+        for (std::size_t t = 0; t < Targets; ++t) _mm_storeu_si128(reinterpret_cast<__m128i*>(texts[t] + at), bytes);
+    };
+    const __m256d whole = _mm256_set1_pd(4503599627370496.0);  // 2^52
+    const __m256d scale = _mm256_set1_pd(kPowersOfTen[layout.places]);
+    const __m256d magnitudeBits = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    const std::size_t dot = layout.point ? 1 : 0;
+    // A text is a sign, eight digits and a point at the most: under most masks it cannot reach
+    // the next column, and its length is looked at only for the row's end.
+    const bool mayReach = 9 + dot >= spacing;
+    std::size_t last = 0;
+    for (std::size_t first = 0; first < count; first += 4) {
+        const std::size_t here = count - first < 4 ? count - first : 4;
+        // Lanes after the last value hold zeros, which pass every test.
+        const __m256i used = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(here)),
+                                                _mm256_setr_epi64x(0, 1, 2, 3));
+        const __m256d v = _mm256_mul_pd(here == 4 ? _mm256_loadu_pd(source + first)
+                                                  : _mm256_maskload_pd(source + first, used),
+                                        _mm256_set1_pd(factor));
+        const __m256d y = _mm256_mul_pd(_mm256_and_pd(v, magnitudeBits), scale);
+        const __m256d shifted = _mm256_add_pd(y, whole);
+        const __m256d rounded = _mm256_sub_pd(shifted, whole);
+        const __m256d rest = _mm256_and_pd(_mm256_sub_pd(y, rounded), magnitudeBits);
+        const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(y, _mm256_set1_pd(99999999.0), _CMP_LT_OQ),
+                                         _mm256_cmp_pd(rest, _mm256_set1_pd(0.5 - 2e-5), _CMP_LT_OQ));
+        if (_mm256_movemask_pd(ok) != 0xF) return false;
+        const __m256i n = _mm256_sub_epi64(_mm256_castpd_si256(shifted), _mm256_castpd_si256(whole));
+        if (_mm256_testz_si256(n, n)) {
+            // Every value of the four prints as zero, most often so in the end forces of a load
+            // type that leaves much of the structure alone: one text, no digits to split.
+            const int lead = __builtin_ctz(layout.stop);
+            const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pick[0][lead][0]));
+            const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.fill[lead][0]));
+            const __m128i zero = _mm_or_si128(_mm_shuffle_epi8(_mm_set1_epi8('0'), pick), fill);
+            last = 8 - static_cast<std::size_t>(lead) + dot;
+            if (first + 1 < count && last >= spacing) return false;
+            for (std::size_t j = 0; j < here; ++j) store(spacing * (first + j), zero);
+            if (read) std::memset(read + first, 0, here * sizeof(double));
+            continue;
+        }
+        // n / 10^4 as n · ⌈2^40 / 10^4⌉ >> 40, exact below 10^8; then as in eightDigitValues.
+        const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(n, _mm256_set1_epi64x(109951163)), 40);
+        const __m256i low = _mm256_sub_epi64(n, _mm256_mul_epu32(high, _mm256_set1_epi64x(10000)));
+        const __m256i quarters = _mm256_or_si256(high, _mm256_slli_epi64(low, 32));
+        const __m256i hundreds = _mm256_srli_epi32(_mm256_mullo_epi32(quarters, _mm256_set1_epi32(10486)), 20);
+        const __m256i pairs = _mm256_or_si256(
+            _mm256_slli_epi32(_mm256_sub_epi32(quarters, _mm256_mullo_epi32(hundreds, _mm256_set1_epi32(100))), 16),
+            hundreds);
+        const __m256i tens = _mm256_srli_epi16(_mm256_mullo_epi16(pairs, _mm256_set1_epi16(103)), 10);
+        const __m256i digits = _mm256_or_si256(
+            _mm256_slli_epi16(_mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10))), 8), tens);
+        const auto zeros =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
+        const __m256i ascii = _mm256_add_epi8(digits, _mm256_set1_epi8('0'));
+        // A negative zero, or a value rounded to zero, prints no sign.
+        const __m256d printsSign =
+            _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_cmpgt_epi64(n, _mm256_setzero_si256())));
+        const int negative = _mm256_movemask_pd(printsSign);
+        if (read) {
+            const __m256d numbers =
+                _mm256_or_pd(_mm256_div_pd(rounded, scale), _mm256_andnot_pd(magnitudeBits, printsSign));
+            if (here == 4)
+                _mm256_storeu_pd(read + first, numbers);
+            else
+                _mm256_maskstore_pd(read + first, used, numbers);
+        }
+        const __m128i pairsOf[2] = {_mm256_castsi256_si128(ascii), _mm256_extracti128_si256(ascii, 1)};
+        // Unrolled, each lane's digits are picked from a register, not from memory by index.
+#pragma GCC unroll 4
+        for (std::size_t j = 0; j < here; ++j) {
+            const std::size_t k = first + j;
+            const int lead = __builtin_ctz(((~zeros >> (8 * j)) & 0xFFU) | layout.stop);
+            const int sign = (negative >> j) & 1;
+            const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pick[j & 1][lead][sign]));
+            const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.fill[lead][sign]));
+            store(spacing * k, _mm_or_si128(_mm_shuffle_epi8(pairsOf[j >> 1], pick), fill));
+            last = static_cast<std::size_t>(sign) + 8 - static_cast<std::size_t>(lead) + dot;
+            if (mayReach && k + 1 < count && last >= spacing) return false;
+        }
+    }
+    size = spacing * (count - 1) + last;
+    return true;
+}
+#endif
 
 // The whole numbers 1 to 9999 (element, node and stage numbers) as the bytes of a word: their
 // digits, the first in the lowest byte, then blanks.

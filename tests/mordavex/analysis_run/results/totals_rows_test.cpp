@@ -64,7 +64,7 @@ constexpr double kNegativeZero = -0.0;
 const std::vector<NodeTotal> kNodes = {
     {1, 0.061, -0.0114, 0.0123},  {2, 0, kNegativeZero, -1e-9}, {3, 0.0005, -0.0015, 0.25},
     {999, 123456.7, -99999.9994, 5.5}, {1000, 1e9, 2.5e-4, -100},  {12, kHuge, 1, 1},
-    {13, 0.0105, 2.0005, 99.99995},
+    {13, 0.0105, 2.0005, 99.99995},  {14, -12345.678, 0.5, 0.5},  // ten characters: up to the next column
 };
 // Kept units: forces print times 10, stresses times 0.1.
 const std::vector<ElementTotal> kElements = {
@@ -116,7 +116,7 @@ TEST(TotalsRows, AreTheKitsLinesThroughEitherSink) {
     using molva::text::Line;
     using molva::text::formatMask;
     std::vector<std::string> report{"节点总位移", "     节点 X向(cm)   Y向(cm)   转向(rad)"};
-    std::vector<std::string> displacement{" 7 "}, stageTable{" 7 "}, stress;
+    std::vector<std::string> displacement{" 8 "}, stageTable{" 8 "}, stress;
     for (std::size_t i = 0; i < kNodes.size(); ++i) {
         const NodeTotal& n = kNodes[i];
         const double v[3] = {n.x, n.y, n.rotation / 100};
