@@ -83,8 +83,7 @@ public:
             sink_.put(std::string_view(local_, size));
             return;
         }
-        at_[size] = '\r';
-        at_[size + 1] = '\n';
+        std::memcpy(at_ + size, "\r\n", 2);
         at_ += size + 2;
     }
     void flush() {
@@ -176,10 +175,16 @@ bool composeScaledInto(std::span<char* const> texts, const void* source, double 
     // Rows of zeros, a third of a large bridge's rows of end forces (the loads of a stage leave
     // much of the structure alone): one copy of their text.
     if (static_cast<std::size_t>(Mask.zeroSize()) < spacing && (spacing == 10 || spacing == 12) && count > 0) {
-        std::uint64_t bits[6];
-        std::memcpy(bits, source, count * sizeof(double));
+        // The values' bits read in place, unrolled where the count is known: copied out and
+        // looped over, this test cost more than the rest of the row's frame.
+        const auto* const bytes = static_cast<const unsigned char*>(source);
         std::uint64_t any = 0;
-        for (std::size_t k = 0; k < count; ++k) any |= bits[k];
+#pragma GCC unroll 6
+        for (std::size_t k = 0; k < count; ++k) {
+            std::uint64_t bits;
+            std::memcpy(&bits, bytes + k * sizeof(double), sizeof bits);
+            any |= bits;
+        }
         if ((any & 0x7FFFFFFFFFFFFFFFULL) == 0) {  // a negative zero prints no sign
             const char* const zeros = spacing == 10 ? kZeroRow<Mask, 10>.data() : kZeroRow<Mask, 12>.data();
             for (char* text : texts) std::memcpy(text, zeros, ValueBlock::kCopied);
