@@ -174,6 +174,7 @@ std::string_view encoded(std::string_view utf8) {
     constexpr std::size_t kKept = 32;
     thread_local std::array<Kept, kKept> kept;
     thread_local std::size_t next = 0;
+    thread_local std::size_t lastFound = 0;  // a table's label recurs line after line
     thread_local std::string line;
     line.clear();
     auto beyondAscii = [&](std::size_t i) { return static_cast<unsigned char>(utf8[i]) >= 0x80; };
@@ -186,11 +187,11 @@ std::string_view encoded(std::string_view utf8) {
         while (end < utf8.size() && beyondAscii(end)) ++end;
         const std::string_view run = utf8.substr(i, end - i);
         i = end;
-        const Kept* found = nullptr;
-        for (const Kept& k : kept)
-            if (k.utf8 == run) {
-                found = &k;
-                break;
+        const Kept* found = kept[lastFound].utf8 == run ? &kept[lastFound] : nullptr;
+        for (std::size_t k = 0; !found && k < kKept; ++k)
+            if (kept[k].utf8 == run) {
+                found = &kept[k];
+                lastFound = k;
             }
         if (!found) {
             Kept& k = kept[next];
@@ -204,6 +205,7 @@ std::string_view encoded(std::string_view utf8) {
                 return line;
             }
             k.utf8 = run;
+            lastFound = next;
             next = (next + 1) % kKept;
             found = &k;
         }

@@ -404,11 +404,13 @@ template <class Value, class Stage>
 void putSummaryElements(LineSink& out, const Envelopes& env, Value value, Stage stage, int count, const NumberMask& mask) {
     for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
-        RowText& r = row().at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text(
-            "--").at(11).mask(env.elementJ[e], k000);
-        for (int c = 0; c < count; ++c) r.at(18 + 12 * c).mask(value(e, c), mask);
-        out.put(r.view());
-        r.clear().at(6).text("相应工况");
+        ColumnRow values;
+        out.put(composeRow(values, [&](auto& r) {
+            r.at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text("--").at(11).mask(
+                env.elementJ[e], k000);
+            for (int c = 0; c < count; ++c) r.at(18 + 12 * c).mask(value(e, c), mask);
+        }));
+        RowText& r = row().at(6).text("相应工况");
         for (int c = 0; c < count; ++c) r.at(15 + 12 * c).mask(stage(e, c), k000);
         out.put(r.view());
     }
@@ -429,12 +431,13 @@ void writeEnvelopeSummaryPart(LineSink& out, const Envelopes& env, EnvelopeKind 
         for (int n = 1; n < static_cast<int>(env.nodeMark.size()); ++n) {
             if (env.nodeMark[n] == 0) continue;
             const auto& x = v.node[n];
-            out.put(row()
-                        .at(8).mask(env.nodeMark[n], k000)
-                        .at(20).mask(shown(x[0], t.nodeStart), kDisplacement)
-                        .at(31).mask(shown(x[1], t.nodeStart), kDisplacement)
-                        .at(43).mask(shown(x[2], t.nodeStart), kDisplacement)
-                        .view());
+            ColumnRow values;
+            out.put(composeRow(values, [&](auto& r) {
+                r.at(8).mask(env.nodeMark[n], k000)
+                    .at(20).mask(shown(x[0], t.nodeStart), kDisplacement)
+                    .at(31).mask(shown(x[1], t.nodeStart), kDisplacement)
+                    .at(43).mask(shown(x[2], t.nodeStart), kDisplacement);
+            }));
             out.put(row()
                         .at(5).text("相应工况")
                         .at(17).mask(x[0].stage, k000)
@@ -524,12 +527,13 @@ void writeDisplacementEnvelopeBlock(LineSink& out, const Envelopes& env) {
     for (int n = 1; n < static_cast<int>(env.nodeMark.size()); ++n) {
         if (env.nodeMark[n] == 0) continue;
         const auto& x = env.maximumAbsolute.node[n];
-        out.put(row()
-                    .at(8).mask(env.nodeMark[n], k000)
-                    .at(20).mask(x[0].value, kDisplacement)
-                    .at(31).mask(x[1].value, kDisplacement)
-                    .at(43).mask(x[2].value, kDisplacement)
-                    .view());
+        ColumnRow values;
+        out.put(composeRow(values, [&](auto& r) {
+            r.at(8).mask(env.nodeMark[n], k000)
+                .at(20).mask(x[0].value, kDisplacement)
+                .at(31).mask(x[1].value, kDisplacement)
+                .at(43).mask(x[2].value, kDisplacement);
+        }));
     }
     writeSupports(out, env);
     writeTendLine(out);
@@ -541,16 +545,20 @@ void writeStressEnvelopeBlock(LineSink& out, const Envelopes& env) {
     writeCountLine(out, elements);
     for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
-        RowText& r = row().at(1).mask(env.elementNumber[e], k0000);
-        for (int c = 0; c < 6; ++c) r.at(18 + 12 * c).mask(env.maximumAbsolute.force[e][c].value, kForce);
-        out.put(r.view());
+        ColumnRow values;
+        out.put(composeRow(values, [&](auto& r) {
+            r.at(1).mask(env.elementNumber[e], k0000);
+            for (int c = 0; c < 6; ++c) r.at(18 + 12 * c).mask(env.maximumAbsolute.force[e][c].value, kForce);
+        }));
     }
     writeCountLine(out, elements);
     for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
-        RowText& r = row().at(1).mask(env.elementNumber[e], k0000);
-        for (int c = 0; c < 4; ++c) r.at(8 + 12 * c).mask(env.maximumAbsolute.stress[e][c].value, kEnvelopeStress);
-        out.put(r.view());
+        ColumnRow values;
+        out.put(composeRow(values, [&](auto& r) {
+            r.at(1).mask(env.elementNumber[e], k0000);
+            for (int c = 0; c < 4; ++c) r.at(8 + 12 * c).mask(env.maximumAbsolute.stress[e][c].value, kEnvelopeStress);
+        }));
     }
     writeSupports(out, env);
     writeTendLine(out);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/solver/run_data_error.h"
+#include "platform/text/line.h"
 #include "platform/text/text_file.h"
 #include "test_support.h"
 
@@ -197,6 +199,43 @@ TEST(Envelope, RowsNumberedZeroAreComparedButNeverSummarised) {
     LineCapture m;
     writeDisplacementEnvelopeBlock(m, env);
     EXPECT_EQ(m.lines, (Lines{" 0 ", " 0 ", " 0 ", "TEND"}));
+}
+
+// An element listed in one section only prints the other section's start values, some of which
+// reach the next value's column: each element row is the kit's line for what it shows.
+TEST(Envelope, SummaryElementRowsAreTheKitsLinesForStartValuesToo) {
+    TempFolder folder;
+    // Element 13 from node 4 to 10 has forces only, element 12 stresses only.
+    molva::text::writeFileCp936(folder / kStageTableFile,
+                                " 0 \r\nSTEP=          1 \r\n 0 \r\n 1 \r\n 13 4 10 1 -2 3.5 -4 5 -6\r\n"
+                                " 1 \r\n 12 4 10 1.5 -2.5 0 7\r\n 0 \r\nEND\r\n");
+    const Envelopes env = readEnvelopes(folder / kStageTableFile);
+    struct Case {
+        EnvelopeKind kind;
+        SummaryPart part;
+        int values;
+        const char* mask;
+        double start;
+    };
+    const Case cases[] = {{EnvelopeKind::Maximum, SummaryPart::Forces, 6, "########0.00", -10000000},
+                          {EnvelopeKind::Minimum, SummaryPart::Forces, 6, "########0.00", 10000000},
+                          {EnvelopeKind::Maximum, SummaryPart::Stresses, 4, "######0.000", -100000},
+                          {EnvelopeKind::Minimum, SummaryPart::Stresses, 4, "######0.000", 100000}};
+    for (const Case& c : cases) {
+        LineCapture out;
+        writeEnvelopeSummaryPart(out, env, c.kind, c.part);
+        ASSERT_EQ(out.lines.size(), 6u);
+        const Envelopes::Values& v = env.of(c.kind);
+        for (int element : {12, 13}) {
+            molva::text::Line want;
+            want.at(1).mask(element, "###0").at(6).mask(4, "##0").at(9).text("--").at(11).mask(10, "##0");
+            for (int k = 0; k < c.values; ++k) {
+                const Extreme& x = c.part == SummaryPart::Forces ? v.force[element][k] : v.stress[element][k];
+                want.at(18 + 12 * k).mask(std::isfinite(x.value) ? x.value : c.start, c.mask);
+            }
+            EXPECT_EQ(out.lines[element == 12 ? 2 : 4], want.str()) << static_cast<int>(c.kind) << " " << element;
+        }
+    }
 }
 
 // Line ends carry no meaning in the run's files: an empty line between the numbers of a block
