@@ -58,10 +58,10 @@ void writeEndForceRow(LineSink& out, const ElementForces& e) {
 }
 
 void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
-    RowOut report(out);
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     composeRows([&]<bool Inline>() {
+        RowOut report(out);  // its place kept in the rows' own function, in registers
         for (const ElementForces& e : rows) {
             static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
             // The values composed in the line's own memory; a row that falls back leaves what they

@@ -101,12 +101,13 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     constexpr std::size_t count = sizeof(Kept) / sizeof(double);
     static_assert(count <= 6);
     thread_local NumberCache<6> cache;
-    RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
-    alignas(16) double read[6] = {};
     composeRows([&]<bool Inline>() {
+        // The lines' places kept in the rows' own function, where they stay in registers.
+        RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
+        alignas(16) double read[6] = {};
         for (std::size_t i = begin; i < end; ++i) {
             const ElementTotal& e = totals.elements[i];
             // The values composed once, straight into the three lines' memory; a row that falls back
@@ -237,8 +238,8 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
                 writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
             }
-            RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
             composeRows([&]<bool Inline>() {
+                RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
                 for (std::size_t i = begin; i < end; ++i) {
                     const NodeTotal& n = totals.nodes[i];
                     const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
