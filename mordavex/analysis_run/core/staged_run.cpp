@@ -289,7 +289,10 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
     summary.solverStoreLength = store.length();
     RunTables tables;
     tables.allocate(model);
-    envelopes = results::Envelopes(model.nodeCount, model.elementCount, model.supportCount);
+    // The envelope tables, a megabyte and more of fresh pages, are filled on the writer thread,
+    // idle this early: every stage reaches them there, after this.
+    output.post({}, [&envelopes, nodes = model.nodeCount, elements = model.elementCount,
+                     supports = model.supportCount] { envelopes = results::Envelopes(nodes, elements, supports); });
 
     StageSequence sequence(model, store, tables, data, output, envelopes, typeLog.log, modulusFlag, coordinateFlag);
     std::string header;
@@ -367,7 +370,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     ResultFile stageTable(folder / results::kStageTableFile, &earlier);
     ResultFile stageLoads(folder / results::kStageLoadFile, &earlier);
     earlier.closeAside();
-    results::Envelopes envelopes(0, 0, 0);  // sized when the model is read
+    results::Envelopes envelopes(0, 0, 0);  // sized on the writer thread when the model is read
     DisplacementCopy copy(displacement, folder / results::kDisplacementCopyFile);
     double envelopeStart = 0;
     {
