@@ -1,6 +1,7 @@
 #include "platform/text/text_file.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <exception>
@@ -329,7 +330,20 @@ double ItemReader::number() {
     } else {
         const std::size_t start = pos_;
         while (pos_ < data_.size() && data_[pos_] != ',' && !isBlank(data_[pos_]) && !isLineEnd(data_[pos_])) ++pos_;
-        item = data_.substr(start, pos_ - start);
+        // Most items of a data file are whole numbers: up to fifteen digits are their value,
+        // exactly, as parsing them gives it.
+        const std::size_t size = pos_ - start;
+        if (size > 0 && size <= 15) {
+            std::uint64_t whole = 0;
+            std::size_t i = start;
+            for (; i < pos_ && data_[i] >= '0' && data_[i] <= '9'; ++i)
+                whole = whole * 10 + static_cast<std::uint64_t>(data_[i] - '0');
+            if (i == pos_) {
+                finishItem();
+                return static_cast<double>(whole);
+            }
+        }
+        item = data_.substr(start, size);
     }
     double value = 0;
     if (item.find_first_not_of(" \t") != std::string::npos) {

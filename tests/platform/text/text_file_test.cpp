@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/text/errors.h"
+#include "platform/text/numbers.h"
 #include "temp_folder.h"
 
 namespace molva::text {
@@ -203,6 +207,22 @@ TEST(ItemReader, NumbersSkipLineEndsTextsDoNot) {
     EXPECT_EQ(t.text(), "D");
     EXPECT_EQ(t.number(), 4);  // a blank line before a number is skipped
     EXPECT_EQ(t.lineNumber(), 5);
+}
+
+// Whole numbers, most items of a data file, read bit for bit as parsing gives them, up to and
+// past the fifteen digits read digit by digit.
+TEST(ItemReader, WholeNumbersAreTheirParsedValues) {
+    const char* const items[] = {"0",   "7",  "0012", "32767", "999999999999999", "1000000000000000", "9007199254740993",
+                                 "123456789012345678901", "-0", "-15"};
+    std::string data;
+    for (const char* item : items) data += std::string(item) + ",";
+    ItemReader r(data);
+    for (const char* item : items) {
+        const double want = *tryParseNumber(item);
+        const double got = r.number();
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(want)) << item;
+    }
+    EXPECT_THROW(ItemReader("12x").number(), ReadError);
 }
 
 TEST(ItemReader, ErrorsNameTheLine) {
