@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <exception>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -204,10 +205,15 @@ std::string readFileUtf8(const std::filesystem::path& path) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throwFileError(FileAction::Read, path, errno);
-    std::string bytes;
-    char buf[1 << 16];
+    // Read in place into room for the whole file (and a byte more, to see its end): grown as it
+    // came, the text was copied and took fresh pages at every doubling.
+    struct stat st{};
+    std::string bytes(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16,
+                      '\0');
+    std::size_t size = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);  // grown since, or no size known
+        const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -215,9 +221,11 @@ std::string readFileUtf8(const std::filesystem::path& path) {
             throwFileError(FileAction::Read, path, err);
         }
         if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
+        size += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(size);
+    if (detail::isAscii(bytes)) return bytes;  // the same in either reading
     return decodeTextFile(bytes);
 }
 

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cstdint>
+#include <fstream>
+#include <thread>
 
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
@@ -129,6 +133,36 @@ TEST(WholeFile, WriteAndRead) {
     EXPECT_THROW(readFileUtf8(dir / "none.txt"), FileError);
     writeBytes(dir / "bad.txt", "ab\xff\xff");
     EXPECT_THROW(readFileUtf8(dir / "bad.txt"), EncodingError);
+}
+
+// A file is read whole whatever its size, and a CP936 character at its very end is decoded.
+TEST(WholeFile, EverySizeReadWhole) {
+    TempFolder dir;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                   std::size_t{65537}, std::size_t{131072}, std::size_t{300001}}) {
+        std::string ascii(size, '7');
+        for (std::size_t i = 61; i < size; i += 62) ascii[i] = '\n';
+        writeBytes(dir / "a.txt", ascii);
+        EXPECT_EQ(readFileUtf8(dir / "a.txt"), ascii) << size;
+        writeBytes(dir / "g.txt", ascii + "\xb5\xa5");
+        EXPECT_EQ(readFileUtf8(dir / "g.txt"), ascii + "单") << size;
+    }
+}
+
+// A file that tells no size in advance (a pipe) is read to its end.
+TEST(WholeFile, PipeReadToItsEnd) {
+    TempFolder dir;
+    const auto pipe = dir / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += std::to_string(i) + ", 1.5\r\n";
+    std::thread writer([&] {
+        std::ofstream out(pipe, std::ios::binary);
+        out << text << "\xbd\xda\xb5\xe3";
+    });
+    const std::string read = readFileUtf8(pipe);
+    writer.join();
+    EXPECT_EQ(read, text + "节点");
 }
 
 TEST(HandOver, ItemsCommaSeparatedTextQuoted) {
