@@ -566,6 +566,48 @@ TEST_F(RunCoreTest, AFlangeStressThatCannotBeComputedNamesTheFirstElement) {
     EXPECT_EQ(readBytes(file("TResultist.txt")), " 0 \r\n");
 }
 
+// Whatever stages follow it, a stage whose flange stresses fail is where the run ends: the same
+// failure, and the files just as a run that had no later stage leaves them, even when a later
+// stage holds a failure of its own.
+TEST_F(RunCoreTest, AFlangeStressFailureEndsTheFilesWhereItsStageFailed) {
+    auto faulty = [] {
+        ModelBuilder model("零抵抗矩");
+        model.node(0, 0).node(10, 0).node(20, 0).node(30, 0).node(40, 0);
+        model.element(1, 2, 1).element(2, 3, 1).element(3, 4, 2).element(4, 5, 2);
+        model.support(1, 1).support(1, 2).support(1, 3).support(5, 2);
+        model.cables(0).material(210, 0).section(10, 1, 1, 1, 1).section(10, 1, 1e-3, 1, 1).flags(2, 2);
+        model.stage().nodal(4, 0, 1e303, 0);
+        return model;
+    };
+    const char* const kFiles[] = {"TResult.doc", "TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt",
+                                  "TResultist.txt"};
+    auto filesOf = [&] {
+        std::vector<std::string> bytes;
+        for (const char* name : kFiles) bytes.push_back(readBytes(file(name)));
+        return bytes;
+    };
+    const std::string alone = runFailure(faulty());
+    EXPECT_NE(alone.find("第1工况单元3的翼缘应力无法计算"), std::string::npos) << alone;
+    const std::vector<std::string> expected = filesOf();
+    EXPECT_EQ(expected.back(), " 0 \r\n");
+
+    const struct {
+        const char* name;
+        std::function<void(ModelBuilder&)> later;
+    } cases[] = {
+        {"later stages", [](ModelBuilder& m) { m.stage().nodal(2, 0, 10, 0).stage().nodal(3, 0, 10, 0); }},
+        {"a later stage that fails", [](ModelBuilder& m) { m.stage().nodal(99, 0, 10, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelBuilder model = faulty();
+        c.later(model);
+        EXPECT_EQ(runFailure(model), alone);
+        const std::vector<std::string> files = filesOf();
+        for (std::size_t f = 0; f < files.size(); ++f) EXPECT_EQ(files[f], expected[f]) << kFiles[f];
+    }
+}
+
 // Tensioning takes any element it names out of its stage; every one of them is back afterwards,
 // not only the cables.
 TEST_F(RunCoreTest, EveryTensionedElementTakesPartAgainAfterItsStage) {
