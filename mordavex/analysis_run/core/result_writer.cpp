@@ -254,9 +254,7 @@ void ResultWriter::queueLine(int file, std::string_view utf8) {
     if (current_.bytes >= kHandOverBytes) handOverLines();
 }
 
-std::size_t ResultWriter::post(Job job, After after) { return post(std::move(job), std::move(after), nullptr); }
-
-std::size_t ResultWriter::post(Job job, After after, std::shared_ptr<const std::atomic<bool>> ready) {
+std::size_t ResultWriter::post(Job job, After after) {
     {
         std::lock_guard lock(mutex_);
         if (failure_) std::rethrow_exception(failure_);
@@ -265,19 +263,7 @@ std::size_t ResultWriter::post(Job job, After after, std::shared_ptr<const std::
     slot->before = std::exchange(current_, Lines{});
     slot->job = std::move(job);
     slot->after = std::move(after);
-    slot->ready = std::move(ready);
     return handOver(std::move(slot));
-}
-
-void ResultWriter::readied() {
-    bool wake;
-    {
-        // Under the lock: a job handed over before this is seen by the composer woken here, one
-        // handed over after it saw its input ready.
-        std::lock_guard lock(mutex_);
-        wake = untaken_ > 0 && idle_ > 0;
-    }
-    if (wake) jobWaiting_.notify_one();
 }
 
 void ResultWriter::wakeForWaiting() {
@@ -333,9 +319,7 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
         // wakes the next as it takes its job: a wake for every job cost the run's thread a system
         // call each time, more than a stage's other work.
         const std::size_t awake = composers_.size() - idle_;
-        // A job whose input is not made yet wakes none: readied() does, when it is.
-        const bool waiting = job && queue_.back()->ready && !queue_.back()->ready->load(std::memory_order_acquire);
-        wakeComposer = !waiting && idle_ > 0 && untaken_ > awake && (untaken_ >= kWakeJobs || !job);
+        wakeComposer = idle_ > 0 && untaken_ > awake && (untaken_ >= kWakeJobs || !job);
     }
     if (wakeComposer) jobWaiting_.notify_one();
     if (wakeWriter) frontReady_.notify_one();
@@ -374,29 +358,17 @@ void ResultWriter::compose() {
         bool skip = false, wakeNext = false;
         {
             std::unique_lock lock(mutex_);
-            // The first job not taken whose input is ready: one that waits for its input is passed
-            // by, never waited for while composing.
-            constexpr std::size_t kNone = ~std::size_t{0};
-            auto takeable = [&] {
+            auto untaken = [&] {
                 while (nextJob_ < queue_.size() && queue_[nextJob_]->taken) ++nextJob_;
-                for (std::size_t i = nextJob_; i < queue_.size(); ++i) {
-                    const Slot& s = *queue_[i];
-                    if (!s.taken && (!s.ready || s.ready->load(std::memory_order_acquire))) return i;
-                }
-                return kNone;
+                return nextJob_ < queue_.size();
             };
             // Beyond the budget only the job the writer waits for, the first in line, is composed.
-            std::size_t next = kNone;
-            auto ready = [&] {
-                next = takeable();
-                return next != kNone && (held_ < budget_ || next == 0);
-            };
+            auto room = [&] { return held_ < budget_ || nextJob_ == 0; };
             ++idle_;
-            jobWaiting_.wait(lock, [&] { return ready() || (closing_ && untaken_ == 0); });
+            jobWaiting_.wait(lock, [&] { return (untaken() && room()) || (closing_ && !untaken()); });
             --idle_;
-            if (next == kNone || !(held_ < budget_ || next == 0)) return;  // closing, and every job taken
-            slot = queue_[next].get();
-            if (next == nextJob_) ++nextJob_;
+            if (!untaken()) return;  // closing, and every job taken
+            slot = queue_[nextJob_++].get();
             slot->taken = true;
             --untaken_;
             skip = failure_ != nullptr;  // nothing more is written

@@ -17,7 +17,6 @@
 // finish(). A failure of the run itself is answered by finishAfterFailure(): everything handed
 // over before it is written, and a failure of the writing, which happened first, is returned.
 #include <array>
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -72,12 +71,6 @@ public:
     // Throws the writer's failure once it happened.
     // Returns the hand-over's place in the order, for waitUntilReached().
     std::size_t post(Job job, After after = {});
-    // A job whose input another thread is still making: composers pass it by, taking the jobs
-    // behind it, until `ready` holds true and that thread has called readied(). Its lines keep
-    // their place.
-    std::size_t post(Job job, After after, std::shared_ptr<const std::atomic<bool>> ready);
-    // The input of jobs posted with `ready` is made (their flags set before): composers look again.
-    void readied();
     // Waits until everything handed over before the hand-over `place` is written and its
     // after-work has begun; throws the writer's failure.
     void waitUntilReached(std::size_t place);
@@ -113,7 +106,6 @@ private:
         Lines before;
         Job job;
         After after;
-        std::shared_ptr<const std::atomic<bool>> ready;  // none: ready at once
         Lines composed;
         std::exception_ptr failed;  // of the job, after its lines so far
         std::size_t place = 0;

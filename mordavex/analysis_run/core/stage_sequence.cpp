@@ -9,7 +9,6 @@
 #include <mutex>
 #include <new>
 #include <string>
-#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -186,23 +185,7 @@ StageSequence::StageSequence(AnalysisModel& model, SkylineStore& store, RunTable
       activeLists_(std::make_shared<Recycler<std::vector<results::ActiveElement>>>()),
       cableLists_(std::make_shared<Recycler<std::vector<results::CableModulus>>>()) {
     nodeMarks_.assign(static_cast<std::size_t>(model.nodeCount) + 1, 0);
-    try {
-        maker_ = std::thread([this] { makeTotalsWhileRunning(); });
-    } catch (const std::system_error&) {
-        // No thread to spare: the run makes its totals itself.
-    }
 }
-
-StageSequence::~StageSequence() {
-    {
-        std::lock_guard lock(makerMutex_);
-        makerStopping_ = true;
-    }
-    makerWake_.notify_one();
-    if (maker_.joinable()) maker_.join();
-}
-
-void StageSequence::finish() { awaitTotals(); }
 
 bool StageSequence::run(int stage) {
     stage_ = stage;
@@ -222,7 +205,6 @@ bool StageSequence::run(int stage) {
     stageTotals();
     cableModuli();
     if (coordinateFlag_ == 2) return false;
-    awaitTotals();  // the update renews the element types the totals read
     {
         Stopwatch watch(solving_);
         CorrectCoordinates(model_, tables_.totalDisplacements, typeLog_);
@@ -389,7 +371,6 @@ void StageSequence::recoveryBlock(int loadType) {
         });
         begin = end;
     } while (begin < made);
-    awaitTotals();  // the totals they read change next
     Stopwatch watch(solving_);
     ComputeSupportReactions(model_, store_, lt, loadType);
     // The load type's forces join the totals and leave their tables cleared for the next load
@@ -435,101 +416,31 @@ void StageSequence::releasePasses() {
     }
 }
 
-namespace {
-
-// An element's total end forces and flange stresses, from its section.
-void elementTotal(const AnalysisModel& model, const EndForceTables& total, int e, int stage,
-                  results::EndForces& forces, results::FlangeStresses& stresses) {
-    const int section = row(model.typeOrigins, model.elementEnds[e].type, "单元类型", stage).section;
-    const auto& sec = row(model.sections, section, "截面", stage);
-    forces = {total.axial[e][1], total.moment[e][1], total.shear[e][1],
-              total.axial[e][2], total.moment[e][2], total.shear[e][2]};
-    stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage);
-}
-
-}  // namespace
-
-void StageSequence::Totals::awaitMade() const {
-    made.wait(false, std::memory_order_acquire);
-    if (failure) std::rethrow_exception(failure);
-}
-
-// In element order: a failure names the first element that fails.
-void StageSequence::makeElementRows(const AnalysisModel& model, const EndForceTables& total, Totals& totals) {
-    try {
-        results::ElementTotal* row = totals.elements.place();
-        for (const int e : totals.listed) {
-            results::EndForces forces;
-            results::FlangeStresses stresses;
-            elementTotal(model, total, e, totals.stage, forces, stresses);
-            const auto& ends = model.elementEnds[e];
-            storeElementRow(row++, e, ends.nodeI, ends.nodeJ, forces, stresses);
-        }
-        fenceStoredRows();
-        // Room for the whole model at once: grown as the structure is built up, stage by stage,
-        // the printed rows moved and took fresh pages again and again.
-        if (auto& printed = totals.printed; printed.forces.capacity() < totals.listed.capacity()) {
-            printed.forces.reserve(totals.listed.capacity());
-            printed.stresses.reserve(totals.listed.capacity());
-        }
-        results::sizePrinted(totals.printed, {totals.nodes, totals.elements.rows(), totals.supports});
-    } catch (...) {
-        totals.failure = std::current_exception();
-    }
-    totals.made.store(true, std::memory_order_release);
-    totals.made.notify_all();
-}
-
-void StageSequence::makeTotalsWhileRunning() {
-    std::unique_lock lock(makerMutex_);
-    for (;;) {
-        makerWake_.wait(lock, [&] { return toMake_ || makerStopping_; });
-        if (!toMake_) return;  // stopping, nothing left to make
-        const std::shared_ptr<Totals> totals = std::move(toMake_);
-        lock.unlock();
-        makeElementRows(model_, tables_.totalForces, *totals);
-        output_.readied();
-        lock.lock();
-    }
-}
-
-// The run goes on while the thread of the totals makes the element rows (see stageTotals()).
-void StageSequence::awaitTotals() {
-    if (!making_) return;
-    const std::shared_ptr<Totals> totals = std::move(making_);
-    totals->awaitMade();
-}
-
-// The element rows, their stresses and the printed rows' room are made on a thread of their own
-// while the run goes on to the next stage's assembly and factorisation, which change nothing they
-// read; the run waits for them before it changes the total forces or the element types. Their
-// rows are composed once they are made (the composers take later jobs meanwhile), and a failure
-// of theirs is the writing's, the first: no later line is written, as if the run had stopped here.
 void StageSequence::stageTotals() {
-    awaitTotals();
     std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
     std::shared_ptr<Totals> totals = totals_->take();
-    totals->stage = stage_;
-    totals->made.store(false, std::memory_order_relaxed);
-    totals->failure = nullptr;
-    std::vector<int>& listed = totals->listed;
-    listed.clear();
-    listed.reserve(static_cast<std::size_t>(std::max(model_.elementCount, 0)));
+    std::size_t active = 0;
+    for (int e = 1; e <= model_.elementCount; ++e) active += model_.elementActive(e, stage_) ? 1 : 0;
+    results::ElementTotal* const elementRows = totals->elements.prepare(active);
+    std::size_t made = 0;
+    const auto& total = tables_.totalForces;
+    // In element order: a failure names the first element that fails, after the stresses of
+    // the elements before it.
     for (int e = 1; e <= model_.elementCount; ++e) {
         if (!model_.elementActive(e, stage_)) continue;
-        listed.push_back(e);
         const auto& ends = model_.elementEnds[e];
         nodeMarks_[static_cast<std::size_t>(ends.nodeI)] = 1;
         nodeMarks_[static_cast<std::size_t>(ends.nodeJ)] = 1;
+        const int section = row(model_.typeOrigins, ends.type, "单元类型", stage_).section;
+        const auto& sec = row(model_.sections, section, "截面", stage_);
+        const results::EndForces forces{total.axial[e][1], total.moment[e][1], total.shear[e][1],
+                                        total.axial[e][2], total.moment[e][2], total.shear[e][2]};
+        const results::FlangeStresses stresses = results::flangeStresses(forces, sec[1], sec[3], sec[4], e, stage_);
+        if (e <= model_.cableCount) tables_.flange[static_cast<std::size_t>(e)] = stresses;
+        storeElementRow(elementRows + made++, e, ends.nodeI, ends.nodeJ, forces, stresses);
     }
-    // The cables' stresses here: the modulus correction takes them next. The cables are the first
-    // elements, so one that fails is the first element that fails.
-    const auto& total = tables_.totalForces;
-    for (const int e : listed) {
-        if (e > model_.cableCount) break;
-        results::EndForces forces;
-        elementTotal(model_, total, e, stage_, forces, tables_.flange[static_cast<std::size_t>(e)]);
-    }
+    fenceStoredRows();
+    totals->elements.setSize(made);
     nodeRows_.clear();
     for (int n = 1; n <= model_.nodeCount; ++n) {
         if (!nodeMarks_[static_cast<std::size_t>(n)]) continue;
@@ -542,34 +453,18 @@ void StageSequence::stageTotals() {
         if (span[1] <= stage_ && stage_ < span[2])
             supportRows_.push_back({s, model_.supportCodes[s], model_.supportReactions[s]});
     }
+    // In pieces composed side by side; the envelope phase takes the stage table's rows as
+    // printed, in stage order, once every piece is written. The printed rows are sized here and
+    // each filled whole by its piece.
     moveRows(nodeRows_, totals->nodes);
     moveRows(supportRows_, totals->supports);
-    // The element rows' room is taken here, where their span is told; the thread fills it.
-    totals->elements.prepare(listed.size());
-    totals->elements.setSize(listed.size());
     const results::StageTotals rows{totals->nodes, totals->elements.rows(), totals->supports};
-    {
-        std::unique_lock lock(makerMutex_);
-        if (maker_.joinable()) {
-            toMake_ = totals;
-            lock.unlock();
-            makerWake_.notify_one();
-        } else {
-            lock.unlock();
-            makeElementRows(model_, total, *totals);
-        }
-    }
-    making_ = totals;
-
-    // In pieces composed side by side; the envelope phase takes the stage table's rows as
-    // printed, in stage order, once every piece is written. Each piece fills its printed rows
-    // whole.
+    results::sizePrinted(totals->printed, rows);
     using results::TotalsSection;
     const std::pair<TotalsSection, std::size_t> sections[] = {{TotalsSection::Nodes, rows.nodes.size()},
                                                               {TotalsSection::Forces, rows.elements.size()},
                                                               {TotalsSection::Stresses, rows.elements.size()},
                                                               {TotalsSection::Supports, rows.supports.size()}};
-    const std::shared_ptr<const std::atomic<bool>> made(totals, &totals->made);
     for (const auto& [section, count] : sections) {
         std::size_t begin = 0;
         do {
@@ -582,12 +477,11 @@ void StageSequence::stageTotals() {
                 };
             output_.post(
                 [totals, rows, section, begin, end](const ResultWriter::Sinks& to) {
-                    totals->awaitMade();
                     results::writeStageTotalsRows({*to[ResultWriter::Report], *to[ResultWriter::Displacement],
                                                    *to[ResultWriter::Stress], *to[ResultWriter::StageTable]},
                                                   rows, section, begin, end, &totals->printed);
                 },
-                std::move(after), made);
+                std::move(after));
             begin = end;
         } while (begin < count);
     }

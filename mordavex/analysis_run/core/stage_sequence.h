@@ -5,13 +5,8 @@
 // elements, the stage totals with flange stresses, the cable modulus correction with its
 // table, and the coordinate update.
 #include <array>
-#include <atomic>
-#include <condition_variable>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
@@ -51,16 +46,10 @@ public:
     StageSequence(AnalysisModel& model, SkylineStore& store, RunTables& tables, StructureFileReader& data,
                   ResultWriter& output, results::Envelopes& envelopes, ElementTypeLog& typeLog,
                   int modulusCorrectionFlag, int coordinateCorrectionFlag);
-    ~StageSequence();
-    StageSequence(const StageSequence&) = delete;
-    StageSequence& operator=(const StageSequence&) = delete;
 
     // Solves stage `stage` (the model's stage counter is set to it) and hands over what it writes.
     // Returns true when the coordinate update ran (the type log changed).
     bool run(int stage);
-
-    // After the last stage: its totals are made; throws what failed them.
-    void finish();
 
     double solvingSeconds() const { return solving_; }
     int releases() const { return releases_; }
@@ -71,8 +60,6 @@ private:
     void recoveryBlock(int loadType);
     void releasePasses();
     void stageTotals();
-    void awaitTotals();
-    void makeTotalsWhileRunning();
     void cableModuli();
     void clearLoadType();
 
@@ -108,7 +95,6 @@ private:
         Row* prepare(std::size_t count);
         void setSize(std::size_t count) { size_ = count; }
         std::span<const Row> rows() const { return {rows_.get(), size_}; }
-        Row* place() { return rows_.get(); }  // where the rows go
 
     private:
         struct Free {
@@ -118,22 +104,12 @@ private:
         std::size_t capacity_ = 0, size_ = 0;
     };
     // What a stage's totals hand to the composers: the rows, and the stage table rows as printed.
-    // The element rows are made on a thread of their own (see stageTotals()): `made` tells they
-    // are, or that `failure` is why they are not.
     struct Totals {
-        int stage = 0;
-        std::vector<int> listed;  // the stage's elements, in order
         std::vector<results::NodeTotal> nodes;
         StreamedRows<results::ElementTotal> elements;
         std::vector<results::SupportTotal> supports;
         results::PrintedStageBlock printed;
-        std::atomic<bool> made{false};
-        std::exception_ptr failure;
-
-        // Waits until the element rows are made; throws what failed them.
-        void awaitMade() const;
     };
-    static void makeElementRows(const AnalysisModel& model, const EndForceTables& total, Totals& totals);
     template <class T>
     class Recycler;
     using ForceTable = StreamedRows<results::ElementForces>;
@@ -152,14 +128,6 @@ private:
     std::vector<results::SupportTotal> supportRows_;
     std::vector<results::CableModulus> cableRows_;
     std::vector<char> nodeMarks_;
-
-    // The thread that makes the element rows of a stage's totals, and the totals it is given.
-    std::thread maker_;
-    std::mutex makerMutex_;
-    std::condition_variable makerWake_;
-    std::shared_ptr<Totals> toMake_;  // waiting for the thread
-    bool makerStopping_ = false;
-    std::shared_ptr<Totals> making_;  // not yet waited for by the run
 };
 
 }  // namespace molva::mordavex::run

@@ -312,7 +312,6 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
         // After a failed write no later stage is named.
         output.post({}, [&count, stage] { count.completed(stage); });
     }
-    sequence.finish();
     summary.releases = sequence.releases();
     summary.timings.solving = sequence.solvingSeconds();
     summary.timings.factorising = store.factorisations().seconds;

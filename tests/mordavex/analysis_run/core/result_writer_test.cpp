@@ -6,7 +6,6 @@
 #include <sched.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -157,59 +156,6 @@ TEST(ResultWriter, AFailingJobStopsTheWritingAfterItsOwnLines) {
               (std::vector<std::string>{"before", "part of the failing job"}));
     EXPECT_TRUE(files.capture[ResultWriter::Stress].lines.empty());
     EXPECT_TRUE(after.empty());
-}
-
-// A job whose input another thread is still making is passed by: the jobs behind it are
-// composed meanwhile, it is composed once its input is made, and every file keeps the order
-// handed over. Should the input have failed, the writing stops at its place.
-TEST(ResultWriter, AJobWaitingForItsInputIsPassedByAndKeepsItsPlace) {
-    for (const bool inputFails : {false, true}) {
-        SCOPED_TRACE(inputFails ? "input failed" : "input made");
-        Files files;
-        auto made = std::make_shared<std::atomic<bool>>(false);
-        std::mutex mutex;
-        std::condition_variable changed;
-        int laterComposed = 0;
-        std::exception_ptr failure;
-        {
-            ResultWriter w(files.outputs(), 1);  // one composer: waiting for the input would hold it
-            w.sink(ResultWriter::Report).put("before");
-            w.post(
-                [&, made](const ResultWriter::Sinks& to) {
-                    EXPECT_TRUE(made->load());  // never composed before its input
-                    if (inputFails) throw std::range_error("input failed");
-                    to[ResultWriter::Report]->put("made");
-                },
-                {}, made);
-            for (int i = 0; i < 10; ++i)
-                w.post([&, i](const ResultWriter::Sinks& to) {
-                    to[ResultWriter::Report]->put("later " + std::to_string(i));
-                    std::lock_guard lock(mutex);
-                    ++laterComposed;
-                    changed.notify_all();
-                });
-            {
-                std::unique_lock lock(mutex);
-                EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return laterComposed == 10; }));
-            }
-            EXPECT_TRUE(files.capture[ResultWriter::Report].lines.empty() ||
-                        files.capture[ResultWriter::Report].lines == std::vector<std::string>{"before"});
-            made->store(true);
-            w.readied();
-            try {
-                w.finish();
-            } catch (const std::range_error&) {
-                failure = std::current_exception();
-            }
-        }
-        std::vector<std::string> expected{"before"};
-        if (!inputFails) {
-            expected.push_back("made");
-            for (int i = 0; i < 10; ++i) expected.push_back("later " + std::to_string(i));
-        }
-        EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
-        EXPECT_EQ(failure != nullptr, inputFails);
-    }
 }
 
 TEST(ResultWriter, AFailingWriteIsTheRunsFailureAndComesFirst) {
