@@ -419,6 +419,12 @@ void StageSequence::releasePasses() {
 void StageSequence::stageTotals() {
     std::fill(nodeMarks_.begin(), nodeMarks_.end(), 0);
     std::shared_ptr<Totals> totals = totals_->take();
+    // Room for the whole model at once: grown as the structure is built up, stage by stage, the
+    // printed rows moved and took fresh pages again and again.
+    if (auto& printed = totals->printed; printed.forces.capacity() < static_cast<std::size_t>(model_.elementCount)) {
+        printed.forces.reserve(static_cast<std::size_t>(model_.elementCount));
+        printed.stresses.reserve(static_cast<std::size_t>(model_.elementCount));
+    }
     std::size_t active = 0;
     for (int e = 1; e <= model_.elementCount; ++e) active += model_.elementActive(e, stage_) ? 1 : 0;
     results::ElementTotal* const elementRows = totals->elements.prepare(active);

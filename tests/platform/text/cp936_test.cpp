@@ -2,10 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/cp936_append.h"
 #include "platform/text/errors.h"
 
 namespace molva::text {
 namespace {
+
+// One byte beyond ASCII anywhere, in a block of its own or in the tail after the blocks, is seen.
+TEST(Cp936, AnyByteBeyondAsciiIsSeenWhereverItStands) {
+    for (std::size_t length = 0; length <= 200; ++length) {
+        std::string text(length, 'a');
+        EXPECT_TRUE(detail::isAscii(text)) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            text[at] = '\x80';
+            EXPECT_FALSE(detail::isAscii(text)) << length << " " << at;
+            text[at] = 'a';
+        }
+    }
+}
 
 TEST(Cp936, HeaderTextsMatchIconvBytes) {
     // Bytes as `iconv -f UTF-8 -t CP936` gives them.
