@@ -21,10 +21,10 @@ double secondsSince(Clock::time_point start) { return std::chrono::duration<doub
 
 // The run's lines go over when they reach this many bytes, and with every job.
 constexpr std::size_t kHandOverBytes = 64 * 1024;
-// Sleeping composers are woken when this many jobs wait (or the run hands over lines). A wake
-// costs the run's thread a system call; at four, the wakes of a large bridge took it 3 % of the
-// run.
-constexpr std::size_t kWakeJobs = 8;
+// A composer with nothing to do looks for jobs this often. The run's thread never wakes one
+// for a job: on a large bridge its 1600 wakes took it 3-16 ms, and on a busy machine each could
+// cost it its turn on the processor (whole / solving 1.4 against 1.2 polling).
+constexpr auto kLook = std::chrono::milliseconds(1);
 
 }  // namespace
 
@@ -287,7 +287,7 @@ void ResultWriter::handOverLines() {
 std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
     const bool job = static_cast<bool>(slot->job);
     if (!job) slot->taken = slot->done = true;
-    bool wakeWriter = false, wakeComposer = false;
+    bool wakeWriter = false;
     std::size_t place = 0;
     {
         std::unique_lock lock(mutex_);
@@ -313,15 +313,11 @@ std::size_t ResultWriter::handOver(std::unique_ptr<Slot> slot) {
         if (held_ > mostHeld_) mostHeld_ = held_;
         queue_.push_back(std::move(slot));
         wakeWriter = !job && queue_.size() == 1;
+        // A composer that is awake takes the next job when it ends its own; a sleeping one finds
+        // it within kLook and wakes the next as it takes it. Only before the run waits are they
+        // woken (wakeForWaiting()).
         if (job) ++untaken_;
-        // A composer that is awake takes the next job when it ends its own. A sleeping one is
-        // woken when jobs have gathered, or with lines of the run's own (the end of a stage), and
-        // wakes the next as it takes its job: a wake for every job cost the run's thread a system
-        // call each time, more than a stage's other work.
-        const std::size_t awake = composers_.size() - idle_;
-        wakeComposer = idle_ > 0 && untaken_ > awake && (untaken_ >= kWakeJobs || !job);
     }
-    if (wakeComposer) jobWaiting_.notify_one();
     if (wakeWriter) frontReady_.notify_one();
     return place;
 }
@@ -365,7 +361,8 @@ void ResultWriter::compose() {
             // Beyond the budget only the job the writer waits for, the first in line, is composed.
             auto room = [&] { return held_ < budget_ || nextJob_ == 0; };
             ++idle_;
-            jobWaiting_.wait(lock, [&] { return (untaken() && room()) || (closing_ && !untaken()); });
+            while (!jobWaiting_.wait_for(lock, kLook, [&] { return (untaken() && room()) || (closing_ && !untaken()); })) {
+            }
             --idle_;
             if (!untaken()) return;  // closing, and every job taken
             slot = queue_[nextJob_++].get();

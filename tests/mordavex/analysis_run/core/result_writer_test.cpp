@@ -6,6 +6,7 @@
 #include <sched.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -247,6 +248,28 @@ TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
 }
 
 // The composers give way to the thread that wakes them: they run as batch threads.
+// The run's thread hands jobs over without waking anybody: a sleeping composer finds them on its
+// own, and they are written while the run goes on, one job as well as many.
+TEST(ResultWriter, JobsAreWrittenWhileTheRunGoesOnWithoutWaiting) {
+    for (const int jobs : {1, 3, 20}) {
+        SCOPED_TRACE(jobs);
+        Files files;
+        std::atomic<int> written{0};
+        ResultWriter w(files.outputs(), 3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the composers asleep
+        for (int j = 0; j < jobs; ++j)
+            w.post([j](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("job " + std::to_string(j)); },
+                   [&written] { ++written; });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (written < jobs && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(written, jobs);  // before the run waits for them
+        w.finish();
+        ASSERT_EQ(files.capture[ResultWriter::Report].lines.size(), static_cast<std::size_t>(jobs));
+        EXPECT_EQ(files.capture[ResultWriter::Report].lines.back(), "job " + std::to_string(jobs - 1));
+    }
+}
+
 TEST(ResultWriter, JobsAreComposedByBatchThreads) {
     Files files;
     std::vector<int> policies(6, -1);
