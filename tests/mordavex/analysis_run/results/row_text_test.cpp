@@ -478,6 +478,21 @@ void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t cou
             ASSERT_EQ(std::string_view(wide.text, wide.size), std::string_view(single.text, single.size))
                 << Mask.text() << " from " << source[0];
             ASSERT_EQ(std::memcmp(wideRead, singleRead, sizeof wideRead), 0) << Mask.text() << " from " << source[0];
+            // As the rows of the large tables compose it: the composer folded into the rows' loop
+            // where the processor has its instructions.
+            ValueBlock folded[3];
+            double foldedRead[6] = {7, 7, 7, 7, 7, 7};
+            std::size_t foldedSize = 0;
+            bool foldedOk = false;
+            composeRows([&]<bool Inline>() {
+                char* const into[] = {folded[0].text, folded[1].text, folded[2].text};
+                foldedOk = composeScaledInto<Mask, Inline>(into, source, factor, count, spacing, foldedRead, foldedSize);
+            });
+            ASSERT_EQ(foldedOk, singleOk) << Mask.text() << " from " << source[0];
+            ASSERT_EQ(std::memcmp(foldedRead, singleRead, sizeof foldedRead), 0) << Mask.text() << " from " << source[0];
+            for (const ValueBlock& line : folded)
+                ASSERT_EQ(std::string_view(line.text, foldedSize), std::string_view(single.text, single.size))
+                    << Mask.text() << " from " << source[0];
             if (!intoThree) continue;
             for (const ValueBlock& line : lines)
                 ASSERT_EQ(std::string_view(line.text, size), std::string_view(single.text, single.size))
