@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/mman.h>
 
 #include <chrono>
 #include <cstring>
@@ -52,8 +53,38 @@ private:
     int file_;
 };
 
+ResultWriter::Arena::~Arena() {
+    if (map_) munmap(map_, mapBytes_);
+}
+
+char* ResultWriter::Arena::take() {
+    if (!tried_) {
+        tried_ = true;
+        // Room to start on a large page's boundary: the system lays out only whole large pages.
+        constexpr std::size_t kLargePage = std::size_t{2} << 20;
+        const std::size_t bytes = (want_ + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
+        void* const map = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (map == MAP_FAILED) return nullptr;  // the heap's blocks serve
+        map_ = map;
+        mapBytes_ = bytes + kLargePage;
+        const auto at = reinterpret_cast<std::uintptr_t>(map);
+        next_ = static_cast<char*>(map) + ((kLargePage - at % kLargePage) % kLargePage);
+        end_ = next_ + bytes;
+#ifdef MADV_HUGEPAGE
+        madvise(next_, bytes, MADV_HUGEPAGE);  // a hint: small pages serve as well
+#endif
+    }
+    if (next_ == end_) return nullptr;
+    char* const block = next_;
+    next_ += kBlockBytes;
+    return block;
+}
+
 ResultWriter::ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes)
-    : files_(files), budget_(budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes) {
+    : files_(files),
+      // What the budget lets wait, the run's own lines and a job beyond the budget.
+      arena_((budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes) + (std::size_t{2} << 20)),
+      budget_(budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes) {
     for (int f = 0; f < kFileCount; ++f) sinks_[static_cast<std::size_t>(f)].bind(this, f);
     try {
         writer_ = std::thread([this] { write(); });
@@ -89,17 +120,21 @@ ResultWriter::~ResultWriter() {
 }
 
 ResultWriter::Block ResultWriter::takeBlock(std::size_t need) {
+    Block b;
     if (need <= kBlockBytes) {
         std::lock_guard lock(poolMutex_);
         if (!pool_.empty()) {
-            Block b = std::move(pool_.back());
+            b = std::move(pool_.back());
             pool_.pop_back();
             return b;
         }
+        b.bytes = arena_.take();
     }
-    Block b;
     b.capacity = need <= kBlockBytes ? kBlockBytes : need;
-    b.bytes = std::make_unique_for_overwrite<char[]>(b.capacity);
+    if (!b.bytes) {
+        b.owned = std::make_unique_for_overwrite<char[]>(b.capacity);
+        b.bytes = b.owned.get();
+    }
     return b;
 }
 
@@ -109,7 +144,7 @@ void ResultWriter::giveBack(Lines& lines) {
     std::lock_guard lock(poolMutex_);
     for (std::vector<Block>& list : lines.blocks) {
         for (Block& b : list)
-            if (b.capacity == kBlockBytes && pool_.size() < keep) {
+            if (b.capacity == kBlockBytes && (!b.owned || pool_.size() < keep)) {
                 b.used = 0;
                 pool_.push_back(std::move(b));
             }
@@ -149,12 +184,12 @@ char* ResultWriter::room(Lines& lines, int file, std::size_t need) {
         lines.held += list.back().capacity;
     }
     Block& b = list.back();
-    return b.bytes.get() + b.used;
+    return b.bytes + b.used;
 }
 
 void ResultWriter::endLine(Lines& lines, int file, std::size_t size) {
     Block& b = lines.blocks[static_cast<std::size_t>(file)].back();
-    char* const at = b.bytes.get() + b.used;
+    char* const at = b.bytes + b.used;
     at[size] = '\r';
     at[size + 1] = '\n';
     b.used += size + 2;
@@ -436,7 +471,7 @@ void ResultWriter::write() {
                     for (const Lines* lines : {&slot->before, &slot->composed})
                         for (std::size_t f = 0; f < kFileCount; ++f)
                             for (const Block& b : lines->blocks[f])
-                                if (b.used > 0) pending[f].emplace_back(b.bytes.get(), b.used);
+                                if (b.used > 0) pending[f].emplace_back(b.bytes, b.used);
                     if (!slot->failed && !slot->after) continue;
                     flush();
                     if (slot->failed) std::rethrow_exception(slot->failed);

@@ -207,6 +207,37 @@ TEST(ResultWriter, WhatWaitsToBeWrittenStaysWithinTheBudget) {
             ASSERT_EQ(report.lines[static_cast<std::size_t>(j * 30 + k)], std::to_string(j) + "." + std::to_string(k) + filler);
 }
 
+// The blocks' reserved memory holds what the budget lets wait. A job whose lines go far beyond
+// it (the first in line is composed whole), and a line longer than a block, take memory from
+// the heap; blocks of both kinds are used again by the jobs that follow, every line in its place.
+TEST(ResultWriter, LinesBeyondTheReservedMemoryKeepTheirPlace) {
+    Files files;
+    std::vector<std::string> expected;
+    const std::string filler(90, 'y');
+    {
+        ResultWriter w(files.outputs(), 2, 32 * 1024);
+        // Some 6 MB in one job: three times the reserved memory.
+        w.post([&](const ResultWriter::Sinks& to) {
+            for (int k = 0; k < 60000; ++k) to[ResultWriter::Report]->put("big " + std::to_string(k) + filler);
+        });
+        for (int k = 0; k < 60000; ++k) expected.push_back("big " + std::to_string(k) + filler);
+        const std::string longLine = "long " + std::string(40 * 1024, 'z');
+        w.sink(ResultWriter::Report).put(longLine);
+        expected.push_back(longLine);
+        for (int j = 0; j < 200; ++j) {
+            w.post([j, &filler](const ResultWriter::Sinks& to) {
+                for (int k = 0; k < 400; ++k)
+                    to[ResultWriter::Report]->put(std::to_string(j) + "." + std::to_string(k) + filler);
+            });
+            for (int k = 0; k < 400; ++k) expected.push_back(std::to_string(j) + "." + std::to_string(k) + filler);
+        }
+        w.finish();
+    }
+    const std::vector<std::string>& lines = files.capture[ResultWriter::Report].lines;
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
 // Fewer jobs than wake the sleeping composers by themselves are composed once the run waits
 // for them, at a place or at the end.
 TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
