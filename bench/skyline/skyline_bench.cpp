@@ -2,9 +2,9 @@
 // store (SkylineStore::forRun: its own node order where that halves the profile) against, on the
 // same matrix in the same row order, LAPACK's band Cholesky (dpbtrf/dpbtrs) of OpenBLAS (single
 // thread) and of the reference LAPACK on the reference BLAS, and Eigen's SimplicialLDLT with its
-// natural ordering and with AMD. Prints every time, every ratio, the multiplications the skyline
-// and Eigen's AMD factorisation make, the profiles and the store size
-// of a model at the limits.
+// natural ordering and with AMD. Prints every time, every ratio (the skyline and each reference
+// measured turn about), the multiplications the skyline and Eigen's AMD factorisation make, the
+// profiles and the store size of a model at the limits.
 //
 // The LAPACKs are loaded by their paths (Debian's OpenBLAS and reference packages), each with its
 // own BLAS; one that is not installed is left out of the tables with a note.
@@ -14,14 +14,17 @@
 #include <Eigen/Sparse>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -219,17 +222,69 @@ void loadRightHandSide(Case* c) {
     for (int p = 1; p <= n; ++p) c->store.rhs(c->store.equationAt(p)) = c->load[static_cast<std::size_t>(p)];
 }
 
-void BM_Skyline(benchmark::State& state, Case* c) {
-    const int n = c->store.equations();
-    for (auto _ : state) {
+// One factorise-and-solve of a case by one solver, to be repeated.
+using Once = std::function<void()>;
+
+Once skylineOnce(Case* c) {
+    return [c] {
+        const int n = c->store.equations();
         std::memcpy(c->store.data(), c->assembled.data(), c->assembled.size() * sizeof(double));
         loadRightHandSide(c);
         SolveSkyline(c->store, 3, 1, n);
         benchmark::DoNotOptimize(c->store.rhs(1));
+    };
+}
+
+Once lapackOnce(Case* c, const Lapack* lapack) {
+    struct Work {
+        std::vector<double> ab, b;
+    };
+    auto work = std::make_shared<Work>();
+    work->ab.resize(c->band.size());
+    work->b.resize(static_cast<std::size_t>(c->store.equations()));
+    return [c, lapack, work] {
+        const int n = c->store.equations();
+        const int ld = c->kd + 1;
+        const int one = 1;
+        std::memcpy(work->ab.data(), c->band.data(), work->ab.size() * sizeof(double));
+        std::memcpy(work->b.data(), &c->load[1], n * sizeof(double));
+        int info = 0;
+        lapack->dpbtrf("U", &n, &c->kd, work->ab.data(), &ld, &info, 1);
+        if (info != 0) throw std::runtime_error("dpbtrf failed");
+        lapack->dpbtrs("U", &n, &c->kd, &one, work->ab.data(), &ld, work->b.data(), &n, &info, 1);
+        benchmark::DoNotOptimize(work->b[0]);
+    };
+}
+
+// The pattern is analysed (and with AMD ordered) once, as a run would.
+template <class Ordering>
+Once eigenOnce(Case* c) {
+    struct Work {
+        Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Ordering> ldlt;
+        Eigen::VectorXd b;
+    };
+    auto work = std::make_shared<Work>();
+    work->ldlt.analyzePattern(c->sparse);
+    const int n = c->store.equations();
+    work->b.resize(n);
+    for (int k = 0; k < n; ++k) work->b(k) = c->load[k + 1];
+    return [c, work] {
+        work->ldlt.factorize(c->sparse);
+        if (work->ldlt.info() != Eigen::Success) throw std::runtime_error("LDLT failed");
+        Eigen::VectorXd x = work->ldlt.solve(work->b);
+        benchmark::DoNotOptimize(x.data());
+    };
+}
+
+void BM_Once(benchmark::State& state, Once once) {
+    try {
+        for (auto _ : state) once();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
 }
 
-// The two halves apart: a stage factorises once and solves up to seven load types.
+// The two halves of the skyline apart: a stage factorises once and solves up to seven load types.
 void BM_SkylineFactorise(benchmark::State& state, Case* c) {
     const int n = c->store.equations();
     for (auto _ : state) {
@@ -250,47 +305,35 @@ void BM_SkylineSolve(benchmark::State& state, Case* c) {
     }
 }
 
-void BM_Lapack(benchmark::State& state, Case* c, const Lapack* lapack) {
-    const int n = c->store.equations();
-    const int ld = c->kd + 1;
-    const int one = 1;
-    std::vector<double> ab(c->band.size());
-    std::vector<double> b(static_cast<std::size_t>(n));
-    for (auto _ : state) {
-        std::memcpy(ab.data(), c->band.data(), ab.size() * sizeof(double));
-        std::memcpy(b.data(), &c->load[1], n * sizeof(double));
-        int info = 0;
-        lapack->dpbtrf("U", &n, &c->kd, ab.data(), &ld, &info, 1);
-        if (info != 0) state.SkipWithError("dpbtrf failed");
-        lapack->dpbtrs("U", &n, &c->kd, &one, ab.data(), &ld, b.data(), &n, &info, 1);
-        benchmark::DoNotOptimize(b[0]);
-    }
+// Seconds per run of `once`, over `runs` runs.
+double secondsEach(const Once& once, int runs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < runs; ++k) once();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
 }
 
-// Factorise and solve; the pattern is analysed (and with AMD ordered) once, as a run would.
-template <class Ordering>
-void BM_Eigen(benchmark::State& state, Case* c) {
-    const int n = c->store.equations();
-    Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>, Eigen::Lower, Ordering> ldlt;
-    ldlt.analyzePattern(c->sparse);
-    Eigen::VectorXd b(n);
-    for (int k = 0; k < n; ++k) b(k) = c->load[k + 1];
-    for (auto _ : state) {
-        ldlt.factorize(c->sparse);
-        if (ldlt.info() != Eigen::Success) state.SkipWithError("LDLT failed");
-        Eigen::VectorXd x = ldlt.solve(b);
-        benchmark::DoNotOptimize(x.data());
+// The time of `a` over that of `b`, the two measured turn about, some 10 ms each turn, and the
+// median of eleven turns taken: this machine's speed drifts over seconds, so timings taken one
+// after the other, seconds apart, give the drift's ratio as much as the solvers'. 0 when either
+// fails.
+double ratioTurnAbout(const Once& a, const Once& b) {
+    try {
+        const auto runsFor = [](const Once& once) {
+            return static_cast<int>(std::clamp(0.01 / secondsEach(once, 1), 1.0, 10000.0));
+        };
+        const int runsA = runsFor(a), runsB = runsFor(b);
+        std::vector<double> ratios;
+        for (int turn = 0; turn < 11; ++turn) {
+            const double ta = secondsEach(a, runsA);
+            const double tb = secondsEach(b, runsB);
+            ratios.push_back(ta / tb);
+        }
+        std::nth_element(ratios.begin(), ratios.begin() + 5, ratios.end());
+        return ratios[5];
+    } catch (const std::exception&) {
+        return 0;
     }
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -311,6 +354,7 @@ int main(int argc, char** argv) {
         {"stayed_wide_950n", cableStayed(10, 80, 15)},  // ~2850 equations, ~285
     };
     const std::vector<Lapack>& lapack = lapacks();
+    std::map<std::string, std::map<std::string, Once>> solvers;  // by matrix, by solver
     std::printf("%-22s %9s %14s %14s %14s %12s\n", "matrix", "equations", "half-bandwidth", "profile (user)",
                 "store length", "store memory");
     for (Model& s : models) {
@@ -318,35 +362,39 @@ int main(int argc, char** argv) {
         std::printf("%-22s %9d %14lld %14lld %14lld %9.2f MB%s\n", s.name.c_str(), c.store.equations(),
                     c.model.halfBandwidth, c.model.diagonalAddresses[static_cast<std::size_t>(c.store.equations())],
                     c.store.length(), c.store.memoryBytes() / 1048576.0, c.store.reordered() ? "  (own order)" : "");
-        benchmark::RegisterBenchmark(("skyline/" + s.name).c_str(), BM_Skyline, &c)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("skyline_factorise/" + s.name).c_str(), BM_SkylineFactorise, &c)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("skyline_solve/" + s.name).c_str(), BM_SkylineSolve, &c)
-            ->Unit(benchmark::kMillisecond);
+        std::map<std::string, Once>& runs = solvers[s.name];
+        runs["skyline"] = skylineOnce(&c);
+        for (const Lapack& l : lapack) runs[l.name] = lapackOnce(&c, &l);
+        runs["eigen_natural"] = eigenOnce<Eigen::NaturalOrdering<int>>(&c);
+        runs["eigen_amd"] = eigenOnce<Eigen::AMDOrdering<int>>(&c);
+        const auto ms = benchmark::kMillisecond;
+        benchmark::RegisterBenchmark(("skyline/" + s.name).c_str(), BM_Once, runs["skyline"])->Unit(ms);
+        benchmark::RegisterBenchmark(("skyline_factorise/" + s.name).c_str(), BM_SkylineFactorise, &c)->Unit(ms);
+        benchmark::RegisterBenchmark(("skyline_solve/" + s.name).c_str(), BM_SkylineSolve, &c)->Unit(ms);
         for (const Lapack& l : lapack)
-            benchmark::RegisterBenchmark((l.name + "/" + s.name).c_str(), BM_Lapack, &c, &l)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("eigen_natural/" + s.name).c_str(), BM_Eigen<Eigen::NaturalOrdering<int>>, &c)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("eigen_amd/" + s.name).c_str(), BM_Eigen<Eigen::AMDOrdering<int>>, &c)
-            ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((l.name + "/" + s.name).c_str(), BM_Once, runs[l.name])->Unit(ms);
+        for (const char* r : {"eigen_natural", "eigen_amd"})
+            benchmark::RegisterBenchmark((std::string(r) + "/" + s.name).c_str(), BM_Once, runs[r])->Unit(ms);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     std::vector<std::string> references;
     for (const Lapack& l : lapack) references.push_back(l.name);
     references.push_back("eigen_natural");
     references.push_back("eigen_amd");
-    std::printf("\nskyline time / reference time, factorise and solve (below 1: the skyline is faster)\n%-22s", "matrix");
+    std::printf("\nskyline time / reference time, factorise and solve, measured turn about (below 1: the skyline is "
+                "faster)\n%-22s",
+                "matrix");
     for (const std::string& r : references) std::printf(" %16s", r.c_str());
     std::printf("\n");
+    std::map<std::string, std::map<std::string, double>> ratios;
     for (Model& s : models) {
-        const double sky = reporter.times["skyline/" + s.name];
+        std::map<std::string, Once>& runs = solvers[s.name];
         std::printf("%-22s", s.name.c_str());
         for (const std::string& r : references) {
-            const double t = reporter.times[r + "/" + s.name];
-            if (sky > 0 && t > 0)
-                std::printf(" %16.2f", sky / t);
+            const double ratio = ratios[s.name][r] = ratioTurnAbout(runs["skyline"], runs[r]);
+            if (ratio > 0)
+                std::printf(" %16.2f", ratio);
             else
                 std::printf(" %16s", "-");
         }
@@ -374,17 +422,17 @@ int main(int argc, char** argv) {
                 if (it.row() > j) ++below;
             amdWork += below * (below + 3) / 2;
         }
-        const double sky = reporter.times["skyline/" + s.name], amd = reporter.times["eigen_amd/" + s.name];
+        const double ratio = ratios[s.name]["eigen_amd"];
         std::printf("%-22s %16.2f %16.2f %16.2f", s.name.c_str(), profileWork / 1e6, amdWork / 1e6,
                     profileWork / amdWork);
-        if (sky > 0 && amd > 0)
-            std::printf(" %16.2f\n", sky / amd);
+        if (ratio > 0)
+            std::printf(" %16.2f\n", ratio);
         else
             std::printf(" %16s\n", "-");
     }
-    if (const double random = reporter.times["skyline/frame_950n_random"], natural = reporter.times["skyline/frame_950n"];
-        random > 0 && natural > 0)
-        std::printf("frame_950n_random / frame_950n (factorise and solve): %.2f\n", random / natural);
+    if (const double ratio = ratioTurnAbout(solvers["frame_950n_random"]["skyline"], solvers["frame_950n"]["skyline"]);
+        ratio > 0)
+        std::printf("frame_950n_random / frame_950n (factorise and solve, turn about): %.2f\n", ratio);
     // The store of a model at the limits: 950 nodes, every node joined to the first.
     ModelPart worst = baseModel();
     for (int n = 0; n < 950; ++n) worst.nodes.push_back({static_cast<double>(n % 30), static_cast<double>(n / 30)});
