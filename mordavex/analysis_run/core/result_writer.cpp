@@ -82,9 +82,9 @@ char* ResultWriter::Arena::take() {
 
 ResultWriter::ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes)
     : files_(files),
+      budget_(budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes),
       // What the budget lets wait, the run's own lines and a job beyond the budget.
-      arena_((budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes) + (std::size_t{2} << 20)),
-      budget_(budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes) {
+      arena_(budget_ + (std::size_t{2} << 20)) {
     for (int f = 0; f < kFileCount; ++f) sinks_[static_cast<std::size_t>(f)].bind(this, f);
     try {
         writer_ = std::thread([this] { write(); });
@@ -152,30 +152,6 @@ void ResultWriter::giveBack(Lines& lines) {
     }
     lines.bytes = lines.held = 0;
 }
-
-namespace {
-
-// Eight bytes at a time: most lines are numbers. The last eight bytes of a line of eight or
-// more are read as one word (overlapping the words before), not byte by byte.
-bool isAscii(std::string_view s) {
-    const char* const p = s.data();
-    const std::size_t n = s.size();
-    std::uint64_t any = 0;
-    if (n >= 8) {
-        std::uint64_t w;
-        for (std::size_t i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&w, p + i, 8);
-            any |= w;
-        }
-        std::memcpy(&w, p + n - 8, 8);
-        any |= w;
-    } else {
-        for (std::size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
-    }
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
-}  // namespace
 
 char* ResultWriter::room(Lines& lines, int file, std::size_t need) {
     std::vector<Block>& list = lines.blocks[static_cast<std::size_t>(file)];
@@ -279,7 +255,7 @@ void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
             return;
         }
     }
-    const std::string_view bytes = isAscii(utf8) ? utf8 : encoded(utf8);
+    const std::string_view bytes = molva::text::detail::isAscii(utf8) ? utf8 : encoded(utf8);
     std::memcpy(room(lines, file, bytes.size() + 2), bytes.data(), bytes.size());
     endLine(lines, file, bytes.size());
 }

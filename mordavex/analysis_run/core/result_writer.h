@@ -163,10 +163,10 @@ private:
     void write();
 
     Outputs files_;
+    const std::size_t budget_;
     Arena arena_;  // before every block, so that it outlives them
     std::array<QueuedSink, kFileCount> sinks_;
     Lines current_;  // the run's thread only
-    const std::size_t budget_;
 
     std::mutex poolMutex_;     // also of arena_
     std::vector<Block> pool_;  // written blocks, for the next lines

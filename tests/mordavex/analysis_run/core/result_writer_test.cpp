@@ -278,7 +278,6 @@ TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
     watchdog.join();
 }
 
-// The composers give way to the thread that wakes them: they run as batch threads.
 // The run's thread hands jobs over without waking anybody: a sleeping composer finds them on its
 // own, and they are written while the run goes on, one job as well as many.
 TEST(ResultWriter, JobsAreWrittenWhileTheRunGoesOnWithoutWaiting) {
@@ -301,6 +300,7 @@ TEST(ResultWriter, JobsAreWrittenWhileTheRunGoesOnWithoutWaiting) {
     }
 }
 
+// The composers give way to the thread that wakes them: they run as batch threads.
 TEST(ResultWriter, JobsAreComposedByBatchThreads) {
     Files files;
     std::vector<int> policies(6, -1);
