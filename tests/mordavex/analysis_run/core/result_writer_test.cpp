@@ -238,8 +238,8 @@ TEST(ResultWriter, LinesBeyondTheReservedMemoryKeepTheirPlace) {
     for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
 }
 
-// Fewer jobs than wake the sleeping composers by themselves are composed once the run waits
-// for them, at a place or at the end.
+// A job or two handed over while the composers sleep are composed when the run waits for them,
+// at a place or at the end, whether or not a composer has found them yet.
 TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
     // A wait that nobody ends fails here rather than holding up the whole suite.
     std::mutex mutex;
