@@ -34,6 +34,7 @@
 #include "platform/ui/qt_desktop.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 #include "tests/support/pipe_text.h"
+#include "tests/support/stop_while_writing.h"
 #include "tests/support/test_desktop.h"
 #include "tests/x11/x11_driver.h"
 
@@ -216,7 +217,7 @@ QPoint cornerOf(const std::string& window) {
 // byte those of the same run alone.
 TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
     const fs::path data = folder_ / "功能测试trussNew.doc";  // the run window's default name
-    mvt::longRunModel(900, 1000, "两个程序").write(data);  // a run long enough to be caught while it writes
+    mvt::longRunModel(300, 300, "两个程序").write(data);
     const mvt::TempFolder alone;
     mv::run::RunStagedAnalysis({data, alone.path()});
     std::error_code ec;
@@ -248,10 +249,9 @@ TEST_F(MordavexOnX, ASecondProgramsRunIsRefusedWhileTheFirstWritesTheResults) {
         const std::string pathMessage = windowOf(first, "^提示$");
         ASSERT_FALSE(pathMessage.empty());
         ASSERT_EQ(Driver::run({"xdotool", "windowfocus", "--sync", pathMessage, "key", "Return"}), 0);
-        ASSERT_TRUE(d.waitFor([&] { return molva::text::resultFolderBusy(folder_, "TResult"); }))
-            << "the first program's run did not start";
         // Held where it is, the lock with it, while the second program tries: no race with its end.
-        kill(first, SIGSTOP);
+        ASSERT_TRUE(molva::testing::stopWhileWriting(first, folder_, "TResult"))
+            << "the first program's run did not start";
 
         // The second program (this one) while the first writes, its windows moved aside.
         for (const std::string& w : {main, runWindow})

@@ -19,6 +19,7 @@
 #include "platform/text/result_folder_lock.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 #include "tests/support/pipe_text.h"
+#include "tests/support/stop_while_writing.h"
 
 namespace fs = std::filesystem;
 using namespace molva::mordavex;
@@ -60,6 +61,7 @@ public:
         close(pipeFds[1]);
         errors_ = pipeFds[0];
     }
+    pid_t pid() const { return pid_; }
     Outcome finish() {
         Outcome outcome;
         outcome.errors = molva::testing::readPipeToEnd(errors_);
@@ -123,37 +125,50 @@ TEST(RunModelTool, AFileSizeLimitIsAFailedWriteWithItsReason) {
     EXPECT_EQ(outcome.errors.substr(outcome.errors.size() - reason.size()), reason) << outcome.errors;
 }
 
-// Two run_model into one folder, the second started 0 to 100 ms after the first: the run that
-// holds the folder completes as it does alone, the other is refused with its message and a
-// non-zero exit, having written nothing. Each run (a thousand stages) takes several times the
-// longest delay, so the first still holds the folder when the second starts.
+// Two run_model into one folder: started together, the second 10 ms after the first, and the
+// second while the first is held in the middle of its writing. The run that holds the folder
+// completes as it does alone, the other is refused with its message and a non-zero exit, having
+// written nothing. A run (300 stages) takes several times the 10 ms; each folder is removed once
+// checked, so the test never needs more disk than one run's files.
 TEST(RunModelTool, TwoRunsIntoOneFolderAtOnceNeverMixTheirFiles) {
     TempFolder work;
     const fs::path dataA = work.path() / "a.doc";
     const fs::path dataB = work.path() / "b.doc";
-    longRunModel(900, 1000, "运算甲").write(dataA);
-    longRunModel(900, 1000, "运算乙").write(dataB);
+    longRunModel(300, 300, "运算甲").write(dataA);
+    longRunModel(300, 300, "运算乙").write(dataB);
     std::map<std::string, std::map<std::string, std::string>> alone;
     for (const auto& [name, data] : {std::pair{"a", dataA}, std::pair{"b", dataB}}) {
         const fs::path out = work.path() / (std::string("alone-") + name);
         fs::create_directories(out);
         ASSERT_EQ(runTool({data.string(), out.string()}).exitCode, 0);
         alone[name] = filesIn(out);
+        fs::remove_all(out);
     }
-    for (const int delayMs : {0, 10, 30, 100}) {
-        SCOPED_TRACE("second run " + std::to_string(delayMs) + " ms after the first");
-        const fs::path out = work.path() / ("bin" + std::to_string(delayMs));
+    enum class Second { Together, TenMsLater, WhileTheFirstWrites };
+    for (const auto& [when, told] : {std::pair{Second::Together, "started together"},
+                                     std::pair{Second::TenMsLater, "second 10 ms after the first"},
+                                     std::pair{Second::WhileTheFirstWrites, "second while the first writes"}}) {
+        SCOPED_TRACE(told);
+        const fs::path out = work.path() / "both";
         fs::create_directories(out);
         Started first({dataA.string(), out.string()});
-        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (when == Second::TenMsLater) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (when == Second::WhileTheFirstWrites) {
+            ASSERT_TRUE(molva::testing::stopWhileWriting(first.pid(), out, "TResult")) << "the first run never wrote";
+        }
         Started second({dataB.string(), out.string()});
-        const Outcome a = first.finish();
         const Outcome b = second.finish();
+        if (when == Second::WhileTheFirstWrites) kill(first.pid(), SIGCONT);
+        const Outcome a = first.finish();
         ASSERT_EQ((a.exitCode == 0) + (b.exitCode == 0), 1) << a.errors << b.errors;
+        if (when == Second::WhileTheFirstWrites) {
+            EXPECT_EQ(a.exitCode, 0) << a.errors;
+        }
         const Outcome& refused = a.exitCode == 0 ? b : a;
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.errors, molva::text::resultFolderBusyText(out) + "\n");
         EXPECT_TRUE(filesIn(out) == alone[a.exitCode == 0 ? "a" : "b"]) << "the files of one run, whole";
+        fs::remove_all(out);
     }
 }
 
