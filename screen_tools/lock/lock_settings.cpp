@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -77,12 +79,13 @@ Reading readLine(std::string_view text, bool first) {
 // "无法读取 <file>：没有读取的权限。", the reason in words.
 std::runtime_error fileError(const std::string& what, const std::filesystem::path& file, int err) {
     std::string reason = text::systemErrorReason(err);
-    if (err == EACCES || err == EPERM) reason = what == "无法创建" ? "没有写入的权限。" : "没有读取的权限。";
+    if (err == EACCES || err == EPERM) reason = what == "无法读取" ? "没有读取的权限。" : "没有写入的权限。";
     return std::runtime_error(what + " " + file.string() + "：" + reason);
 }
 
 // The whole file into a string of its own (wiped by the callers that read passwords from it);
-// nullopt when the file is missing. Throws when it exists but cannot be read.
+// nullopt when no file opens at the path (see nothingStandsAt for what that means). Throws when
+// it exists but cannot be read.
 std::optional<std::string> readWhole(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
@@ -113,6 +116,27 @@ std::optional<std::string> readWhole(const std::filesystem::path& file) {
     return content;
 }
 
+// Whether a path that opened nothing is plainly missing: the settings file, and perhaps its
+// folder and the configuration folder above it, are not there, in a folder that is (the home
+// folder). A link that leads nowhere (a dotfiles folder not checked out), a home folder that is
+// not there (a network home not mounted) or anything that cannot be looked at is no missing
+// setting: the user's own may be out of reach.
+bool nothingStandsAt(const std::filesystem::path& file) {
+    std::filesystem::path p = file;
+    for (int level = 0; level < 3; ++level) {
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) == 0) {
+            if (level == 0) return false;  // a link to nowhere stands in the file's place
+            // The nearest part that is there: a folder, or a link to one.
+            return S_ISDIR(st.st_mode) || (S_ISLNK(st.st_mode) && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+        }
+        if (errno != ENOENT || !p.has_parent_path() || p.parent_path() == p) return false;
+        p = p.parent_path();
+    }
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // Creates the missing folders of the path, each readable by the user alone.
 void makeFolders(const std::filesystem::path& folder) {
     if (folder.empty() || std::filesystem::is_directory(folder)) return;
@@ -120,8 +144,106 @@ void makeFolders(const std::filesystem::path& folder) {
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) throw fileError("无法创建", folder, errno);
 }
 
-DefaultPassword shipped(std::string problem = {}) {
-    return {hashPassword(kShippedUnlockPassword), std::move(problem)};
+// The lock of the settings file, held while the file is read, changed and replaced: two starts
+// that change it (a migration, --set-default-password) take turns, so neither replaces the
+// file with what it read before the other's change. The lock file stays beside the settings
+// (removing it could let two starts lock two files).
+class SettingsLock {
+public:
+    explicit SettingsLock(const std::filesystem::path& settingsFile)
+        : file_(settingsFile.parent_path() / ("." + settingsFile.filename().string() + ".lock")) {
+        do {
+            fd_ = ::open(file_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0) {
+            // A link in the lock file's place is never followed: the lock would be taken on
+            // whatever it names.
+            if (errno == ELOOP)
+                throw std::runtime_error("无法创建 " + file_.string() + "：这个名称是一个符号链接，不能用作锁文件。");
+            throw fileError("无法创建", file_, errno);
+        }
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        while (::fcntl(fd_, F_OFD_SETLKW, &whole) != 0) {
+            if (errno == EINTR) continue;
+            // A file system that keeps no locks: the change goes on unlocked.
+            if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) break;
+            const int err = errno;
+            ::close(fd_);
+            throw fileError("无法锁定", file_, err);
+        }
+    }
+    ~SettingsLock() { ::close(fd_); }
+    SettingsLock(const SettingsLock&) = delete;
+    SettingsLock& operator=(const SettingsLock&) = delete;
+
+private:
+    std::filesystem::path file_;
+    int fd_ = -1;
+};
+
+// Under the lock: the file as it is now with its hash replaced.
+void storeLocked(const std::filesystem::path& settingsFile, std::string_view hash) {
+    std::string old = readWhole(settingsFile).value_or(std::string());
+    std::string text;
+    try {
+        text = withDefaultPasswordHash(old, checkedHashValue(hash));
+        wipe(old);  // it may hold a clear-text password
+        // Replaced whole or not at all, readable by the user alone.
+        text::saveFile(settingsFile, text, text::Access::OwnerOnly);
+    } catch (...) {
+        wipe(old);
+        throw;
+    }
+}
+
+// The value of the key in the "[unlock]" section (the last where repeated), and whether its
+// line has its line end.
+struct FoundValue {
+    std::string value;
+    bool lineEnded = false;
+};
+std::optional<FoundValue> findUnlockValue(std::string_view ini, std::string_view key) {
+    std::optional<FoundValue> found;
+    bool inUnlock = false;
+    bool first = true;
+    for (const Line& line : splitLines(ini)) {
+        const Reading r = readLine(line.text, first);
+        first = false;
+        if (r.heading) inUnlock = r.unlockHeading;
+        if (!inUnlock || r.key.empty() || r.key != key) continue;
+        if (found) wipe(found->value);  // an earlier value may be a clear-text password
+        found = FoundValue{std::string(r.value), !line.end.empty()};
+    }
+    return found;
+}
+
+std::uint32_t crc32(std::string_view bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+DefaultPassword shipped() { return {hashPassword(kShippedUnlockPassword), {}, true}; }
+
+DefaultPassword damaged(const std::filesystem::path& file, const std::string& what) {
+    return {{}, "默认解锁密码的设置已损坏：" + file.string() + " " + what, false};
+}
+
+// The default a settings file's text gives; a clear-text key is left to the caller.
+DefaultPassword fromStoredHash(std::string_view content, const std::filesystem::path& file) {
+    const std::optional<FoundValue> found = findUnlockValue(content, kHashKey);
+    if (!found) return damaged(file, "中没有 defaultPasswordHash。");
+    std::optional<std::string> hash = hashFromValue(found->value);
+    // The program ends every line it writes: a checked value without its line end is what is
+    // left of a file cut short.
+    const bool checked = found->value.starts_with(kCheckTag);
+    if (!hash || (checked && !found->lineEnded)) return damaged(file, "中的 defaultPasswordHash 不是密码散列值。");
+    return {std::move(*hash), {}, false};
 }
 
 }  // namespace
@@ -141,21 +263,32 @@ std::filesystem::path defaultSettingsFile() {
 }
 
 std::optional<std::string> parseUnlockSetting(std::string_view ini, std::string_view key) {
-    std::optional<std::string> value;
-    bool inUnlock = false;
-    bool first = true;
-    for (const Line& line : splitLines(ini)) {
-        const Reading r = readLine(line.text, first);
-        first = false;
-        if (r.heading) inUnlock = r.unlockHeading;
-        if (!inUnlock || r.key.empty() || r.key != key) continue;
-        if (value) wipe(*value);  // an earlier value may be a clear-text password
-        value = std::string(r.value);
-    }
-    return value;
+    std::optional<FoundValue> found = findUnlockValue(ini, key);
+    if (!found) return std::nullopt;
+    return std::move(found->value);
 }
 
-std::string withDefaultPasswordHash(std::string_view ini, std::string_view hash) {
+std::string checkedHashValue(std::string_view hash) {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(crc32(hash)));
+    return std::string(kCheckTag) + digits + ":" + std::string(hash);
+}
+
+std::optional<std::string> hashFromValue(std::string_view value) {
+    if (!value.starts_with(kCheckTag)) {
+        // An older version's hash, stored without its check.
+        if (!isPasswordHash(value)) return std::nullopt;
+        return std::string(value);
+    }
+    const std::string_view rest = value.substr(kCheckTag.size());
+    constexpr std::size_t kDigits = 8;
+    if (rest.size() <= kDigits || rest[kDigits] != ':') return std::nullopt;
+    const std::string_view hash = rest.substr(kDigits + 1);
+    if (checkedHashValue(hash) != value || !isPasswordHash(hash)) return std::nullopt;
+    return std::string(hash);
+}
+
+std::string withDefaultPasswordHash(std::string_view ini, std::string_view value) {
     const std::vector<Line> lines = splitLines(ini);
     std::string_view eol = "\n";
     for (const Line& l : lines)
@@ -163,7 +296,7 @@ std::string withDefaultPasswordHash(std::string_view ini, std::string_view hash)
             eol = l.end;
             break;
         }
-    const std::string keyLine = std::string(kHashKey) + "=" + std::string(hash);
+    const std::string keyLine = std::string(kHashKey) + "=" + std::string(value);
 
     std::string out;
     out.reserve(ini.size() + keyLine.size() + 16);
@@ -204,43 +337,63 @@ std::string withDefaultPasswordHash(std::string_view ini, std::string_view hash)
 
 void storeDefaultPasswordHash(const std::filesystem::path& settingsFile, std::string_view hash) {
     makeFolders(settingsFile.parent_path());
-    std::string old = readWhole(settingsFile).value_or(std::string());
-    std::string text;
-    try {
-        text = withDefaultPasswordHash(old, hash);
-        wipe(old);  // it may hold a clear-text password
-        // Replaced whole or not at all, readable by the user alone.
-        text::saveFile(settingsFile, text, text::Access::OwnerOnly);
-    } catch (...) {
-        wipe(old);
-        throw;
-    }
+    const SettingsLock lock(settingsFile);
+    storeLocked(settingsFile, hash);
 }
 
 DefaultPassword loadDefaultPassword(const std::filesystem::path& settingsFile) {
+    const auto unreadable = [&](const std::string& why) {
+        return DefaultPassword{{}, "默认解锁密码的设置无法读取：" + why, false};
+    };
     Secret content;
     try {
         std::optional<std::string> read = readWhole(settingsFile);
-        if (!read) return shipped();
+        if (!read) {
+            if (nothingStandsAt(settingsFile)) return shipped();
+            return unreadable(settingsFile.string() + " 所在的位置是一个指向不存在位置的链接，或者它的文件夹无法访问。");
+        }
         content.text().swap(*read);
     } catch (const std::exception& e) {
-        return {{}, std::string("默认解锁密码的设置无法读取：") + e.what()};
+        return unreadable(e.what());
     }
-    if (std::optional<std::string> clear = parseUnlockSetting(content.view(), kClearTextKey)) {
-        Secret password(std::move(*clear));
-        DefaultPassword d{hashPassword(password.view()), {}};
+    if (!parseUnlockSetting(content.view(), kClearTextKey)) return fromStoredHash(content.view(), settingsFile);
+
+    // A clear-text key is replaced by its hash under the file's lock, read again there: a
+    // default set meanwhile by --set-default-password stands, and the old password is not
+    // written over it.
+    std::optional<SettingsLock> lock;
+    std::string notMigrated;
+    try {
+        lock.emplace(settingsFile);
+    } catch (const std::exception& e) {
+        // No lock to be had (a folder that takes no file): nor could the file be replaced.
+        notMigrated = e.what();
+    }
+    if (lock) {
         try {
-            storeDefaultPasswordHash(settingsFile, d.hash);
+            std::optional<std::string> now = readWhole(settingsFile);
+            if (!now) return unreadable(settingsFile.string() + " 在读取时被删除。");
+            content.text().swap(*now);
+            wipe(*now);
         } catch (const std::exception& e) {
-            d.problem = std::string("未能把明文默认解锁密码换成散列值：") + e.what();
+            return unreadable(e.what());
         }
-        return d;
     }
-    if (std::optional<std::string> hash = parseUnlockSetting(content.view(), kHashKey)) {
-        if (isPasswordHash(*hash)) return {std::move(*hash), {}};
-        return {{}, "默认解锁密码的设置已损坏：" + settingsFile.string() + " 中的 defaultPasswordHash 不是密码散列值。"};
+    std::optional<std::string> clear = parseUnlockSetting(content.view(), kClearTextKey);
+    if (!clear) return fromStoredHash(content.view(), settingsFile);
+    const Secret password(std::move(*clear));
+    // An empty default would unlock with an empty box.
+    if (password.view().empty()) return damaged(settingsFile, "中的 defaultPassword 为空。");
+    DefaultPassword d{hashPassword(password.view()), {}, false};
+    if (lock) {
+        try {
+            storeLocked(settingsFile, d.hash);
+        } catch (const std::exception& e) {
+            notMigrated = e.what();
+        }
     }
-    return shipped();
+    if (!notMigrated.empty()) d.problem = "未能把明文默认解锁密码换成散列值：" + notMigrated;
+    return d;
 }
 
 }  // namespace molva::screen_lock

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     molva::ui::QtDesktop desktop;
     molva::ui::installDesktop(&desktop);
     screen_lock::tessavrine window(std::move(defaultPassword.hash), screen_lock::makeScreenGrab(),
-                                   std::move(defaultPassword.problem));
+                                   std::move(defaultPassword.problem), defaultPassword.factory);
     window.show();
     return app.exec();
 }

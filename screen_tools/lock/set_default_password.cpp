@@ -125,6 +125,11 @@ int setDefaultPassword(int input, std::ostream& messages, const std::filesystem:
         messages << "两次输入的密码不同，设置未改变。\n";
         return 1;
     }
+    // An empty default would unlock the locked screen with an empty box.
+    if (first.view().empty()) {
+        messages << "默认解锁密码不能为空，设置未改变。\n";
+        return 1;
+    }
     try {
         const std::string hash = hashPassword(first.view());
         storeDefaultPasswordHash(settingsFile, hash);

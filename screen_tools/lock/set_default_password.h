@@ -10,8 +10,9 @@ namespace molva::screen_lock {
 
 inline constexpr std::size_t kMaxPasswordBytes = 4096;
 
-// Reads from `input` (a file descriptor); prompts and the outcome go to `messages`. Returns the
-// program's exit status: 0 when the hash is stored, 1 when nothing was changed.
+// Reads from `input` (a file descriptor); prompts and the outcome go to `messages`. An empty
+// password is refused. Returns the program's exit status: 0 when the hash is stored, 1 when
+// nothing was changed.
 int setDefaultPassword(int input, std::ostream& messages, const std::filesystem::path& settingsFile);
 
 }  // namespace molva::screen_lock

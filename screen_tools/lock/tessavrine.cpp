@@ -15,6 +15,7 @@
 
 #include "platform/ui/desktop.h"
 #include "screen_tools/lock/lock_password.h"
+#include "screen_tools/lock/lock_settings.h"
 
 namespace molva::screen_lock {
 
@@ -93,7 +94,8 @@ void wipeBox(ui::TextBox& box) {
 
 }  // namespace
 
-tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem)
+tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem,
+                       bool factoryDefault)
     : ui::Form("tessavrine"),
       Label1(this, "屏幕锁定程序"),
       Label2(this, "设置解锁密码"),
@@ -136,12 +138,15 @@ tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGr
     Label2.move(1095, 1080);
     Label3.move(1095, 1560);
 
-    // Nothing on the window tells the password: the tool tips only say the boxes start filled.
+    // The tool tips name the shipped default, which anyone may read in the manual; a default the
+    // user set is never shown: they only say the boxes start filled.
     Text1.move(2280, 1080, 1575, 255);
     Text2.move(2280, 1560, 1575, 255);
+    const std::string defaultTip =
+        factoryDefault ? "默认密码" + std::string(kShippedUnlockPassword) : std::string("已填入默认密码");
     for (ui::TextBox* t : {&Text1, &Text2}) {
         t->setPasswordChar("*");
-        t->setToolTip("已填入默认密码");
+        t->setToolTip(defaultTip);
         t->onKeyPress = swallowEnter;
         t->onChange = [t] { dropDefaultMark(*t); };
     }

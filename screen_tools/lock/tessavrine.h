@@ -38,8 +38,10 @@ class tessavrine : public ui::Form {
 public:
     // The default unlock password is the program's setting, as its hash (lock_settings.h); an
     // empty hash means the stored default cannot be read (`problem` says why), and the boxes'
-    // default then locks nothing.
-    tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem = {});
+    // default then locks nothing. `factoryDefault`: no setting exists and the default is the
+    // shipped "7095", which the boxes' tool tips then name.
+    tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem = {},
+               bool factoryDefault = false);
     ~tessavrine() override;
 
     bool locked() const { return locked_; }

@@ -141,6 +141,30 @@ TEST_F(LockTest, OpensCentredWithTheDefaultPasswordStandingMaskedInBothBoxes) {
     EXPECT_TRUE(focused(lock->Text1));
 }
 
+// The tool tips name the shipped default, known to anyone from the manual, only while no setting
+// exists; a default the user set, or one that cannot be read, is never named.
+TEST_F(LockTest, TheToolTipsNameTheDefaultOnlyWhileItIsTheShippedOne) {
+    const struct {
+        const char* what;
+        std::string hash;
+        bool factory;
+        const char* tip;
+    } cases[] = {
+        {"no setting", hashOf7095(), true, "默认密码7095"},
+        {"a setting", hashOf7095(), false, "已填入默认密码"},
+        {"a setting that cannot be read", std::string(), false, "已填入默认密码"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingLock window(c.hash, std::make_unique<ScriptedGrab>(grab), std::string(), c.factory);
+        window.show();
+        EXPECT_EQ(window.Text1.toolTip(), c.tip);
+        EXPECT_EQ(window.Text2.toolTip(), c.tip);
+        EXPECT_EQ(window.Text3.toolTip(), "");
+        window.hide();
+    }
+}
+
 // The stored default cannot be read (lock_settings.h gives no hash then): the unchanged boxes lock
 // nothing and say how to set a default; a password typed into both boxes still locks.
 TEST_F(LockTest, WithoutAReadableDefaultTheUnchangedBoxesLockNothing) {

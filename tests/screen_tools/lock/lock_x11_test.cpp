@@ -179,7 +179,7 @@ TEST_F(X11Lock, TheLockedScreenHoldsKeyboardAndPointerUntilTheSetDefaultPassword
     setter.closeInput();
     ASSERT_EQ(setter.wait(), 0);
     const std::string ini = readFile(settings());
-    EXPECT_EQ(ini.rfind("[unlock]\ndefaultPasswordHash=$argon2id$", 0), 0u) << ini;
+    EXPECT_EQ(ini.rfind("[unlock]\ndefaultPasswordHash=crc32:", 0), 0u) << ini;
     EXPECT_EQ(ini.find("secret7"), std::string::npos) << "no clear text";
     EXPECT_EQ(fileMode(settings()), 0600u);
 
@@ -267,9 +267,12 @@ TEST_F(X11Lock, AStoredDefaultThatCannotBeReadLocksNothingUntilAPasswordIsTyped)
     const std::vector<std::function<void()>> faults = {
         [&] { writeSettings("[unlock]\ndefaultPasswordHash=$argon2id$v=19$damaged\n"); },
         [&] { fs::create_directories(settings()); },
+        // A dotfiles folder that is not there: the user's setting is out of reach, not missing.
+        [&] { fs::create_directory_symlink(fs::path(config()) / "not-checked-out", settings().parent_path()); },
     };
     for (const auto& fault : faults) {
-        fs::remove_all(settings());
+        fs::remove_all(settings().parent_path());
+        fs::create_directories(config());
         fault();
         const DefaultPassword stored = loadDefaultPassword(settings());
         ASSERT_TRUE(stored.hash.empty());

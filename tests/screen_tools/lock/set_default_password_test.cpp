@@ -39,7 +39,9 @@ protected:
         ::close(fds[0]);
         return status;
     }
-    std::string storedHash() const { return parseUnlockSetting(readFile(file()), kHashKey).value_or(""); }
+    std::string storedHash() const {
+        return hashFromValue(parseUnlockSetting(readFile(file()), kHashKey).value_or("")).value_or("");
+    }
 
     QTemporaryDir dir;
     std::ostringstream messages;
@@ -54,13 +56,12 @@ TEST_F(SetPasswordTest, TwoEqualAnswersStoreTheHash) {
         {"crlf\r\ncrlf\r\n", "crlf"},
         {"last\nlast", "last"},
         {"锁屏\n锁屏\n", "锁屏"},
-        {"\n\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         EXPECT_EQ(run(c.input), 0);
         const std::string stored = readFile(file());
-        EXPECT_EQ(stored.rfind("[unlock]\ndefaultPasswordHash=$argon2id$", 0), 0u) << stored;
+        EXPECT_EQ(stored.rfind("[unlock]\ndefaultPasswordHash=crc32:", 0), 0u) << stored;
         EXPECT_TRUE(verifyPassword(storedHash(), c.password));
         EXPECT_FALSE(verifyPassword(storedHash(), c.password + "x"));
         if (!c.password.empty()) {
@@ -79,6 +80,9 @@ TEST_F(SetPasswordTest, NothingChangesWithoutTwoEqualAnswers) {
     } cases[] = {
         {"abc\nabd\n", "两次输入的密码不同，设置未改变。"},
         {"abc\nabc \n", "两次输入的密码不同，设置未改变。"},
+        // An empty default would unlock with an empty box.
+        {"\n\n", "默认解锁密码不能为空，设置未改变。"},
+        {"\r\n\r\n", "默认解锁密码不能为空，设置未改变。"},
         {"", "没有读到密码，设置未改变。"},
         {"abc\n", "没有读到密码，设置未改变。"},
         {std::string(kMaxPasswordBytes + 1, 'a') + "\n" + std::string(kMaxPasswordBytes + 1, 'a') + "\n",
@@ -94,6 +98,47 @@ TEST_F(SetPasswordTest, NothingChangesWithoutTwoEqualAnswers) {
     const std::string longest(kMaxPasswordBytes, 'b');
     EXPECT_EQ(run(longest + "\n" + longest + "\n"), 0);
     EXPECT_TRUE(verifyPassword(storedHash(), longest));
+}
+
+// A link planted in the lock file's place is never followed: the command stores nothing and says
+// why.
+TEST_F(SetPasswordTest, ALinkAtTheLockFilesPlaceStoresNothing) {
+    const fs::path lockFile = file().parent_path() / ".Gardemolle.ini.lock";
+    fs::create_directories(file().parent_path());
+    fs::create_symlink(file().parent_path() / "elsewhere", lockFile);
+    EXPECT_EQ(run("Qx9#\nQx9#\n"), 1);
+    EXPECT_NE(messages.str().find("无法保存设置：无法创建 " + lockFile.string() + "：这个名称是一个符号链接，不能用作锁文件。"),
+              std::string::npos)
+        << messages.str();
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_FALSE(fs::exists(file().parent_path() / "elsewhere"));
+}
+
+// A start that migrates an old clear-text setting and the command run at the same moment: the
+// command's password always stands, whichever comes first.
+TEST_F(SetPasswordTest, ASetPasswordStandsBesideAStartThatMigratesTheOldOne) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::create_directories(file().parent_path());
+        std::ofstream(file(), std::ios::binary | std::ios::trunc) << "[unlock]\ndefaultPassword=old" << round << "\n";
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const std::string input = "new\nnew\n";
+        ASSERT_EQ(::write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+        ::close(fds[1]);
+        DefaultPassword started;
+        int status = -1;
+        std::ostringstream said;
+        std::thread start([&] { started = loadDefaultPassword(file()); });
+        std::thread command([&] { status = setDefaultPassword(fds[0], said, file()); });
+        start.join();
+        command.join();
+        ::close(fds[0]);
+        EXPECT_EQ(status, 0) << said.str();
+        EXPECT_TRUE(started.problem.empty()) << started.problem;
+        EXPECT_TRUE(verifyPassword(storedHash(), "new"));
+        EXPECT_EQ(readFile(file()).find("defaultPassword="), std::string::npos);
+    }
 }
 
 TEST_F(SetPasswordTest, ATerminalDoesNotShowThePasswordAndGetsItsEchoBack) {
