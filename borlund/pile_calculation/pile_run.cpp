@@ -8,6 +8,7 @@
 #include "borlund/pile_calculation/calc_error.h"
 #include "platform/text/errors.h"
 #include "platform/text/result_folder_lock.h"
+#include "platform/text/save_file.h"
 #include "platform/text/text_file.h"
 
 namespace molva::borlund {
@@ -20,7 +21,7 @@ namespace tx = molva::text;
 struct Abandoned {};
 
 // The report and the plot data file of one run, under temporary names until the run commits
-// (TextWriter::Mode::Replace).
+// (TextWriter::Mode::ReplaceResult: a link at either place is replaced, never written through).
 class ResultFiles {
 public:
     explicit ResultFiles(const fs::path& folder)
@@ -62,9 +63,11 @@ public:
 private:
     static tx::TextWriter open(const fs::path& path, const char* name) {
         try {
-            return tx::TextWriter(path, tx::TextWriter::Mode::Replace);
-        } catch (const tx::TextError&) {
-            throw CalculationError(std::string("无法创建结果文件") + name + "！");
+            return tx::TextWriter(path, tx::TextWriter::Mode::ReplaceResult);
+        } catch (const tx::TextError& e) {
+            // Why, as the user can mend it: a folder that is not there, a link another user put
+            // there, a file made read-only.
+            throw CalculationError(std::string("无法创建结果文件") + name + "：" + tx::saveFailureReason(e));
         }
     }
     static void write(tx::TextWriter& out, const std::string& line, const char* name) {

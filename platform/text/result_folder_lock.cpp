@@ -1,6 +1,7 @@
 #include "platform/text/result_folder_lock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,7 +42,15 @@ ResultFolderLock::ResultFolderLock(const fs::path& folder, std::string_view set)
     do {
         fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw fileError(FileAction::Write, file, errno);
+    if (fd < 0) {
+        const int error = errno;
+        // A link in the lock file's place (planted by someone, or a copied folder) is never
+        // followed: the lock would be taken on whatever it names.
+        struct stat st {};
+        if (error == ELOOP && ::lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+            throw FileError("无法写入文件 " + file.string() + "：这个名称是一个符号链接，不能用作锁文件。", file.string(), error);
+        throw fileError(FileAction::Write, file, error);
+    }
     struct flock lock = wholeFile(F_WRLCK);
     if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         const int error = errno;

@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/text/cp936.h"
+#include "platform/text/result_file.h"
 
 namespace molva::text {
 
@@ -143,8 +144,8 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-void removeLeftOverSaves(const fs::path& target) {
-    const fs::path real = followLinks(target);
+void removeLeftOverSaves(const fs::path& target, Link link) {
+    const fs::path real = link == Link::Follow ? followLinks(target) : target;
     removeLeftOvers(real.has_parent_path() ? real.parent_path() : fs::path("."), temporaryStem(real));
 }
 
@@ -174,6 +175,7 @@ std::string systemErrorReason(int error) {
     case ENFILE: return "同时打开的文件太多。";
     case EXDEV: return "不能跨磁盘移动文件。";
     case EINVAL: return "文件系统不支持这个操作。";
+    case ENOTEMPTY: return "这个名称是一个不空的文件夹。";
     case ESTALE:
     case ENOTCONN:
     case EHOSTDOWN:
@@ -185,6 +187,7 @@ std::string systemErrorReason(int error) {
 
 std::string saveFailureReason(const std::exception& error) {
     if (const auto* s = dynamic_cast<const SaveError*>(&error)) return s->reason;
+    if (const auto* r = dynamic_cast<const ResultFileError*>(&error)) return r->reason;
     if (dynamic_cast<const EncodingError*>(&error)) return "内容中有不能保存的字符。";
     if (const auto* f = dynamic_cast<const FileError*>(&error); f && f->error != 0) return systemErrorReason(f->error);
     return "写入时出错。";
@@ -192,11 +195,17 @@ std::string saveFailureReason(const std::exception& error) {
 
 // ---------------------------------------------------------------- ReplacingFile
 
-ReplacingFile::ReplacingFile(fs::path target, Access access) : target_(std::move(target)), access_(access) {
+ReplacingFile::ReplacingFile(fs::path target, Access access, Link link)
+    : target_(std::move(target)), access_(access), link_(link) {
     if (target_.empty() || !target_.has_filename()) throw SaveError(target_, "没有文件名。");
-    real_ = followLinks(target_);
+    real_ = link_ == Link::Follow ? followLinks(target_) : target_;
     struct stat st {};
-    if (::stat(real_.c_str(), &st) == 0) {
+    if (link_ == Link::Replace) {
+        // Replaced by the rename, whatever stands there, where this user may replace it.
+        int error = 0;
+        if (std::string problem = resultFilePlaceProblem(real_, error); !problem.empty())
+            throw SaveError(target_, std::move(problem), error);
+    } else if (::stat(real_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) throw SaveError(target_, systemErrorReason(EISDIR), EISDIR);
         // The rename would replace even a file marked read-only (its owner may not write it, which
         // holds for root too): such a file stays as it is.
@@ -299,7 +308,8 @@ void ReplacingFile::commit() {
     struct stat st {};
     if (access_ == Access::OwnerOnly) {
         if (::fchmod(fd_, 0600) != 0) fail(systemErrorReason(errno), errno);
-    } else if (::stat(real_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    } else if ((link_ == Link::Follow ? ::stat(real_.c_str(), &st) : ::lstat(real_.c_str(), &st)) == 0 &&
+               S_ISREG(st.st_mode)) {
         if (::fchmod(fd_, st.st_mode & 07777) != 0) fail(systemErrorReason(errno), errno);
         if (st.st_uid != ::geteuid() || st.st_gid != ::getegid()) {
             if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
@@ -327,15 +337,15 @@ void ReplacingFile::commit() {
 
 // ---------------------------------------------------------------- whole files
 
-void saveFile(const fs::path& target, std::string_view bytes, Access access) {
-    ReplacingFile file(target, access);
+void saveFile(const fs::path& target, std::string_view bytes, Access access, Link link) {
+    ReplacingFile file(target, access, link);
     file.write(bytes);
     file.commit();
 }
 
-void saveFileCp936(const fs::path& target, std::string_view utf8) {
+void saveFileCp936(const fs::path& target, std::string_view utf8, Link link) {
     const std::string bytes = utf8ToCp936(utf8);  // before anything is created
-    saveFile(target, bytes);
+    saveFile(target, bytes, Access::AsBefore, link);
 }
 
 namespace testing {

@@ -26,6 +26,12 @@ struct SaveError : FileError {
 // defaults say), or its owner alone, whatever the file before allowed (a file holding secrets).
 enum class Access { AsBefore, OwnerOnly };
 
+// What a link at the target's place stands for. A file a user keeps is saved through it: the file
+// it names is replaced and the link stays. A calculation's result file replaces the link itself
+// and never writes where a link points (result_file.h), nor into anything that is not a regular
+// file.
+enum class Link { Follow, Replace };
+
 // The steps of a save, in their order: writes into the temporary file, then at commit the flush
 // of what is still buffered, the sync to the disk, the close, the rename over the target and the
 // sync of the folder that holds the new name.
@@ -35,8 +41,9 @@ class ReplacingFile {
 public:
     // Makes the temporary file beside the target, after removing the temporary files that a
     // process which has ended (killed, say) left there for the same target. SaveError when the
-    // target is a folder or a read-only file, or when the folder cannot take a new file.
-    explicit ReplacingFile(std::filesystem::path target, Access access = Access::AsBefore);
+    // target is a folder or a read-only file, or when the folder cannot take a new file; with
+    // Link::Replace also when what stands there may not be removed by this user (result_file.h).
+    explicit ReplacingFile(std::filesystem::path target, Access access = Access::AsBefore, Link link = Link::Follow);
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
     // Without commit() the temporary file goes and the target stays as it was.
@@ -58,22 +65,24 @@ private:
     [[noreturn]] void fail(std::string reason, int error);
     void writeOut(std::string_view bytes);
     std::filesystem::path target_;    // as named
-    std::filesystem::path real_;      // the file that is replaced (links followed)
+    std::filesystem::path real_;      // the file that is replaced (links followed unless replaced)
     std::filesystem::path temporary_;
     Access access_;
+    Link link_;
     int fd_ = -1;
     bool failed_ = false;
     std::string buffer_;
 };
 
 // The whole file in one piece (SaveError).
-void saveFile(const std::filesystem::path& target, std::string_view bytes, Access access = Access::AsBefore);
+void saveFile(const std::filesystem::path& target, std::string_view bytes, Access access = Access::AsBefore,
+              Link link = Link::Follow);
 // UTF-8 text saved as CP936; a text the code page cannot hold touches nothing (EncodingError).
-void saveFileCp936(const std::filesystem::path& target, std::string_view utf8);
+void saveFileCp936(const std::filesystem::path& target, std::string_view utf8, Link link = Link::Follow);
 
 // Removes the temporary files that killed saves of `target` left beside it (the next save of
 // the target does so too); for a file that is removed rather than saved again.
-void removeLeftOverSaves(const std::filesystem::path& target);
+void removeLeftOverSaves(const std::filesystem::path& target, Link link = Link::Follow);
 
 // The reason of a failed save as the user reads it: a SaveError's reason, a text the code page
 // cannot hold, a system error.

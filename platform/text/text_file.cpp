@@ -14,6 +14,7 @@
 #include "platform/text/cp936_append.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
+#include "platform/text/result_file.h"
 #include "platform/text/save_file.h"
 
 namespace molva::text {
@@ -106,8 +107,9 @@ void closeQuietly(Impl* impl, const std::filesystem::path& path) {
 
 TextWriter::TextWriter(const std::filesystem::path& path, Mode mode) : path_(path) {
     auto impl = std::make_unique<Impl>();
-    if (mode == Mode::Replace)
-        impl->replacing = std::make_unique<ReplacingFile>(path);
+    if (mode == Mode::Replace || mode == Mode::ReplaceResult)
+        impl->replacing = std::make_unique<ReplacingFile>(
+            path, Access::AsBefore, mode == Mode::ReplaceResult ? Link::Replace : Link::Follow);
     else
         impl->fd = openForWriting(path, mode == Mode::Append);
     impl->buffer.reserve(kFlushAt + 4096);
@@ -232,9 +234,10 @@ std::string readFileUtf8(const std::filesystem::path& path) {
 void writeFileCp936(const std::filesystem::path& path, std::string_view utf8) {
     // Encode first: a text that cannot be held leaves the file untouched.
     const std::string bytes = utf8ToCp936(utf8);
-    const int fd = openForWriting(path, false);
+    const int fd = openResultFile(path);
     try {
         writeAll(fd, bytes, path);
+        if (!resultFileStillThere(fd, path)) throw resultFileRemoved(path);
     } catch (...) {
         ::close(fd);
         throw;

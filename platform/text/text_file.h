@@ -17,10 +17,11 @@ namespace molva::text {
 // Truncate and Append write into the file itself, so what was written stays on every path
 // (the run's result files). Replace is for a file a user keeps: the lines go to a temporary
 // file beside it (save_file.h) that replaces it at close(); without a successful close() the
-// file stays as it was and failures are SaveErrors.
+// file stays as it was and failures are SaveErrors. ReplaceResult is Replace for a
+// calculation's result file: a link at its place is replaced, never followed (Link::Replace).
 class TextWriter {
 public:
-    enum class Mode { Truncate, Append, Replace };
+    enum class Mode { Truncate, Append, Replace, ReplaceResult };
     explicit TextWriter(const std::filesystem::path& path, Mode mode = Mode::Truncate);
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
@@ -46,7 +47,9 @@ private:
 // Whole file as UTF-8, read from UTF-8 or CP936 as decodeTextFile decides (FileError,
 // EncodingError). Every reader of a file goes through here.
 std::string readFileUtf8(const std::filesystem::path& path);
-// Writes text (UTF-8) as CP936 in one piece into the file itself; no line end is added. A
+// Writes text (UTF-8) as CP936 in one piece into the file itself, as a result file: a link or
+// another file that is not regular at its place is replaced, never written through
+// (result_file.h); a file removed while it was written is a failure. No line end is added. A
 // file a user keeps goes through saveFileCp936 (save_file.h) instead.
 void writeFileCp936(const std::filesystem::path& path, std::string_view utf8);
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "borlund/pile_calculation/pile_profile.h"
 #include "borlund/pile_calculation/pile_run.h"
@@ -12,6 +13,7 @@
 #include "platform/text/result_folder_lock.h"
 #include "test_support.h"
 #include "tests/support/golden_file.h"
+#include "tests/support/other_user.h"
 
 namespace borlund_test {
 namespace {
@@ -466,8 +468,55 @@ TEST(Run, ResultFilesThatCannotBeCreatedAreReported) {
     const fs::path dir = freshFolder("no_program_folder");
     const RunOutcome out = runPileGroupCalculation(samplePileData(), dir / "absent");
     EXPECT_EQ(out.status, RunStatus::Failed);
-    EXPECT_EQ(out.message, "无法创建结果文件Presult.doc！");
+    EXPECT_EQ(out.message, "无法创建结果文件Presult.doc：文件夹不存在。");
     EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// Two users and a shared result folder with links planted at both result files' places: the
+// victim's run never writes through one. With the sticky bit (1777) they cannot be removed and
+// the run is refused, naming the file; without it (0777) the run's own files replace them.
+TEST(Run, LinksAnotherUserPlantedAreNeverWrittenThrough) {
+    if (!molva::testing::canActAsOtherUsers()) GTEST_SKIP() << "taking another user's uid needs the administrator";
+    std::string pattern = (fs::temp_directory_path() / "molva_borlund_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path top = pattern;
+    const Folder alone("links_alone");
+    ASSERT_TRUE(runPileGroupCalculation(dataDir() / "piletest.txt", alone.dir).completed());
+    fs::copy_file(dataDir() / "piletest.txt", top / "piletest.txt");
+    ::chmod((top / "piletest.txt").c_str(), 0644);
+    const fs::path victim = top / "victim";
+    fs::create_directories(victim);
+    for (const char* name : {kReportFileName, kPlotFileName}) {
+        writeBytes(victim / (std::string(name) + ".secret"), "secret");
+        ::chown((victim / (std::string(name) + ".secret")).c_str(), molva::testing::kVictimUser, molva::testing::kVictimUser);
+    }
+    for (const bool sticky : {true, false}) {
+        SCOPED_TRACE(sticky ? "1777" : "0777");
+        const fs::path shared = molva::testing::sharedFolder(top, sticky ? "sticky" : "open", sticky);
+        EXPECT_EQ(molva::testing::asUser(molva::testing::kPlantingUser, [&] {
+                      for (const char* name : {kReportFileName, kPlotFileName})
+                          fs::create_symlink(victim / (std::string(name) + ".secret"), shared / name);
+                      return std::string();
+                  }),
+                  "");
+        const std::string said = molva::testing::asUser(molva::testing::kVictimUser, [&] {
+            const RunOutcome out = runPileGroupCalculation(top / "piletest.txt", shared);
+            return out.completed() ? std::string("completed") : out.message;
+        });
+        for (const char* name : {kReportFileName, kPlotFileName})
+            EXPECT_EQ(readBytes(victim / (std::string(name) + ".secret")), "secret") << name;
+        if (sticky) {
+            EXPECT_EQ(said, "无法创建结果文件Presult.doc：这个名称是一个不能删除的符号链接（例如其他用户所建），"
+                            "程序不会通过链接写入。");
+        } else {
+            EXPECT_EQ(said, "completed");
+            for (const char* name : {kReportFileName, kPlotFileName}) {
+                EXPECT_FALSE(fs::is_symlink(shared / name)) << name;
+                EXPECT_EQ(readBytes(shared / name), readBytes(alone.dir / name)) << name;
+            }
+        }
+    }
+    fs::remove_all(top);
 }
 
 TEST(Run, AFolderAnotherCalculationHoldsIsRefusedAndNothingIsWritten) {

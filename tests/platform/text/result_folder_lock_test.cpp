@@ -106,5 +106,19 @@ TEST(ResultFolderLock, AFolderThatTakesNoFileIsAWriteFailure) {
     }
 }
 
+// A link in the lock file's place is never followed, and the message says what stands there.
+TEST(ResultFolderLock, ALinkAtTheLockFilesPlaceIsRefusedAndNamed) {
+    TempFolder dir;
+    const std::filesystem::path lockFile = dir / ".TResult.lock";
+    std::filesystem::create_symlink(dir / "elsewhere", lockFile);
+    try {
+        ResultFolderLock lock(dir.path(), "TResult");
+        ADD_FAILURE() << "locked through a link";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "无法写入文件 " + lockFile.string() + "：这个名称是一个符号链接，不能用作锁文件。");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere")) << "nothing made where the link points";
+}
+
 }  // namespace
 }  // namespace molva::text

@@ -213,6 +213,7 @@ TEST(SaveFile, ReasonsOfSystemErrors) {
     EXPECT_EQ(systemErrorReason(ENAMETOOLONG), "文件名太长。");
     EXPECT_EQ(systemErrorReason(EFBIG), "文件大小超过限制。");
     EXPECT_EQ(systemErrorReason(ENOMEM), "内存不足。");
+    EXPECT_EQ(systemErrorReason(ENOTEMPTY), "这个名称是一个不空的文件夹。");
     EXPECT_EQ(systemErrorReason(EDOM), "系统错误（错误号33）。");  // never the system's English
     EXPECT_EQ(saveFailureReason(FileError("x", "p", ENOENT)), "文件夹不存在。");
     EXPECT_EQ(saveFailureReason(std::runtime_error("x")), "写入时出错。");

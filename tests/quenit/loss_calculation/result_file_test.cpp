@@ -1,10 +1,14 @@
 // Yresult.doc: byte for byte against a golden file, and the failures the window must hear of.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
+#include <string>
 #include <iterator>
 
 #include "platform/text/errors.h"
+#include "tests/support/other_user.h"
 #include "tendon_fixture.h"
 
 using namespace quenit_test;
@@ -60,6 +64,45 @@ TEST(ResultFile, FailedWriteIsReported) {
     // The name taken by a folder cannot be written as a file either.
     std::filesystem::create_directories(dir / "Yresult.doc");
     EXPECT_THROW(writeResultFile(dir, "\r\nEND"), molva::text::FileError);
+}
+
+// Two users and a shared program folder with a link planted at Yresult.doc's place: the victim's
+// calculation never writes through it. With the sticky bit (1777) the link cannot be removed and
+// the write is refused, naming the file; without it (0777) the result replaces the link.
+TEST(ResultFile, ALinkAnotherUserPlantedIsNeverWrittenThrough) {
+    if (!molva::testing::canActAsOtherUsers()) GTEST_SKIP() << "taking another user's uid needs the administrator";
+    const TempFolder temp("links");
+    const std::filesystem::path& top = temp.path();
+    const std::filesystem::path secret = top / "victim" / "secret.txt";
+    std::filesystem::create_directories(secret.parent_path());
+    std::ofstream(secret, std::ios::binary) << "secret";
+    ::chown(secret.c_str(), molva::testing::kVictimUser, molva::testing::kVictimUser);
+    for (const bool sticky : {true, false}) {
+        SCOPED_TRACE(sticky ? "1777" : "0777");
+        const std::filesystem::path shared = molva::testing::sharedFolder(top, sticky ? "sticky" : "open", sticky);
+        EXPECT_EQ(molva::testing::asUser(molva::testing::kPlantingUser, [&] {
+                      std::filesystem::create_symlink(secret, shared / "Yresult.doc");
+                      return std::string();
+                  }),
+                  "");
+        const std::string said = molva::testing::asUser(molva::testing::kVictimUser, [&]() -> std::string {
+            try {
+                writeResultFile(shared, "\r\nEND");
+            } catch (const molva::text::FileError& e) {
+                return e.what();
+            }
+            return "written";
+        });
+        EXPECT_EQ(bytesOf(secret), "secret");
+        if (sticky) {
+            EXPECT_EQ(said, "无法写入文件 " + (shared / "Yresult.doc").string() +
+                                "：这个名称是一个不能删除的符号链接（例如其他用户所建），程序不会通过链接写入。");
+        } else {
+            EXPECT_EQ(said, "written");
+            EXPECT_FALSE(std::filesystem::is_symlink(shared / "Yresult.doc"));
+            EXPECT_EQ(bytesOf(shared / "Yresult.doc"), "\r\nEND\r\n");
+        }
+    }
 }
 
 TEST(ResultFile, TextTheCodePageCannotHoldLeavesTheOldFile) {
