@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/text/errors.h"
+#include "platform/text/result_file.h"
 #include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
@@ -50,8 +51,9 @@ long long allowedBytes(const std::filesystem::path& path, long long written, lon
 // An earlier run's file is unlinked and made anew rather than emptied: a file emptied while its
 // blocks are on the disk has ext4 (auto_da_alloc) push all its new contents out when it is
 // closed, and every later sync waits for them; a run into its own folder took half as long
-// again. A file that is not plainly the runs' own (a link, another owner's, one this process
-// may not write) is emptied in place, as before. With `earlier`, the file is held open across
+// again. A regular file that is not plainly the runs' own (another name of it, another owner's,
+// one this process may not write) is emptied in place, as before; a link or anything else that
+// is no regular file is replaced when the file is opened. With `earlier`, the file is held open across
 // the unlink and handed over, so that freeing it waits for no one here. Returns the permissions
 // to keep, or -1.
 int unlinkEarlierFile(const std::filesystem::path& path, EarlierFiles* earlier) {
@@ -119,11 +121,14 @@ bool EarlierFiles::closeAll() {
 
 ResultFile::ResultFile(const std::filesystem::path& path, EarlierFiles* earlier) : path_(path), earlier_(earlier) {
     const int keptMode = unlinkEarlierFile(path, earlier);
-    do {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) fail(path, errno);
+    // Never through a link another user may have planted in a shared folder.
+    fd_ = molva::text::openResultFile(path);
     if (keptMode >= 0) ::fchmod(fd_, static_cast<mode_t>(keptMode));  // a mode it cannot take stays the new file's
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
+    }
 }
 
 ResultFile::~ResultFile() {
@@ -181,6 +186,11 @@ void ResultFile::write(std::span<const std::string_view> pieces) {
         failed_ = true;
         fail(path_, limitError);
     }
+}
+
+bool ResultFile::stillThere() const {
+    struct stat st {};
+    return ::lstat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
 }
 
 void ResultFile::close() {

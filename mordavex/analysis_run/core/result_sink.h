@@ -1,8 +1,11 @@
 #pragma once
-// A result file of the run: created or emptied when opened, then written in place with the
-// bytes the result writer composed (write(2) from its blocks, no copy of its own), so that what
+// A result file of the run: created or emptied when opened (never through a link: one at its
+// place is replaced, platform/text/result_file.h), then written in place with the bytes the
+// result writer composed (write(2) from its blocks, no copy of its own), so that what
 // a stage wrote is with the system as soon as the writer has handed it over. A run that stops
 // leaves the file as far as it was written.
+#include <sys/types.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -59,6 +62,9 @@ public:
     // Closes the file; throws when a write or the close failed.
     void close();
     const std::filesystem::path& path() const { return path_; }
+    // Whether the file opened still stands at its name: neither it nor its folder was removed or
+    // moved away meanwhile.
+    bool stillThere() const;
     // Bytes the file has been given; on any thread, the bytes counted are in the file.
     long long size() const { return written_.load(std::memory_order_acquire); }
 
@@ -66,6 +72,8 @@ private:
     std::filesystem::path path_;
     EarlierFiles* earlier_;
     int fd_ = -1;
+    dev_t device_ = 0;  // the file opened, to know it again by its name
+    ino_t inode_ = 0;
     bool failed_ = false;
     std::atomic<long long> written_{0};  // bytes in the file
 };

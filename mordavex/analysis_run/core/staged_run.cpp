@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <condition_variable>
 #include <mutex>
@@ -23,6 +24,7 @@
 #include "mordavex/solver/skyline.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/errors.h"
+#include "platform/text/result_file.h"
 #include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
@@ -51,11 +53,17 @@ public:
 
 class QuietObserver final : public RunObserver {};
 
+// Every file a run writes or removes in its folder.
+constexpr std::string_view kRunFiles[] = {results::kReportFile,     results::kDisplacementFile,
+                                          results::kStressFile,     results::kStageTableFile,
+                                          results::kStageLoadFile,  results::kStageCountFile,
+                                          results::kDisplacementCopyFile};
+
 // A file of an earlier run that this run will not replace before its files hold anything: it
 // goes before the run empties them, so no reader pairs it with this run's files (removing
 // waits for no disk, as a save would).
 void removeEarlierFile(const fs::path& file) {
-    molva::text::removeLeftOverSaves(file);
+    molva::text::removeLeftOverSaves(file, molva::text::Link::Replace);
     std::error_code ec;
     fs::remove(file, ec);
     if (ec)
@@ -347,9 +355,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
 
     // A data file kept under the name of one of the run's own files would be replaced by the
     // run it feeds.
-    for (std::string_view name : {results::kReportFile, results::kDisplacementFile, results::kStressFile,
-                                  results::kStageTableFile, results::kStageLoadFile, results::kStageCountFile,
-                                  results::kDisplacementCopyFile}) {
+    for (std::string_view name : kRunFiles) {
         std::error_code ec;
         if (fs::equivalent(request.dataFile, folder / name, ec))
             throw RunDataError("数据文件" + request.dataFile.string() + "是运算结果文件，运算会将其覆盖");
@@ -357,6 +363,16 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
     // The whole data file is read before anything is created, so a file that cannot be read
     // changes nothing.
     StructureFileReader data = StructureFileReader::fromFile(request.dataFile);
+    // Nor does a run that could not replace one of its files (made read-only to keep them, a
+    // folder that takes no file, another user's link in a shared folder): it is refused before
+    // an earlier result is removed or emptied.
+    for (std::string_view name : kRunFiles) {
+        try {
+            molva::text::checkResultFilePlace(folder / name);
+        } catch (const molva::text::FileError& e) {
+            throw RunDataError(e.what(), RunDataError::Kind::Refused);
+        }
+    }
 
     // The copy is made only after "END": until then an earlier run's copy would stand beside
     // this run's stage blocks.
@@ -411,11 +427,28 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
         }
         summary.timings.writing = output.writingSeconds();
     }
-    report.close();
-    displacement.close();
-    stress.close();
-    count.finish();
-    copy.finish();
+    // Results removed while the run wrote them (the folder removed, say) are no success, and
+    // what failed for that (a save into a folder no longer there) is told as their removal.
+    const auto removed = [&]() -> std::optional<fs::path> {
+        for (const ResultFile* file : {&report, &displacement, &stress, &stageTable, &stageLoads})
+            if (!file->stillThere()) return file->path();
+        return std::nullopt;
+    };
+    try {
+        report.close();
+        displacement.close();
+        stress.close();
+        count.finish();
+        copy.finish();
+    } catch (const std::exception&) {
+        if (const auto file = removed()) throw molva::text::resultFileRemoved(*file);
+        throw;
+    }
+    if (const auto file = removed()) throw molva::text::resultFileRemoved(*file);
+    for (std::string_view name : {results::kStageCountFile, results::kDisplacementCopyFile}) {
+        std::error_code ec;
+        if (!fs::is_regular_file(fs::symlink_status(folder / name, ec))) throw molva::text::resultFileRemoved(folder / name);
+    }
 
     summary.timings.total = secondsSince(start);
     summary.timings.envelope = summary.timings.total - envelopeStart;

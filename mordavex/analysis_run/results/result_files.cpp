@@ -346,7 +346,7 @@ void writeStageTotals(const StageSinks& out, const StageTotals& totals, PrintedS
 void writeStageCountFile(const std::filesystem::path& file, int stage) {
     std::string text(row().bare(stage).view());
     text += "\r\n";
-    molva::text::saveFileCp936(file, text);
+    molva::text::saveFileCp936(file, text, molva::text::Link::Replace);
 }
 
 namespace {
@@ -362,7 +362,9 @@ int openForReading(const std::filesystem::path& file) {
 
 // The temporary file is made first: a source that cannot be opened then leaves nothing open.
 ResultFileCopy::ResultFileCopy(const std::filesystem::path& from, const std::filesystem::path& to)
-    : from_(from), copy_(to), chunk_(std::size_t{1} << 20, '\0') {
+    : from_(from),
+      copy_(to, molva::text::Access::AsBefore, molva::text::Link::Replace),
+      chunk_(std::size_t{1} << 20, '\0') {
     fd_ = openForReading(from);
 }
 

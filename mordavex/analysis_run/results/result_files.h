@@ -67,11 +67,13 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
 void sizePrinted(PrintedStageBlock& printed, const StageTotals& totals);
 
 // Replaces TResultist.txt whole (the save rule: the earlier file stays unless the new one is
-// complete) with one line: the stage number as a bare number. SaveError.
+// complete; a link at its place is replaced, not followed) with one line: the stage number as a
+// bare number. SaveError.
 void writeStageCountFile(const std::filesystem::path& file, int stage);
 
 // A copy of a result file made in steps while the file grows, into the temporary file of a
-// text::ReplacingFile: it takes its name only at commit(), and without that it goes.
+// text::ReplacingFile: it takes its name only at commit(), and without that it goes; a link at
+// the copy's place is replaced, not followed.
 class ResultFileCopy {
 public:
     // Makes the temporary file beside `to` and opens `from` (FileError).

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "mordavex/analysis_run/core/result_sink.h"
 #include "platform/text/file_size_limit.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
+#include "tests/support/other_user.h"
 #include "tests/support/pipe_text.h"
 
 namespace fs = std::filesystem;
@@ -281,6 +283,141 @@ TEST(ResultFolder, AWriteThatFindsTheDiskFullWaitsForTheEarlierFiles) {
     const std::string written = readBytes(file);
     EXPECT_EQ(written.substr(0, newBytes.size()), newBytes);
     EXPECT_NE(failure.find("磁盘空间不足"), std::string::npos) << failure;
+}
+
+// The text of a run's failure; empty when it ran to its end.
+std::string failureOf(const fs::path& data, const fs::path& out, run::RunObserver* observer = nullptr) {
+    try {
+        run::TypeLogState log;
+        run::RunObserver quiet;
+        run::RunInResultFolder({data, out}, log, observer ? *observer : quiet);
+    } catch (const RunDataError& e) {
+        return run::runFailureText(e);
+    }
+    return {};
+}
+
+// A run that will be refused says so before it removes or empties anything: every file of the
+// earlier run stays byte for byte (a user who made the results read-only to keep them).
+TEST(ResultFolder, ARunThatWillBeRefusedLeavesEveryEarlierFileAsItWas) {
+    TempFolder work;
+    const fs::path data = work.path() / "model.doc";
+    cableStayedModel().write(data);
+    const struct {
+        const char* file;
+        std::function<void(const fs::path&)> protect;
+        const char* reason;
+    } cases[] = {
+        {"TResult.doc", [](const fs::path& f) { fs::permissions(f, fs::perms(0444)); }, "文件是只读的。"},
+        {"TResultm.txt", [](const fs::path& f) { fs::permissions(f, fs::perms(0444)); }, "文件是只读的。"},
+        {"TResultf.txt", [](const fs::path& f) { fs::permissions(f, fs::perms(0400)); }, "文件是只读的。"},
+        {"TResultc.txt", [](const fs::path& f) { fs::permissions(f, fs::perms(0444)); }, "文件是只读的。"},
+        {"TResultist.txt", [](const fs::path& f) { fs::permissions(f, fs::perms(0444)); }, "文件是只读的。"},
+        {"TResultist.txt",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directories(f / "kept");
+         },
+         "这个名称是一个文件夹。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path out = work.path() / "bin";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        run::RunInResultFolder({data, out});
+        c.protect(out / c.file);
+        const auto before = runFiles(out);
+        EXPECT_EQ(failureOf(data, out), "无法写入文件 " + (out / c.file).string() + "：" + c.reason);
+        EXPECT_TRUE(runFiles(out) == before) << "an earlier file changed";
+        EXPECT_TRUE(fs::exists(out / c.file));
+    }
+}
+
+// Results removed while the run writes them: a failure that says so, never a success.
+TEST(ResultFolder, ResultsRemovedWhileTheRunWritesAreNoSuccess) {
+    TempFolder work;
+    const fs::path data = work.path() / "model.doc";
+    cableStayedModel().write(data);
+    const fs::path out = work.path() / "bin";
+    class Remover final : public run::RunObserver {
+    public:
+        explicit Remover(std::function<void()> remove, bool inEnvelopePhase)
+            : remove_(std::move(remove)), envelope_(inEnvelopePhase) {}
+        void stageStarted(int stage) override {
+            if (!envelope_ && stage == 2) remove_();
+        }
+        void envelopePhaseStarted() override {
+            if (envelope_) remove_();
+        }
+
+    private:
+        std::function<void()> remove_;
+        bool envelope_;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> remove;
+        bool inEnvelopePhase;
+    } cases[] = {
+        {"the folder removed in the envelope phase", [&] { fs::remove_all(out); }, true},
+        {"the folder moved in the envelope phase", [&] { fs::rename(out, work.path() / "moved"); }, true},
+        {"a file removed in stage 2", [&] { fs::remove(out / "TResults.txt"); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(out);
+        fs::remove_all(work.path() / "moved");
+        fs::create_directories(out);
+        Remover remover(c.remove, c.inEnvelopePhase);
+        const std::string text = failureOf(data, out, &remover);
+        EXPECT_EQ(text.rfind("运算未能完成。\r\n结果文件 " + out.string() + "/", 0), 0u) << text;
+        EXPECT_NE(text.find("在运算过程中被删除或移走，运算结果没有保存下来。"), std::string::npos) << text;
+    }
+}
+
+// Two users and a shared result folder with a link planted at each result file's place: the
+// victim's run never writes through one. With the sticky bit (1777) the links cannot be removed
+// and the run is refused before it changes anything; without it (0777) they are replaced by the
+// run's own files, as a run into a fresh folder writes them.
+TEST(ResultFolder, LinksAnotherUserPlantedAreNeverWrittenThrough) {
+    if (!molva::testing::canActAsOtherUsers()) GTEST_SKIP() << "taking another user's uid needs the administrator";
+    TempFolder work;
+    const fs::path data = work.path() / "model.doc";
+    cableStayedModel().write(data);
+    const auto alone = aloneRun(work, "alone", data);
+    const fs::path victim = work.path() / "victim";
+    fs::create_directories(victim);
+    const char* const names[] = {"TResult.doc",  "TResultm.txt", "TResults.txt",  "TResultt.txt",
+                                 "TResultf.txt", "TResultc.txt", "TResultist.txt"};
+    for (const char* name : names) std::ofstream(victim / (std::string(name) + ".secret"), std::ios::binary) << "secret";
+    for (const auto& entry : fs::recursive_directory_iterator(work.path()))
+        ::chown(entry.path().c_str(), molva::testing::kVictimUser, molva::testing::kVictimUser);
+    ::chmod(data.c_str(), 0644);
+
+    for (const bool sticky : {true, false}) {
+        SCOPED_TRACE(sticky ? "1777" : "0777");
+        const fs::path shared = molva::testing::sharedFolder(work.path(), sticky ? "sticky" : "open", sticky);
+        EXPECT_EQ(molva::testing::asUser(molva::testing::kPlantingUser, [&] {
+                      for (const char* name : names)
+                          fs::create_symlink(victim / (std::string(name) + ".secret"), shared / name);
+                      return std::string();
+                  }),
+                  "");
+        const std::string said = molva::testing::asUser(molva::testing::kVictimUser, [&] {
+            return failureOf(data, shared);
+        });
+        for (const char* name : names)
+            EXPECT_EQ(readBytes(victim / (std::string(name) + ".secret")), "secret") << name;
+        if (sticky) {
+            EXPECT_EQ(said, "无法写入文件 " + (shared / "TResult.doc").string() +
+                                "：这个名称是一个不能删除的符号链接（例如其他用户所建），程序不会通过链接写入。");
+            for (const char* name : names) EXPECT_TRUE(fs::is_symlink(shared / name)) << name;
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_TRUE(runFiles(shared) == alone);
+        }
+    }
 }
 
 TEST(ResultFolder, TheWindowsTextsOfTheKindsOfFailure) {

@@ -383,7 +383,7 @@ TEST_F(RunCoreTest, AnEarlierCopyThatCannotBeRemovedStopsTheRunBeforeAnyFileChan
         runModel(exampleModel());
         FAIL() << "the run did not fail";
     } catch (const RunDataError& e) {
-        EXPECT_NE(run::runFailureText(e).find("TResultc.txt 未能删除"), std::string::npos) << run::runFailureText(e);
+        EXPECT_EQ(run::runFailureText(e), "无法写入文件 " + file("TResultc.txt").string() + "：这个名称是一个文件夹。");
     }
     EXPECT_EQ(filesIn(out()), before);
 }
@@ -455,9 +455,10 @@ TEST_F(RunCoreTest, TheCableStayedFixtureWritesTheGoldenFiles) {
 }
 
 // A run into a folder of earlier files writes what a run into an empty folder writes. A plain
-// file of the runs' own keeps its permissions; a file reached through a symbolic link or a
-// second name is written through it, as an emptied file always was.
-TEST_F(RunCoreTest, AnEarlierRunsFilesAreReplacedAndLinksWrittenThrough) {
+// file of the runs' own keeps its permissions; a file with a second name is written in place,
+// as an emptied file always was, and the second name sees it; a symbolic link is replaced by
+// the file and what it named keeps its bytes.
+TEST_F(RunCoreTest, AnEarlierRunsFilesAreReplacedAndLinksNeverWrittenThrough) {
     const fs::path lone = folder.path() / "lone";
     fs::create_directories(lone);
     cableStayedModel().write(dataFile());
@@ -483,8 +484,8 @@ TEST_F(RunCoreTest, AnEarlierRunsFilesAreReplacedAndLinksWrittenThrough) {
     run::RunStagedAnalysis({dataFile(), out()});
     EXPECT_EQ(openFiles(), openBefore);
     for (const char* name : kRunFiles) EXPECT_EQ(readBytes(file(name)), readBytes(lone / name)) << name;
-    EXPECT_TRUE(fs::is_symlink(file("TResult.doc")));
-    EXPECT_EQ(readBytes(elsewhere / "linked.doc"), readBytes(lone / "TResult.doc"));
+    EXPECT_FALSE(fs::is_symlink(file("TResult.doc")));
+    EXPECT_EQ(readBytes(elsewhere / "linked.doc"), earlier);
     EXPECT_EQ(readBytes(elsewhere / "second.txt"), readBytes(lone / "TResultt.txt"));
     EXPECT_EQ(fs::status(file("TResults.txt")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -247,7 +247,8 @@ TEST_F(RunWindowTest, WhileAnotherCalculationHoldsTheResultFolderTheRunIsRefused
 }
 
 // A result file that cannot be written is no fault of the data file: the message names the file
-// and the reason instead.
+// and the reason instead. Found before anything changed, the run is refused and "运行" stays for
+// the next try.
 TEST_F(RunWindowTest, AResultFileThatCannotBeWrittenIsNamedWithTheReason) {
     copySample();
     fs::create_directory(bin() / "TResults.txt");
@@ -255,10 +256,14 @@ TEST_F(RunWindowTest, AResultFileThatCannotBeWrittenIsNamedWithTheReason) {
     w.show();
     pick(w, kSampleName);
     desk->expectMessage("数据文件路径为" + pathOf(kSampleName));
-    desk->expectMessage("运算未能完成。\r\n无法写入文件 " + (bin() / "TResults.txt").string() + "：这个名称是一个文件夹。");
+    desk->expectMessage("无法写入文件 " + (bin() / "TResults.txt").string() + "：这个名称是一个文件夹。");
     w.Command1.press();
-    EXPECT_FALSE(w.Command1.enabled());
+    EXPECT_TRUE(w.Command1.enabled());
     EXPECT_EQ(w.Text3.text(), "等待运行");
+    fs::remove(bin() / "TResults.txt");
+    desk->expectMessage("数据文件路径为" + pathOf(kSampleName));
+    w.Command1.press();
+    EXPECT_EQ(w.Text3.text(), "运算结束！");
 }
 
 TEST_F(RunWindowTest, ATypeLogBeyondTheLimitTurnsRedAndTheRunGoesOn) {
