@@ -78,7 +78,8 @@ void removeEarlierFile(const fs::path& file) {
 // then waits four times what that save took (kInterval at least) before the next. close() has
 // it name the last complete stage at once and end, while the run writes on; finish() waits for
 // that (or names the stage itself when the stage loop failed). A save that failed is the run's
-// failure there.
+// failure there. A run stopped by its data names the stage it had begun (finishStopped), as
+// readers of the count have always found it, once every line handed over is in the files.
 class StageCount {
 public:
     explicit StageCount(fs::path file) : file_(std::move(file)) {}
@@ -92,6 +93,8 @@ public:
         removeEarlierFile(file_);
         saver_ = std::thread([this] { saveWhileRunning(); });
     }
+    // Stage `stage` has begun: its opening lines are handed over (on the run's thread).
+    void begun(int stage) { begun_ = stage; }
     // Stage `stage` is with the system in every file (on the writer thread, in order).
     void completed(int stage) {
         {
@@ -114,6 +117,14 @@ public:
         if (saver_.joinable()) saver_.join();
         if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
         if (completed_ != named_) save(completed_);
+    }
+    // For a run stopped by its data after every line handed over was written: names the stage
+    // begun (the files hold its opening lines and what it wrote before it stopped).
+    void finishStopped() {
+        close();
+        if (saver_.joinable()) saver_.join();
+        failure_ = nullptr;  // what the next save mends
+        if (std::max(begun_, completed_) != named_) save(std::max(begun_, completed_));
     }
 
 private:
@@ -160,6 +171,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread saver_;
+    int begun_ = 0;
     int completed_ = 0;
     int named_ = -1;  // -1: no count file
     bool closing_ = false, stopping_ = false;
@@ -310,6 +322,7 @@ void solveStages(StructureFileReader& data, ResultWriter& output, results::Envel
         results::writeStageLine(stress, stage);
         results::writeStageLine(stageTable, stage);
         results::writeStageLine(stageLoads, stage);
+        count.begun(stage);
         observer.stageStarted(stage);
         observer.processMessages(50);
 
@@ -418,7 +431,11 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
             // came first and is the run's.
             const std::exception_ptr first = output.finishAfterFailure();
             try {
-                count.finish();
+                // A write that failed leaves the count at the last stage every file holds.
+                if (first)
+                    count.finish();
+                else
+                    count.finishStopped();
             } catch (const std::exception&) {
                 // The count stays at a stage the files hold; the run's failure is the one told.
             }

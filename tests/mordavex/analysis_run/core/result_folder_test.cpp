@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -231,6 +232,15 @@ TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
     EXPECT_EQ(text.rfind("运算未能完成。\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("磁盘空间不足。"), std::string::npos) << text;
     EXPECT_TRUE(inside) << text;
+    // A write that failed is no stop of the data: the count names no stage a file lacks, that is
+    // every file holds the next stage's opening line or its end.
+    const int named = fs::exists(out / "TResultist.txt") ? std::stoi(readBytes(out / "TResultist.txt")) : 0;
+    for (const char* name : {"TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt"}) {
+        const std::vector<std::string> lines = readLines(out / name);
+        const auto opened = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("STEP=", 0) == 0; });
+        const bool ended = std::find(lines.begin(), lines.end(), "END") != lines.end();
+        EXPECT_TRUE(opened > named || ended) << name << " holds " << opened << " stage lines; the count names " << named;
+    }
 }
 
 // A disk with room for one run's files and not for two: a run into the folder of an earlier run

@@ -549,12 +549,12 @@ TEST_F(RunCoreTest, ACableWithoutStressEndsTheRunNamingCableAndStage) {
     // Cable 2 carries its tension; cable 1, installed in stage 2, carries nothing.
     const std::string failure = runFailure(model);
     EXPECT_NE(failure.find("第2工况缆索单元1"), std::string::npos) << failure;
-    // Only stage 1 is complete in the files.
-    EXPECT_EQ(readBytes(file("TResultist.txt")), " 1 \r\n");
+    // The run stopped in the stage it had begun.
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 2 \r\n");
 }
 
 // A section whose flange stresses cannot be computed ends the run at the first element of the
-// stage that has it, in element order, with no stage complete in the files.
+// stage that has it, in element order, with the stage begun named.
 TEST_F(RunCoreTest, AFlangeStressThatCannotBeComputedNamesTheFirstElement) {
     ModelBuilder model("零抵抗矩");
     model.node(0, 0).node(10, 0).node(20, 0).node(30, 0).node(40, 0);
@@ -564,7 +564,7 @@ TEST_F(RunCoreTest, AFlangeStressThatCannotBeComputedNamesTheFirstElement) {
     model.stage().nodal(4, 0, 1e303, 0);  // moments in elements 3 and 4 beyond what section 2 can divide
     const std::string failure = runFailure(model);
     EXPECT_NE(failure.find("第1工况单元3的翼缘应力无法计算"), std::string::npos) << failure;
-    EXPECT_EQ(readBytes(file("TResultist.txt")), " 0 \r\n");
+    EXPECT_EQ(readBytes(file("TResultist.txt")), " 1 \r\n");
 }
 
 // Whatever stages follow it, a stage whose flange stresses fail is where the run ends: the same
@@ -590,7 +590,7 @@ TEST_F(RunCoreTest, AFlangeStressFailureEndsTheFilesWhereItsStageFailed) {
     const std::string alone = runFailure(faulty());
     EXPECT_NE(alone.find("第1工况单元3的翼缘应力无法计算"), std::string::npos) << alone;
     const std::vector<std::string> expected = filesOf();
-    EXPECT_EQ(expected.back(), " 0 \r\n");
+    EXPECT_EQ(expected.back(), " 1 \r\n");
 
     const struct {
         const char* name;

@@ -37,7 +37,7 @@ protected:
 };
 
 // ---------------------------------------------------------------- failing stages
-// The stage count file names the last stage complete in the files, the one before the failing.
+// The stage count file names the stage the run had begun when its data stopped it.
 
 // Stage 4 of the cable-stayed fixture names an element the model does not have, in its
 // temperature group: the stage's loads, tables and echoes up to there are written.
