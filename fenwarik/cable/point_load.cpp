@@ -15,27 +15,34 @@ namespace {
 constexpr const char* kCrLf = "\r\n";
 
 // Items of the load list: an item ends at a comma or a line end, blanks before it are
-// skipped, a blank line is one empty item, text in double quotes is taken whole.
+// skipped, a blank line is one empty item, text in double quotes is taken whole. Each item
+// knows the line of the list it starts on.
 class ItemCursor {
 public:
     explicit ItemCursor(std::string_view text) : data_(std::string(text) + kCrLf) {}
 
+    struct Item {
+        std::string text;
+        int line = 1;
+    };
+
     // nullopt at the end of the data.
-    std::optional<std::string> next() {
+    std::optional<Item> next() {
         while (pos_ < data_.size() && (data_[pos_] == ' ' || data_[pos_] == '\t')) ++pos_;
         if (pos_ >= data_.size()) return std::nullopt;
-        std::string item;
+        Item item{{}, line_};
         if (data_[pos_] == '"') {
             const auto close = data_.find('"', pos_ + 1);
             const auto end = close == std::string::npos ? data_.size() : close;
-            item = data_.substr(pos_ + 1, end - pos_ - 1);
+            item.text = data_.substr(pos_ + 1, end - pos_ - 1);
+            countLineEnds(pos_, end);
             pos_ = close == std::string::npos ? data_.size() : close + 1;
             while (pos_ < data_.size() && !isDelimiter(data_[pos_])) ++pos_;
         } else {
             const auto start = pos_;
             while (pos_ < data_.size() && !isDelimiter(data_[pos_])) ++pos_;
-            item = data_.substr(start, pos_ - start);
-            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.pop_back();
+            item.text = data_.substr(start, pos_ - start);
+            while (!item.text.empty() && (item.text.back() == ' ' || item.text.back() == '\t')) item.text.pop_back();
         }
         skipDelimiter();
         return item;
@@ -48,13 +55,21 @@ private:
         if (data_[pos_] == '\r') {
             ++pos_;
             if (pos_ < data_.size() && data_[pos_] == '\n') ++pos_;
+            ++line_;
         } else {
+            if (data_[pos_] == '\n') ++line_;
             ++pos_;  // a comma or a lone line feed
         }
+    }
+    // Line ends inside a quoted item: CR LF, a lone CR or a lone LF each end one line.
+    void countLineEnds(std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (data_[i] == '\n' || (data_[i] == '\r' && (i + 1 >= to || data_[i + 1] != '\n'))) ++line_;
     }
 
     std::string data_;
     std::size_t pos_ = 0;
+    int line_ = 1;
 };
 
 std::string recordMessage(int i, const char* rest) {
@@ -84,14 +99,14 @@ std::vector<LoadRecord> readLoadList(std::string_view listText, double l1,
         const auto force = items.next();
         const auto distance = items.next();
         if (!number || !force || !distance) break;
-        if (number->empty() || force->empty() || distance->empty()) break;
-        const auto F = readNumber(*force);
-        if (!readNumber(*number) || !F) break;
+        if (number->text.empty() || force->text.empty() || distance->text.empty()) break;
+        const auto F = readNumber(force->text);
+        if (!readNumber(number->text) || !F) break;
         if (*F < 0) {
             say(i, "组集中力错误,集中力应不小于0");
             break;
         }
-        const auto x = readNumber(*distance);
+        const auto x = readNumber(distance->text);
         if (!x) break;
         if (*x <= previous) {
             say(i, "组集中力x坐标错误,集中力距A端水平距离应大于0并递增");
@@ -105,6 +120,17 @@ std::vector<LoadRecord> readLoadList(std::string_view listText, double l1,
         loads.push_back({*F, *x});
     }
     return loads;
+}
+
+std::optional<std::string> loadListFault(std::string_view listText) {
+    ItemCursor items(listText);
+    for (int read = 0; read < 3 * kMaxLoads; ++read) {
+        const auto item = items.next();
+        if (!item) break;
+        if (!item->text.empty() && !readNumber(item->text))
+            return "集中力数据第" + std::to_string(item->line) + "行的“" + item->text + "”不是数字，请改正后再运算。";
+    }
+    return std::nullopt;
 }
 
 namespace {
@@ -126,6 +152,13 @@ struct PointLoadRun {
     }
 
     void run() {
+        // A load that does not read as a number would end the list there and the run would
+        // compute with the loads before it, while the report lists them all.
+        if (const auto fault = loadListFault(in.loadList)) {
+            r.refused = true;
+            say({kNoticeTitle, *fault});
+            return;
+        }
         const double l1 = read(in.cable.l1);
         r.l1 = l1;
         const double h1 = read(in.cable.h1);

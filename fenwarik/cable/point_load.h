@@ -30,6 +30,11 @@ struct LoadRecord {
 // the records before it are the loads.
 std::vector<LoadRecord> readLoadList(std::string_view listText, double l1, const NoticeSink& notice);
 
+// The message for the first item of the list's records (up to kMaxLoads) that is not empty and
+// does not read as a number, naming its line ("集中力数据第2行的“10O”不是数字，请改正后再运算。");
+// nullopt when there is none. Such a list is refused whole: nothing is computed from it.
+std::optional<std::string> loadListFault(std::string_view listText);
+
 // ---- the run ------------------------------------------------------------------------------
 
 struct PointLoadRow {
@@ -55,6 +60,7 @@ struct PointLoadInput {
 // the three output boxes; a run that fails keeps what it wrote before the fault.
 struct PointLoadRunResult {
     bool completed = false;       // the run reached its end: refill the magnification list
+    bool refused = false;         // the load list holds an item that is no number: nothing computed
     std::vector<Notice> notices;  // in the order shown; a fault's message comes last
 
     std::optional<double> l1, h1;  // kept for the redraw (each set once it was read)

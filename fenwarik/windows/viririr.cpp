@@ -253,6 +253,13 @@ void viririr::Command2_Click() {
     Text16.setText("");
     for (ui::TextBox* box : {&Text10, &Text11, &Text12, &Text13}) box->setText("0");
 
+    // A load list with an item that is no number is refused whole, naming its line: the run
+    // would compute with the loads before it while the report lists them all.
+    if (const auto fault = loadListFault(Text7.text())) {
+        ui::msgBox(*fault);
+        return;
+    }
+
     // The frame is drawn as soon as the six inputs are read; the calculation reads them again.
     const CableTexts cable = cableTexts();
     std::optional<FrameGeometry> frame;

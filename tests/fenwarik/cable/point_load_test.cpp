@@ -189,6 +189,51 @@ TEST(LoadList, RecordsAndTheirOutcomes) {
     }
 }
 
+// The first item of the records that is not empty and reads as no number, by its line; empty
+// items still end the list as they always did.
+TEST(LoadList, AnItemThatIsNoNumberIsFoundByItsLine) {
+    const struct {
+        const char* list;
+        std::optional<std::string> fault;
+    } cases[] = {
+        {"1,100,10\r\n2, 10O, 20\r\n3,100,30", "集中力数据第2行的“10O”不是数字，请改正后再运算。"},
+        {"x,100,10", "集中力数据第1行的“x”不是数字，请改正后再运算。"},
+        {"1,100,10\r\n2,100,2x", "集中力数据第2行的“2x”不是数字，请改正后再运算。"},
+        {"1,100\r\n1O\r\n2,50,20", "集中力数据第2行的“1O”不是数字，请改正后再运算。"},
+        {"1,100,10\r\n\r\nfoo", "集中力数据第3行的“foo”不是数字，请改正后再运算。"},
+        {"1,100,10\n2,abc,20", "集中力数据第2行的“abc”不是数字，请改正后再运算。"},
+        {"1,100,10\r2,abc,20", "集中力数据第2行的“abc”不是数字，请改正后再运算。"},
+        {"\"5\",100,10\r\n2,\"y\",20", "集中力数据第2行的“y”不是数字，请改正后再运算。"},
+        {"1,   100.000,    10.000\r\n2,-5,1e1", std::nullopt},
+        {"1,,10", std::nullopt},
+        {"1,100,10\r\n\r\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(loadListFault(c.list), c.fault) << c.list;
+
+    // Records past the ten thousandth are never read, so nothing in them is refused.
+    std::string list;
+    for (int i = 1; i <= kMaxLoads; ++i) list += std::to_string(i) + ",1," + std::to_string(i) + "\r\n";
+    EXPECT_EQ(loadListFault(list + "x,y,z"), std::nullopt);
+    EXPECT_EQ(loadListFault(list.substr(0, list.size() - 7) + "z"), "集中力数据第10000行的“z”不是数字，请改正后再运算。");
+}
+
+TEST(PointLoadRun, AListWithAnItemThatIsNoNumberComputesNothing) {
+    std::vector<Notice> shown;
+    const auto r = runPointLoad({{"100", "0", "1000", "1", "195", "58.11"}, "1,100,10\r\n2, 10O, 20\r\n3,100,30"},
+                                [&](const Notice& n) { shown.push_back(n); });
+    EXPECT_TRUE(r.refused);
+    EXPECT_FALSE(r.completed);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].title, "提示");
+    EXPECT_EQ(shown[0].text, "集中力数据第2行的“10O”不是数字，请改正后再运算。");
+    EXPECT_FALSE(r.loadCount);
+    EXPECT_FALSE(r.table);
+    EXPECT_FALSE(r.frameDrawable);
+    EXPECT_EQ(r.resultList, "");
+    EXPECT_EQ(r.stress, "0");
+}
+
 TEST(LoadList, MoreThanTenThousandRecordsKeepTheFirstTenThousand) {
     std::string list;
     for (int i = 1; i <= 10005; ++i) {

@@ -249,6 +249,21 @@ TEST_F(ViririrTest, BadRecordIsSaidAndTheLoadsBeforeItAreUsed) {
     EXPECT_EQ(p.Combo1.listCount(), 50);
 }
 
+// An item that does not read as a number (a letter O for a zero) would end the list there and
+// the run would compute with the loads before it: the list is refused whole, naming the line.
+TEST_F(ViririrTest, ALoadThatIsNoNumberRefusesTheListAndComputesNothing) {
+    cable("50", "1,100,10\r\n2, 10O, 20\r\n3,100,30");
+    desk->expectMessage("集中力数据第2行的“10O”不是数字，请改正后再运算。");
+    p.Command2.press();
+    ASSERT_EQ(desk->messages().size(), 1u);
+    EXPECT_EQ(desk->messages()[0].request.title, "提示");
+    EXPECT_EQ(p.Label17.caption(), "提示：集中力数量");
+    EXPECT_EQ(p.Text16.text(), "");
+    EXPECT_EQ(outputs(), std::vector<std::string>(4, "0"));
+    EXPECT_TRUE(figures(p.picture()).empty());
+    EXPECT_EQ(p.Combo1.listCount(), 0);
+}
+
 TEST_F(ViririrTest, UnexpectedErrorCarriesTheProgramTitleAndKeepsWhatWasWritten) {
     cable("50", "1,100000000,50");
     desk->expectMessage("集中力数据格式或数值等出现非预期错误!");
