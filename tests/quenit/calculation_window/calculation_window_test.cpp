@@ -3,6 +3,8 @@
 // the elongation check, saving, printing, help and exit.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <cmath>
 #include <variant>
 
@@ -177,6 +179,21 @@ TEST_F(CalculationWindowTest, AResultFileThatCannotBeWrittenIsNamedWithTheReason
         desk->expectMessage("运算结果文件 " + (folder() / "Yresult.doc").string() + " 写入失败：这个名称是一个文件夹。");
         y.Command1.press();
     });
+}
+
+// A link at Yresult.doc's place (planted in a shared program folder) is replaced by the result
+// and what it names keeps its bytes.
+TEST_F(CalculationWindowTest, ALinkAtTheResultFilesPlaceIsReplacedNotWrittenThrough) {
+    quenit& w = ready();
+    const fs::path elsewhere = folder() / "elsewhere.txt";
+    std::ofstream(elsewhere, std::ios::binary) << "someone's file";
+    fs::create_symlink(elsewhere, folder() / "Yresult.doc");
+    inCalculationWindow(w, [&](yunsuan& y) {
+        y.Command1.press();
+        EXPECT_FALSE(fs::is_symlink(folder() / "Yresult.doc"));
+        EXPECT_EQ(fileBytes(folder() / "Yresult.doc"), molva::text::utf8ToCp936(y.Text7.text() + "\r\n"));
+    });
+    EXPECT_EQ(fileBytes(elsewhere), "someone's file");
 }
 
 TEST_F(CalculationWindowTest, FarEndNoticeMarksTheWeakEnd) {
