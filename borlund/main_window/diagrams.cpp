@@ -70,7 +70,7 @@ void borlund::DrawNextPileType() {
         // A file that cannot be read reads as empty: the boxes stay empty and the next press
         // ends the stepping.
         try {
-            plotFile_ = std::make_shared<PlotDataReader>(tx::readFileUtf8(file));
+            plotFile_ = std::make_shared<PlotDataReader>(tx::readTextFile(file, tx::FileKind::PilePlotData));
         } catch (const std::exception&) {
             plotFile_ = std::make_shared<PlotDataReader>();
         }

@@ -359,7 +359,7 @@ PileDataFile readPileDataFileText(std::string utf8) {
 PileDataFile readPileDataFile(const std::filesystem::path& path) {
     std::string text;
     try {
-        text = tx::readFileUtf8(path);
+        text = tx::readTextFile(path, tx::FileKind::PileData);
     } catch (const tx::EncodingError& e) {
         throw PileDataError("数据文件" + std::string(e.what()) + "！");
     } catch (const tx::TextError&) {

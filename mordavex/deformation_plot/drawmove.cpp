@@ -328,8 +328,8 @@ void drawmove::windowReset() {
         Command1.setCaption(kOverlayCaption);
         Command5.setCaption(kPerStageCaption);
         closeFiles();
-        displacementFile_ = text::ItemReader::fromFile(folder / kDisplacementFile);
-        loadFile_ = text::ItemReader::fromFile(folder / kStageLoadFile);
+        displacementFile_ = text::ItemReader::fromFile(folder / kDisplacementFile, text::FileKind::DisplacementResults);
+        loadFile_ = text::ItemReader::fromFile(folder / kStageLoadFile, text::FileKind::StageLoads);
 
         const Header header = readHeader(*displacementFile_, state_);
         Text1.setText(header.projectName);

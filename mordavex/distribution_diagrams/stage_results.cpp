@@ -107,12 +107,12 @@ SupportPlace supportPlace(double code, int nodeCount, int line) {
 }
 
 int readStageCount(const fs::path& file) {
-    auto in = text::ItemReader::fromFile(file);
+    auto in = text::ItemReader::fromFile(file, text::FileKind::StageCount);
     return readCount(in, "stage count");
 }
 
 ResultHead readHead(const fs::path& file, bool supportRows) {
-    auto in = text::ItemReader::fromFile(file);
+    auto in = text::ItemReader::fromFile(file, text::FileKind::DisplacementResults);
     ResultHead head;
     head.projectName = in.text();
     head.nodeCount = readCount(in, "node count");
@@ -145,7 +145,7 @@ int readItemNumber(text::ItemReader& in, int last, const char* what) {
 }
 
 void readStageBlocks(const fs::path& file, Component component, StageResults& r) {
-    auto in = text::ItemReader::fromFile(file);
+    auto in = text::ItemReader::fromFile(file, text::FileKind::StageTable);
     skipNumbers(in, readCount(in, "element count"));
     const int nodes = r.head.nodeCount;
     const int elements = r.head.elementCount;

@@ -192,7 +192,7 @@ void saveTranscript(const std::string& transcript) {
     std::string path;
     try {
         // The whole first line is the path: a comma in it is part of the name.
-        const std::string data = text::readFileUtf8(handOver);
+        const std::string data = text::readTextFile(handOver, text::FileKind::HandOver);
         path = data.substr(0, data.find_first_of("\r\n"));
     } catch (const std::exception&) {
         ui::msgBox(kRefusal, ui::Buttons::Ok, ui::Icon::Question, "提示");

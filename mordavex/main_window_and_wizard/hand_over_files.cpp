@@ -28,7 +28,7 @@ void writeLines(std::string_view name, const std::vector<std::string>& lines) {
 }
 
 std::vector<std::string> readLines(std::string_view name) {
-    const std::string data = text::readFileUtf8(pathOf(name));
+    const std::string data = text::readTextFile(pathOf(name), text::FileKind::HandOver);
     std::vector<std::string> lines;
     std::string current;
     for (std::size_t i = 0; i < data.size(); ++i) {
@@ -46,14 +46,14 @@ std::vector<std::string> readLines(std::string_view name) {
 }
 
 std::vector<std::string> readItems(std::string_view name) {
-    auto reader = text::ItemReader::fromFile(pathOf(name));
+    auto reader = text::ItemReader::fromFile(pathOf(name), text::FileKind::HandOver);
     std::vector<std::string> items;
     while (!reader.atEnd()) items.push_back(reader.text());
     return items;
 }
 
 std::vector<double> readNumbers(std::string_view name) {
-    auto reader = text::ItemReader::fromFile(pathOf(name));
+    auto reader = text::ItemReader::fromFile(pathOf(name), text::FileKind::HandOver);
     std::vector<double> items;
     while (!reader.atEnd()) items.push_back(reader.number());
     return items;

@@ -400,7 +400,7 @@ bool draworiginal::placeControls() {
 void draworiginal::takeHandOver() {
     const std::filesystem::path file = ui::currentFolder() / original::kHandOverFile;
     try {
-        const std::string content = molva::text::readFileUtf8(file);
+        const std::string content = molva::text::readTextFile(file, molva::text::FileKind::HandOver);
         const std::size_t end = content.find_first_of("\r\n");
         const std::string path = content.substr(0, end);
         if (path.empty()) return;

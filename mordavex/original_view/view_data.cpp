@@ -33,7 +33,7 @@ DataItems::DataItems(std::string utf8) : items_(std::move(utf8)) {}
 
 DataItems DataItems::open(const std::filesystem::path& path) {
     try {
-        return DataItems(text::readFileUtf8(path));
+        return DataItems(text::readTextFile(path, text::FileKind::StructureData));
     } catch (const text::TextError& e) {
         throw ViewDataError(e.what(), 0);
     }

@@ -32,6 +32,6 @@ std::string listFromFileText(std::string_view text) {
     return list;
 }
 
-std::string readTrapezoidListFile(const fs::path& path) { return listFromFileText(text::readFileUtf8(path)); }
+std::string readTrapezoidListFile(const fs::path& path) { return listFromFileText(text::readTextFile(path, text::FileKind::TrapezoidList)); }
 
 }  // namespace molva::mordavex::section

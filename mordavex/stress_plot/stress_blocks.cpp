@@ -33,8 +33,8 @@ void passOver(const Fn& fn) {
 
 void ResultFiles::open(const std::filesystem::path& folder) {
     close();
-    stress_.emplace(text::ItemReader::fromFile(folder / results::kStressFile));
-    loads_.emplace(text::ItemReader::fromFile(folder / results::kStageLoadFile));
+    stress_.emplace(text::ItemReader::fromFile(folder / results::kStressFile, text::FileKind::StressResults));
+    loads_.emplace(text::ItemReader::fromFile(folder / results::kStageLoadFile, text::FileKind::StageLoads));
 }
 
 void ResultFiles::close() {

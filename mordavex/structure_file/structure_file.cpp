@@ -181,7 +181,7 @@ struct StructureFileReader::Place {
 StructureFileReader::StructureFileReader(std::string utf8Text) : items_(std::move(utf8Text)) {}
 
 StructureFileReader StructureFileReader::fromFile(const std::filesystem::path& path) {
-    return StructureFileReader(molva::text::readFileUtf8(path));
+    return StructureFileReader(molva::text::readTextFile(path, molva::text::FileKind::StructureData));
 }
 
 StructureFileReader::Place StructureFileReader::here(FilePart part, int record) const {
@@ -479,7 +479,7 @@ StructureModel parseStructureFile(std::string utf8Text) {
 }
 
 StructureModel readStructureFile(const std::filesystem::path& path) {
-    return parseStructureFile(molva::text::readFileUtf8(path));
+    return parseStructureFile(molva::text::readTextFile(path, molva::text::FileKind::StructureData));
 }
 
 }  // namespace molva::mordavex

@@ -93,6 +93,14 @@ int decodeUtf8(std::string_view s, char32_t& cp) {
     return len;
 }
 
+// The Chinese name of a character the user must replace: the character itself (a combining mark
+// or a blank shows little) and its code.
+std::string characterName(std::string_view utf8Character, char32_t cp) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
+    return "“" + std::string(utf8Character) + "”（" + code + "）";
+}
+
 }  // namespace
 
 void detail::appendCp936(std::string& out, std::string_view utf8) {
@@ -102,14 +110,9 @@ void detail::appendCp936(std::string& out, std::string_view utf8) {
     out.resize(before);
     char32_t cp = 0;
     const int len = decodeUtf8(utf8.substr(bad), cp);
-    char buf[96];
-    if (len == 0) {
-        std::snprintf(buf, sizeof buf, "invalid UTF-8 at byte %zu", bad);
-        throw EncodingError(buf);
-    }
-    std::snprintf(buf, sizeof buf, "character U+%04X \"", static_cast<unsigned>(cp));
-    throw EncodingError(std::string(buf) + std::string(utf8.substr(bad, len)) +
-                        "\" has no code page 936 form");
+    if (len == 0) throw EncodingError("文字的第" + std::to_string(bad + 1) + "个字节不是有效的UTF-8编码。");
+    throw EncodingError("字符" + characterName(utf8.substr(bad, static_cast<std::size_t>(len)), cp) +
+                        "不在GBK（代码页936）字符集中，无法写入文件。");
 }
 
 std::string utf8ToCp936(std::string_view utf8) {
@@ -119,15 +122,20 @@ std::string utf8ToCp936(std::string_view utf8) {
     return out;
 }
 
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kEitherEncoding = "文件应为UTF-8或GBK（代码页936）编码";
+constexpr std::string_view kCodePage936 = "文件应为GBK（代码页936）编码";
+
+unsigned byteAt(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
 // Offset of the first byte that is not part of valid UTF-8, or npos.
 std::size_t firstInvalidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
-        if (static_cast<unsigned char>(s[i]) < 0x80) {
+        if (byteAt(s, i) < 0x80) {
             ++i;
             continue;
         }
@@ -141,14 +149,14 @@ std::size_t firstInvalidUtf8(std::string_view s) {
 
 // Bytes of the character starting with lead byte b: 1 or 2 in CP936 (0x80 is the euro sign and
 // 0xFF is no lead), 1 to 4 in UTF-8 (a continuation byte alone counts as one).
-std::size_t cp936CharLength(unsigned char b) { return b <= 0x80 || b == 0xFF ? 1 : 2; }
-std::size_t utf8CharLength(unsigned char b) { return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
+std::size_t cp936CharLength(unsigned b) { return b <= 0x80 || b == 0xFF ? 1 : 2; }
+std::size_t utf8CharLength(unsigned b) { return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4; }
 
 enum class Reading { Cp936, Utf8 };
 
-// The place of the byte at offset as a person sees it in an editor: the line (after CR LF, LF or
-// a lone CR) and the character within it, both from 1.
-[[noreturn]] void throwUnreadable(std::string_view bytes, std::size_t offset, Reading reading) {
+// The place of the byte at offset as a person sees it in an editor: "第L行第C列", the line (after
+// CR LF, LF or a lone CR) and the character within it, both from 1.
+std::string placeOf(std::string_view bytes, std::size_t offset, Reading reading) {
     std::size_t line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < offset; ++i) {
@@ -159,11 +167,24 @@ enum class Reading { Cp936, Utf8 };
     }
     std::size_t column = 1;
     for (std::size_t i = lineStart; i < offset; ++column) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        const unsigned b = byteAt(bytes, i);
         i += reading == Reading::Utf8 ? utf8CharLength(b) : cp936CharLength(b);
     }
-    throw EncodingError("第" + std::to_string(line) + "行第" + std::to_string(column) +
-                        "列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码");
+    return "第" + std::to_string(line) + "行第" + std::to_string(column) + "列";
+}
+
+[[noreturn]] void throwUnreadable(std::string_view bytes, std::size_t offset, Reading reading,
+                                  std::string_view expected) {
+    throw EncodingError(placeOf(bytes, offset, reading) + "的文字无法识别：" + std::string(expected));
+}
+
+// A character the file can be read with but that could not be written back into the suite's files.
+[[noreturn]] void throwWithoutForm(std::string_view utf8, std::size_t offset) {
+    char32_t cp = 0;
+    const int len = decodeUtf8(utf8.substr(offset), cp);
+    throw EncodingError(placeOf(utf8, offset, Reading::Utf8) + "的字符" +
+                        characterName(utf8.substr(offset, static_cast<std::size_t>(len)), cp) +
+                        "不在GBK（代码页936）字符集中，程序无法写出：请改用其他字符");
 }
 
 // CP936 to UTF-8 at the end of `out`: the ASCII between the other characters as it is, only the
@@ -174,14 +195,13 @@ std::size_t decodeCp936(std::string& out, std::string_view in) {
     std::size_t i = 0;
     while (i < in.size()) {
         std::size_t end = i;
-        while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
+        while (end < in.size() && byteAt(in, end) < 0x80) ++end;
         out.append(in.data() + i, end - i);
         if (end == in.size()) break;
         i = end;
         // A character beyond ASCII is one byte or two, and its second byte may be in the ASCII
         // range: the run ends after a whole character.
-        while (end < in.size() && static_cast<unsigned char>(in[end]) >= 0x80)
-            end += cp936CharLength(static_cast<unsigned char>(in[end]));
+        while (end < in.size() && byteAt(in, end) >= 0x80) end += cp936CharLength(byteAt(in, end));
         end = std::min(end, in.size());
         if (const std::size_t bad = decoder().convert(out, in.substr(i, end - i)); bad != std::string_view::npos)
             return i + bad;
@@ -190,31 +210,174 @@ std::size_t decodeCp936(std::string& out, std::string_view in) {
     return std::string_view::npos;
 }
 
+// ---------------------------------------------------------------- which reading a file has
+
+// How likely a character is in a data file, as a base-2 logarithm in round figures. Its names
+// and headings are common Chinese characters; a reading in the wrong encoding turns them into
+// rarer characters, symbols, letters of other scripts or bytes it cannot read. The scores of a
+// reading's characters add up to the likelihood of the reading.
+constexpr int kLevel1 = -12;       // GB2312 level 1: the 3,755 common characters
+constexpr int kPunctuation = -14;  // GB2312 rows 1 and 3: Chinese punctuation, full-width forms
+constexpr int kSign = -16;         // two-byte UTF-8 that GB2312 lists: × ° ± · é ü α μ, Cyrillic
+constexpr int kLevel2 = -17;       // GB2312 level 2: 3,008 rarer characters
+constexpr int kSymbol = -19;       // the other GB2312 symbol rows: kana, pinyin, boxes, numerals
+constexpr int kForeign = -20;      // other two-byte UTF-8 (Latin-1, IPA, combining marks, Hebrew,
+                                   // Arabic) and the scripts beyond
+constexpr int kExtension = -26;    // what GBK adds to GB2312, 14,000 rare and traditional forms;
+                                   // the euro sign
+constexpr int kPrivateUse = -30;
+constexpr int kBroken = -40;       // a byte the reading cannot take
+constexpr int kWithoutForm = -10;  // besides: a character the suite could not write back, rare in
+                                   // a file written for it
+constexpr int kAscii = -5;         // an ASCII character, where only one reading has it
+
+// A two-byte CP936 code.
+int likelihoodOfCode(unsigned lead, unsigned trail) {
+    if (trail >= 0xA1) {
+        if (lead >= 0xB0 && lead <= 0xD7) return kLevel1;
+        if (lead >= 0xD8 && lead <= 0xF7) return kLevel2;
+        if (lead == 0xA1 || lead == 0xA3) return kPunctuation;
+        if (lead >= 0xA2 && lead <= 0xA9) return kSymbol;
+        if (lead >= 0xAA) return kPrivateUse;  // rows AA-AF and F8-FE
+    }
+    if (lead >= 0xA1 && lead <= 0xA7) return kPrivateUse;  // A140-A7A0
+    return kExtension;
+}
+
+// A character of the UTF-8 reading that CP936 lacks. The planes beyond the second hold rare
+// ideographs or nothing at all yet: four bytes of CP936 text (a rarer character and a common
+// one) often read as one of them.
+int likelihoodWithoutCode(char32_t cp) {
+    if ((cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF)) return kExtension;
+    if ((cp >= 0xE000 && cp <= 0xF8FF) || (cp >= 0x20000 && cp <= 0x3FFFF) || cp >= 0xF0000) return kPrivateUse;
+    if (cp >= 0x40000) return kBroken;
+    return kForeign;
+}
+
+struct Cp936Score {
+    long long total = 0;
+    long long asciiTaken = 0;  // ASCII bytes read as second bytes
+};
+
+// The CP936 reading by the byte ranges of GBK; a byte that starts no character there is broken.
+Cp936Score scoreCp936(std::string_view bytes) {
+    Cp936Score s;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned b = byteAt(bytes, i);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        const unsigned t = i + 1 < bytes.size() ? byteAt(bytes, i + 1) : 0;
+        if (b == 0x80) {
+            s.total += kExtension;
+            ++i;
+        } else if (b == 0xFF || t < 0x40 || t == 0x7F || t == 0xFF) {
+            s.total += kBroken;
+            ++i;
+        } else {
+            s.total += likelihoodOfCode(b, t);
+            if (t < 0x80) ++s.asciiTaken;
+            i += 2;
+        }
+    }
+    return s;
+}
+
+struct Utf8Score {
+    long long total = 0;
+    std::size_t withoutForm = std::string_view::npos;  // the first character CP936 lacks
+};
+
+// The UTF-8 reading: a character beyond U+07FF by its CP936 code, found by converting each run of
+// such characters at once.
+Utf8Score scoreUtf8(std::string_view bytes) {
+    Utf8Score s;
+    std::string codes;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        if (byteAt(bytes, i) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < bytes.size() && byteAt(bytes, end) >= 0x80) ++end;
+        while (i < end) {
+            const std::string_view run = bytes.substr(i, end - i);
+            codes.clear();
+            const std::size_t stop = encoder().convert(codes, run);
+            const std::size_t converted = stop == std::string_view::npos ? run.size() : stop;
+            std::size_t c = 0;
+            for (std::size_t k = 0; k < converted && c < codes.size();) {
+                char32_t cp = 0;
+                k += static_cast<std::size_t>(decodeUtf8(run.substr(k), cp));
+                const unsigned lead = byteAt(codes, c);
+                const bool single = lead <= 0x80 || c + 1 >= codes.size();
+                if (cp < 0x800)
+                    s.total += !single && lead >= 0xA1 && lead <= 0xA9 ? kSign : kForeign;
+                else
+                    s.total += single ? kExtension : likelihoodOfCode(lead, byteAt(codes, c + 1));
+                c += single ? 1 : 2;
+            }
+            if (stop == std::string_view::npos) break;
+            char32_t cp = 0;
+            const int len = decodeUtf8(run.substr(stop), cp);
+            if (len == 0) {
+                s.total += kBroken;
+                i += stop + 1;
+                continue;
+            }
+            s.total += likelihoodWithoutCode(cp) + kWithoutForm;
+            if (s.withoutForm == std::string_view::npos) s.withoutForm = i + stop;
+            i += stop + static_cast<std::size_t>(len);
+        }
+        i = end;
+    }
+    return s;
+}
+
+std::string writableUtf8(std::string_view utf8, const Utf8Score& score) {
+    if (score.withoutForm != std::string_view::npos) throwWithoutForm(utf8, score.withoutForm);
+    return std::string(utf8);
+}
+
 }  // namespace
 
 std::string cp936ToUtf8(std::string_view cp936) {
     if (detail::isAscii(cp936)) return std::string(cp936);
     std::string out;
     const std::size_t bad = decodeCp936(out, cp936);
-    if (bad != std::string_view::npos) throwUnreadable(cp936, bad, Reading::Cp936);
+    if (bad != std::string_view::npos) throwUnreadable(cp936, bad, Reading::Cp936, kCodePage936);
     return out;
 }
 
 std::string decodeTextFile(std::string_view bytes) {
     if (detail::isAscii(bytes)) return std::string(bytes);
-    const bool marked = bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark;
-    const std::string_view body = marked ? bytes.substr(kByteOrderMark.size()) : bytes;
-    const std::size_t badUtf8 = firstInvalidUtf8(body);
-    if (badUtf8 == std::string_view::npos) return std::string(body);
-    const std::size_t utf8Offset = badUtf8 + (marked ? kByteOrderMark.size() : 0);
-    if (marked) throwUnreadable(bytes, utf8Offset, Reading::Utf8);
-    std::string out;
-    const std::size_t badCp936 = decodeCp936(out, bytes);
-    if (badCp936 == std::string_view::npos) return out;
-    // Neither: the reading that got further is the one the file was most likely written in; at a
-    // tie the text before is valid UTF-8, which CP936 text seldom is.
-    if (utf8Offset >= badCp936) throwUnreadable(bytes, utf8Offset, Reading::Utf8);
-    throwUnreadable(bytes, badCp936, Reading::Cp936);
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        const std::string_view body = bytes.substr(kByteOrderMark.size());
+        if (const std::size_t bad = firstInvalidUtf8(body); bad != std::string_view::npos)
+            throwUnreadable(body, bad, Reading::Utf8, kEitherEncoding);
+        return writableUtf8(body, scoreUtf8(body));
+    }
+    const std::size_t badUtf8 = firstInvalidUtf8(bytes);
+    std::string cp936;
+    if (badUtf8 != std::string_view::npos) {
+        const std::size_t badCp936 = decodeCp936(cp936, bytes);
+        if (badCp936 == std::string_view::npos) return cp936;
+        // Neither: the place is where the reading the file more likely has breaks.
+        const Utf8Score u = scoreUtf8(bytes);
+        const Cp936Score c = scoreCp936(bytes);
+        const long long utf8 = u.total + c.asciiTaken * kAscii;
+        if (c.total > utf8 || (c.total == utf8 && badCp936 > badUtf8))
+            throwUnreadable(bytes, badCp936, Reading::Cp936, kEitherEncoding);
+        throwUnreadable(bytes, badUtf8, Reading::Utf8, kEitherEncoding);
+    }
+    // Valid as both: the more likely reading; CP936, the suite's own, when they are even.
+    const Utf8Score u = scoreUtf8(bytes);
+    const Cp936Score c = scoreCp936(bytes);
+    if (c.total >= u.total + c.asciiTaken * kAscii && decodeCp936(cp936, bytes) == std::string_view::npos)
+        return cp936;
+    return writableUtf8(bytes, u);
 }
 
 int columnCount(std::string_view utf8) {

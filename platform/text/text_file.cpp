@@ -1,5 +1,6 @@
 #include "platform/text/text_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -201,34 +202,65 @@ void TextWriter::close() {
 
 // ---------------------------------------------------------------- whole files
 
-std::string readFileUtf8(const std::filesystem::path& path) {
+namespace {
+
+[[noreturn]] void refuseKind(const std::filesystem::path& path, const struct stat& st, const FileKindRule& rule) {
+    if (S_ISDIR(st.st_mode)) throwFileError(FileAction::Read, path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw FileError("无法读取文件 " + path.string() + "：它不是普通文件，而是设备、管道或套接字。", path.string(),
+                        ENODEV);
+    throw FileError("无法读取文件 " + path.string() + "：文件大于" + sizeText(rule.maxBytes) + "，不是有效的" +
+                        std::string(rule.name) + "。",
+                    path.string(), EFBIG);
+}
+
+bool fitsKind(const struct stat& st, const FileKindRule& rule) {
+    return S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) <= rule.maxBytes;
+}
+
+}  // namespace
+
+std::string readTextFile(const std::filesystem::path& path, FileKind kind) {
+    const FileKindRule& rule = ruleOf(kind);
+    // What names no regular file is refused before it is opened (opening a device may act, a
+    // pipe would wait for a writer), and again as opened, should the name have changed hands.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && !fitsKind(st, rule)) refuseKind(path, st, rule);
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) throwFileError(FileAction::Read, path, errno);
-    // Read in place into room for the whole file (and a byte more, to see its end): grown as it
-    // came, the text was copied and took fresh pages at every doubling.
-    struct stat st{};
-    std::string bytes(::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16,
-                      '\0');
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) throwFileError(FileAction::Read, path, errno);
+    if (!fitsKind(st, rule)) refuseKind(path, st, rule);
+    // Read in place into room for the whole file and a byte more, to see its end; a file that
+    // grows meanwhile is read no further than its kind allows.
+    const std::size_t limit = static_cast<std::size_t>(rule.maxBytes) + 1;
+    std::string bytes(std::min(static_cast<std::size_t>(st.st_size) + 1, limit), '\0');
     std::size_t size = 0;
     for (;;) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);  // grown since, or no size known
+        if (size == bytes.size()) {
+            if (size == limit) {
+                st.st_size = static_cast<off_t>(size);
+                refuseKind(path, st, rule);
+            }
+            bytes.resize(std::min(bytes.size() * 2, limit));
+        }
         const ssize_t n = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throwFileError(FileAction::Read, path, err);
+            throwFileError(FileAction::Read, path, errno);
         }
         if (n == 0) break;
         size += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     bytes.resize(size);
     if (detail::isAscii(bytes)) return bytes;  // the same in either reading
-    return decodeTextFile(bytes);
+    return rule.writtenBySuite ? cp936ToUtf8(bytes) : decodeTextFile(bytes);
 }
 
 void writeFileCp936(const std::filesystem::path& path, std::string_view utf8) {
@@ -273,7 +305,9 @@ void writeHandOver(const std::filesystem::path& path, const std::vector<std::vec
 
 ItemReader::ItemReader(std::string utf8) : data_(std::move(utf8)) {}
 
-ItemReader ItemReader::fromFile(const std::filesystem::path& path) { return ItemReader(readFileUtf8(path)); }
+ItemReader ItemReader::fromFile(const std::filesystem::path& path, FileKind kind) {
+    return ItemReader(readTextFile(path, kind));
+}
 
 bool ItemReader::atEnd() const {
     for (std::size_t i = pos_; i < data_.size(); ++i)

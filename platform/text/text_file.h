@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/text/errors.h"
+#include "platform/text/file_kind.h"
 #include "platform/text/line.h"
 
 namespace molva::text {
@@ -44,9 +45,11 @@ private:
     Impl* impl_ = nullptr;
 };
 
-// Whole file as UTF-8, read from UTF-8 or CP936 as decodeTextFile decides (FileError,
-// EncodingError). Every reader of a file goes through here.
-std::string readFileUtf8(const std::filesystem::path& path);
+// The whole file as UTF-8, read as its kind says (file_kind.h): a person's file as decodeTextFile
+// decides, a file of the suite as CP936 alone (EncodingError as those say). A file that cannot
+// be opened, is no regular file (a folder, a device, a pipe) or is larger than any file of its
+// kind is a FileError before a byte of it is read. Every reader of a file goes through here.
+std::string readTextFile(const std::filesystem::path& path, FileKind kind);
 // Writes text (UTF-8) as CP936 in one piece into the file itself, as a result file: a link or
 // another file that is not regular at its place is replaced, never written through
 // (result_file.h); a file removed while it was written is a failure. No line end is added. A
@@ -60,7 +63,7 @@ void writeFileCp936(const std::filesystem::path& path, std::string_view utf8);
 class ItemReader {
 public:
     explicit ItemReader(std::string utf8);
-    static ItemReader fromFile(const std::filesystem::path& path);
+    static ItemReader fromFile(const std::filesystem::path& path, FileKind kind);
 
     double number();
     std::int16_t int16();  // number(), half to even, range-checked (ReadError on range)

@@ -52,7 +52,7 @@ Lines splitLines(std::string_view text) {
     return lines;
 }
 
-Lines fileLines(const fs::path& file) { return splitLines(text::readFileUtf8(file)); }
+Lines fileLines(const fs::path& file, text::FileKind kind) { return splitLines(text::readTextFile(file, kind)); }
 
 std::vector<std::string> words(std::string_view line) {
     std::vector<std::string> out;
@@ -113,7 +113,7 @@ void trussNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) 
     put(n, "truss.releases", std::to_string(summary.releases));
 
     const std::string reportName = "TResult.doc";
-    const Lines report = fileLines(folder / reportName);
+    const Lines report = fileLines(folder / reportName, text::FileKind::Report);
 
     // The summary of the largest absolute values: per node a line of values and a line of the
     // stages they occur in.
@@ -201,7 +201,7 @@ void trussNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) 
 
     // The opening of stage 1 in the displacement result file: the element block, the node block.
     const std::string mName = "TResultm.txt";
-    const Lines m = fileLines(folder / mName);
+    const Lines m = fileLines(folder / mName, text::FileKind::DisplacementResults);
     const std::size_t step = findLine(m, "STEP=", mName);
     const std::vector<std::string> elementCount = itemsAt(m, step + 1, 1, mName);
     const std::size_t nodeCountLine = step + 2 + static_cast<std::size_t>(number(elementCount[0], mName));
@@ -294,7 +294,7 @@ void pileNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) {
     if (!run.completed()) throw NumbersError("the pile calculation of 功能测试pile.doc failed: " + run.message);
 
     const std::string name = borlund::kReportFileName;
-    const Lines report = fileLines(folder / name);
+    const Lines report = fileLines(folder / name, text::FileKind::Report);
 
     const std::size_t seismic = findLine(report, "墩顶位移", name);
     const std::vector<std::string> s = itemsAt(report, seismic + 1, 5, name);
@@ -356,7 +356,7 @@ void pileNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) {
     }
 
     const std::string plotName = borlund::kPlotFileName;
-    const Lines plot = fileLines(folder / plotName);
+    const Lines plot = fileLines(folder / plotName, text::FileKind::PilePlotData);
     for (int k = 0; k < 7; ++k) put(n, "pile.plot." + std::to_string(k + 1), lineAt(plot, k, plotName));
 }
 

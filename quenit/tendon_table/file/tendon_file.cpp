@@ -188,7 +188,7 @@ std::optional<UnsafeItem> findUnsafeItem(const TendonTableTexts& t) {
 }
 
 TendonFileContents readTendonFile(const fs::path& path) {
-    return parseTendonFile(text::readFileUtf8(path));
+    return parseTendonFile(text::readTextFile(path, text::FileKind::TendonData));
 }
 
 }  // namespace molva::quenit

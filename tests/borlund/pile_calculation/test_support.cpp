@@ -5,7 +5,7 @@
 namespace borlund_test {
 
 std::vector<std::string> fileLines(const fs::path& path) {
-    const std::string text = molva::text::readFileUtf8(path);
+    const std::string text = molva::text::readTextFile(path, molva::text::FileKind::Report);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {

@@ -157,7 +157,7 @@ TEST_F(WizardTest, TheInitialValuesNeedAPileWidthAndAnEmbeddedDepth) {
     EXPECT_EQ(p.h, 10);
     EXPECT_EQ(p.tipAlong, 0.1);
     EXPECT_EQ(p.head, "G");
-    const std::string line2 = molva::text::readFileUtf8(folder.bin() / "piletest.txt").substr(0, 200);
+    const std::string line2 = molva::text::readTextFile(folder.bin() / "piletest.txt", molva::text::FileKind::PileData).substr(0, 200);
     EXPECT_NE(line2.find("C,                    \r\n"), std::string::npos);
 }
 
@@ -347,7 +347,7 @@ TEST_F(WizardTest, NoMassPointsEndTheFileWithTheirHeader) {
     sampleSeismic("0");
     desk->expectMessage(std::string(kWizardDone));
     sampleGeneralData("none.txt", "1", true).Command1.press();
-    const std::string text = molva::text::readFileUtf8(folder.bin() / "none.txt");
+    const std::string text = molva::text::readTextFile(folder.bin() / "none.txt", molva::text::FileKind::PileData);
     const std::string tail = "质点总数\r\n 0 \r\n设计地震烈度 地基土类型    综合影响系数\r\n8,           2,           .250\r\n"
                              "质点的重量   质点到地面的高度\r\n";
     ASSERT_GE(text.size(), tail.size());

@@ -13,7 +13,7 @@ namespace {
 const std::string kResultDir = std::string(MOLVA_SOURCE_DIR) + "/tests/mordavex/analysis_run/core/data/";
 
 TEST(DeformationModel, HeaderOfTheExample) {
-    auto in = text::ItemReader::fromFile(kResultDir + "example/TResultm.txt");
+    auto in = text::ItemReader::fromFile(kResultDir + "example/TResultm.txt", text::FileKind::DisplacementResults);
     DeformationPlotState s;
     const Header h = readHeader(in, s);
     EXPECT_EQ(h.projectName, "示例");
@@ -29,7 +29,7 @@ TEST(DeformationModel, HeaderOfTheExample) {
 }
 
 TEST(DeformationModel, NegativeCoordinatesLeaveTheExtentsAtZero) {
-    auto in = text::ItemReader::fromFile(kResultDir + "cable_stayed/TResultm.txt");
+    auto in = text::ItemReader::fromFile(kResultDir + "cable_stayed/TResultm.txt", text::FileKind::DisplacementResults);
     DeformationPlotState s;
     readHeader(in, s);
     EXPECT_EQ(s.nodeCount, 7);
@@ -137,7 +137,7 @@ TEST(DeformationModel, BlockRowsBeyondTheTablesAreRefused) {
 // ---- the stage load file ----
 
 TEST(DeformationModel, StageLoadsOfTheThreeStageCable) {
-    auto in = text::ItemReader::fromFile(kResultDir + "cable_stayed/TResultf.txt");
+    auto in = text::ItemReader::fromFile(kResultDir + "cable_stayed/TResultf.txt", text::FileKind::StageLoads);
     DeformationPlotState s;
     std::vector<std::pair<LoadGroup, int>> records;
     auto record = [&](LoadGroup g, int row) { records.emplace_back(g, row); };

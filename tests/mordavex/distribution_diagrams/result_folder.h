@@ -60,7 +60,7 @@ public:
         fs::remove(path_ / name);
         return *this;
     }
-    std::string read(std::string_view name) const { return molva::text::readFileUtf8(path_ / name); }
+    std::string read(std::string_view name) const { return molva::text::readTextFile(path_ / name, molva::text::FileKind::Report); }
 
 private:
     fs::path path_;

@@ -192,7 +192,7 @@ TEST_F(WizardDriverTest, StagesHandLabelsToCountWindowsAndStageNumbersToRecordWi
     EXPECT_EQ(nodalIndexes, std::vector<int>{2});
     EXPECT_FALSE(session.dataFileOpen());
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
-    const std::string file = molva::text::readFileUtf8("d.txt");
+    const std::string file = molva::text::readTextFile("d.txt", molva::text::FileKind::StructureData);
     EXPECT_NE(file.find("2Step--\r\n1\r\n1,     .000,       5.000,      .000\r\n0\r\n"), std::string::npos)
         << file;
     EXPECT_TRUE(file.ends_with("0\r\nEND\r\n"));
@@ -206,7 +206,7 @@ TEST_F(WizardDriverTest, CountWindowClosedWithItsEmptyLineStopsTheDriver) {
     start();
     EXPECT_THROW(runWizardSteps(session, host, 2), WizardStopped);
     session.closeDataFile();
-    const std::string file = molva::text::readFileUtf8("d.txt");
+    const std::string file = molva::text::readTextFile("d.txt", molva::text::FileKind::StructureData);
     EXPECT_TRUE(file.ends_with("2,     .000,      .000\r\n")) << file;
     EXPECT_EQ(file.find("END"), std::string::npos);
 }
@@ -246,7 +246,7 @@ TEST_F(WizardDriverTest, SupportMaterialSectionAndStageCountsAbove32767StopTheDr
         start();
         EXPECT_THROW(runWizardSteps(session, host, 2), WizardStopped) << stepWindowName(window);
         session.closeDataFile();
-        const std::string written = molva::text::readFileUtf8("d.txt");
+        const std::string written = molva::text::readTextFile("d.txt", molva::text::FileKind::StructureData);
         EXPECT_EQ(written.find("32768"), std::string::npos) << stepWindowName(window);
         EXPECT_EQ(written.find("Step"), std::string::npos) << stepWindowName(window);
     }

@@ -191,7 +191,7 @@ TEST_F(WizardTest, ReversedElementMovesBothEndsWithTheirConnections) {
     firstWindow("swap", "p", "2");
     EXPECT_THROW(main.wenjianWindow->Command1.press(), ui::ProgramEnded);
 
-    const std::string file = molva::text::readFileUtf8("swap.txt");
+    const std::string file = molva::text::readTextFile("swap.txt", molva::text::FileKind::StructureData);
     // Node 3 keeps its fixed end, node 5 its hinge.
     EXPECT_NE(file.find("\r\n1,       003,        005,        002,          1,          0\r\n"), std::string::npos)
         << file;
@@ -206,7 +206,7 @@ TEST_F(WizardTest, QuitOnTheThirdNodeWindowKeepsTwoRecordsAndEndsTheProgram) {
     firstWindow("quit", "p", "5");
     EXPECT_THROW(main.wenjianWindow->Command1.press(), ui::ProgramEnded);
     EXPECT_TRUE(desk->ended());
-    EXPECT_EQ(molva::text::readFileUtf8("quit.txt"),
+    EXPECT_EQ(molva::text::readTextFile("quit.txt", molva::text::FileKind::StructureData),
               "项目名称\r\np\r\n节点总数\r\n5\r\n节点号 X坐标      Y坐标\r\n1,     .000,      .000\r\n"
               "2,     3.000,     .000\r\n");
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
@@ -218,7 +218,7 @@ TEST_F(WizardTest, QuitWhoseFileCannotBeWrittenSaysSoAndKeepsTheEarlierFile) {
     std::ofstream("kept.txt", std::ios::binary) << "earlier";
     desk->expectMessage("文件已经存在，是否覆盖？", ui::Answer::Yes);
     desk->expectModal<wenjianxy>([](wenjianxy& w) {
-        EXPECT_EQ(molva::text::readFileUtf8("kept.txt"), "earlier");
+        EXPECT_EQ(molva::text::readTextFile("kept.txt", molva::text::FileKind::StructureData), "earlier");
         molva::text::testing::failSaveWrite(1);
         w.Command2.press();
     });
@@ -226,7 +226,7 @@ TEST_F(WizardTest, QuitWhoseFileCannotBeWrittenSaysSoAndKeepsTheEarlierFile) {
     firstWindow("kept", "p", "2");
     EXPECT_THROW(main.wenjianWindow->Command1.press(), ui::ProgramEnded);
     molva::text::testing::clearSaveFaults();
-    EXPECT_EQ(molva::text::readFileUtf8("kept.txt"), "earlier");
+    EXPECT_EQ(molva::text::readTextFile("kept.txt", molva::text::FileKind::StructureData), "earlier");
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
@@ -240,7 +240,7 @@ TEST_F(WizardTest, QuitInAStageCountWindowLeavesNoHandOverFile) {
     firstWindow("q2", "p", "2");
     EXPECT_THROW(main.wenjianWindow->Command1.press(), ui::ProgramEnded);
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
-    const std::string file = molva::text::readFileUtf8("q2.txt");
+    const std::string file = molva::text::readTextFile("q2.txt", molva::text::FileKind::StructureData);
     EXPECT_TRUE(file.ends_with("\r\n2Step--二\r\n0\r\n")) << file;
 }
 
@@ -276,7 +276,7 @@ TEST_F(WizardTest, CloseBoxLeavesStepWindowsOpen) {
     script.step<wenjianlansuo2>({"0"}).step<wenjianwendu1>({"0"});
     firstWindow("close", "p", "2").Command1.press();
     EXPECT_EQ(closed, 5);
-    EXPECT_TRUE(molva::text::readFileUtf8("close.txt").ends_with("\r\n1\r\n1,     .000,       .000,       .000\r\n0\r\n0\r\n0\r\n0\r\n0\r\nEND\r\n"));
+    EXPECT_TRUE(molva::text::readTextFile("close.txt", molva::text::FileKind::StructureData).ends_with("\r\n1\r\n1,     .000,       .000,       .000\r\n0\r\n0\r\n0\r\n0\r\n0\r\nEND\r\n"));
 }
 
 // ---- the first window ----
@@ -331,7 +331,7 @@ TEST_F(FirstWindowTest, NodeCountIsRoundedHalfToEven) {
     for (const auto& [typed, file] : {std::pair{"2.5", "n25"}, {"1.5", "n15"}}) {
         ui::testing::ScopedDesktop desk;
         runAndQuit(desk, file, typed);
-        EXPECT_NE(molva::text::readFileUtf8(std::string(file) + ".txt").find("节点总数\r\n2\r\n"), std::string::npos);
+        EXPECT_NE(molva::text::readTextFile(std::string(file) + ".txt", molva::text::FileKind::StructureData).find("节点总数\r\n2\r\n"), std::string::npos);
     }
 }
 
@@ -493,7 +493,7 @@ TEST_F(WizardTest, StageCountBeyondTheStageCounterStopsTheWizard) {
     script.step<wenjiangongkuang>({"40000"});
     desk->expectMessage("数据格式错误");
     firstWindow("many", "p", "2").Command1.press();
-    const std::string file = molva::text::readFileUtf8("many.txt");
+    const std::string file = molva::text::readTextFile("many.txt", molva::text::FileKind::StructureData);
     EXPECT_TRUE(file.ends_with("共六项荷载:无某项荷载该项应填0。\r\n")) << file;
     EXPECT_EQ(folder.handOverFiles(), std::vector<std::string>{});
     EXPECT_EQ(desk->messages().back().request.icon, ui::Icon::Question);
@@ -662,7 +662,7 @@ TEST_F(RefusalTest, AcceptedEdgeValuesPassTheChecks) {
         accepted(w);
     }
     session.closeDataFile();
-    EXPECT_EQ(molva::text::readFileUtf8("r.txt"),
+    EXPECT_EQ(molva::text::readTextFile("r.txt", molva::text::FileKind::StructureData),
               "1,       2,         4\r\n"
               "1,     1.000,    1.000,    1.000,      1.000,      1.000,      1.000\r\n"
               "4,     .000,     .000,       .000,       .000\r\n"

@@ -319,7 +319,7 @@ TEST(ReadModelData, DataErrorsNameTheRecordAndLeaveNoModel) {
 }
 
 TEST(ReadModelData, MalformedFileBecomesARunDataErrorWithItsLine) {
-    std::string text = molva::text::readFileUtf8(kExample);
+    std::string text = molva::text::readTextFile(kExample, molva::text::FileKind::StructureData);
     text.replace(text.find("2,     10.500,    .000"), 22, "2,     10.500");
     StructureFileReader in(text);
     in.readProjectHeader();

@@ -162,7 +162,7 @@ TEST(AddMemberLoad, TablesTakeTheSetAndTheNodesItsReverse) {
 const std::string kExampleFile = std::string(MOLVA_SOURCE_DIR) + "/examples/示例.txt";
 
 TEST(StageLoads, ExampleStageOne) {
-    StageRun run = runStages(molva::text::readFileUtf8(kExampleFile));
+    StageRun run = runStages(molva::text::readTextFile(kExampleFile, molva::text::FileKind::StructureData));
     ASSERT_EQ(run.stagesRun, 1);
     EXPECT_NEAR(run.reaction(2), 0.0412125, 1e-9);    // node 1 Y, upward
     EXPECT_NEAR(run.reaction(3), 100.0412125, 1e-9);  // node 2 Y
@@ -433,7 +433,7 @@ TEST(StageLoads, RecordsOutsideTheModelAreDataErrors) {
 
 TEST(StageLoads, SampleModelRunsThroughEveryStage) {
     const std::string sample = std::string(MOLVA_SOURCE_DIR) + "/examples/功能测试trussNew.doc";
-    const StageRun run = runStages(molva::text::readFileUtf8(sample));
+    const StageRun run = runStages(molva::text::readTextFile(sample, molva::text::FileKind::StructureData));
     EXPECT_EQ(run.stagesRun, 7);
     for (int n = 1; n <= run.model.nodeCount; ++n)
         for (int j = 1; j <= 3; ++j) EXPECT_TRUE(std::isfinite(run.totals[n][j]));
@@ -447,7 +447,7 @@ namespace {
 TEST(StageLoads, SampleModelEchoesAndStageLoadFile) {
     const std::string sample = std::string(MOLVA_SOURCE_DIR) + "/examples/功能测试trussNew.doc";
     const molva::mordavex::testing::StageRun run =
-        molva::mordavex::testing::runStages(molva::text::readFileUtf8(sample));
+        molva::mordavex::testing::runStages(molva::text::readTextFile(sample, molva::text::FileKind::StructureData));
     const auto& r = run.report.lines;
     const auto from = std::find(r.begin(), r.end(), "### 单元自重荷载 ###");
     ASSERT_NE(from, r.end());
@@ -459,8 +459,8 @@ TEST(StageLoads, SampleModelEchoesAndStageLoadFile) {
         molva::text::writeFileCp936("sample_stage_echo.txt", echo);
         molva::text::writeFileCp936("sample_stage_loads.txt", loads);
     }
-    EXPECT_EQ(echo, molva::text::readFileUtf8(molva::mordavex::testing::dataDir() / "sample_stage_echo.txt"));
-    EXPECT_EQ(loads, molva::text::readFileUtf8(molva::mordavex::testing::dataDir() / "sample_stage_loads.txt"));
+    EXPECT_EQ(echo, molva::text::readTextFile(molva::mordavex::testing::dataDir() / "sample_stage_echo.txt", molva::text::FileKind::Report));
+    EXPECT_EQ(loads, molva::text::readTextFile(molva::mordavex::testing::dataDir() / "sample_stage_loads.txt", molva::text::FileKind::StageLoads));
 }
 
 }  // namespace

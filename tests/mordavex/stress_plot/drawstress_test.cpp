@@ -289,7 +289,7 @@ TEST_F(StressPlotTest, AMissingOrFaultyResultFileClosesTheWindowAlone) {
         ui::testing::ScopedDesktop local;
         useRun("example");
         c.prepare(bin());
-        const auto before = fs::exists(bin() / "TResults.txt") ? molva::text::readFileUtf8(bin() / "TResults.txt") : "";
+        const auto before = fs::exists(bin() / "TResults.txt") ? molva::text::readTextFile(bin() / "TResults.txt", molva::text::FileKind::StressResults) : "";
         local->expectMessage(std::string(kDataErrorMessage));
         drawstress w;
         w.show();
@@ -301,7 +301,7 @@ TEST_F(StressPlotTest, AMissingOrFaultyResultFileClosesTheWindowAlone) {
         EXPECT_EQ(local->messages()[0].request.title, "提示");
         EXPECT_FALSE(w.visible());
         if (!before.empty()) {
-            EXPECT_EQ(molva::text::readFileUtf8(bin() / "TResults.txt"), before);
+            EXPECT_EQ(molva::text::readTextFile(bin() / "TResults.txt", molva::text::FileKind::StressResults), before);
         }
     }
 }
@@ -963,7 +963,7 @@ TEST_F(StressPlotTest, SavesThePictureAsABitmap) {
     desk->expectSaveFile(target.string());
     desk->expectMessage(std::string(kOverwriteQuestion), ui::Answer::No);
     w->Command5.press();
-    EXPECT_EQ(molva::text::readFileUtf8(target), "old");
+    EXPECT_EQ(molva::text::readTextFile(target, molva::text::FileKind::Report), "old");
     EXPECT_EQ(desk->messages().back().request.buttons, ui::Buttons::YesNo);
     desk->expectSaveFile(target.string());
     desk->expectMessage(std::string(kOverwriteQuestion), ui::Answer::Yes);
@@ -1008,7 +1008,7 @@ TEST_F(StressPlotTest, WritesNoScratchFileIntoTheCurrentFolder) {
     ui::setCurrentFolder(work);
     auto w = open();
     for (int k = 0; k < 4; ++k) w->Command4.press();
-    EXPECT_EQ(molva::text::readFileUtf8(work / "Tempmolva_tempstress"), "the user's own file");
+    EXPECT_EQ(molva::text::readTextFile(work / "Tempmolva_tempstress", molva::text::FileKind::HandOver), "the user's own file");
     EXPECT_EQ(std::distance(fs::directory_iterator(work), fs::directory_iterator()), 1);
 }
 

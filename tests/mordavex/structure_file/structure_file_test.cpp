@@ -57,7 +57,7 @@ TEST(StructureFile, ReadsTheExampleBack) {
 }
 
 TEST(StructureFile, ReaderStopsAtEachPartInTurn) {
-    StructureFileReader reader(molva::text::readFileUtf8(kData / "example.txt"));
+    StructureFileReader reader(molva::text::readTextFile(kData / "example.txt", molva::text::FileKind::StructureData));
     EXPECT_EQ(reader.readProjectHeader(), "示例");
     const ModelPart model = reader.readModelPart();
     EXPECT_EQ(model.nodes.size(), 2u);
@@ -79,7 +79,7 @@ TEST(StructureFile, ReaderStopsAtEachPartInTurn) {
 
 // The reading rule depends on items only: other spacing and number forms read the same.
 TEST(StructureFile, HandEditedSpacingAndNumberFormsReadTheSame) {
-    std::string text = molva::text::readFileUtf8(kData / "example.txt");
+    std::string text = molva::text::readTextFile(kData / "example.txt", molva::text::FileKind::StructureData);
     auto replace = [&](const std::string& from, const std::string& to) {
         const auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << from;
@@ -180,7 +180,7 @@ TEST(StructureFile, MalformedFilesNameTheirPartRecordAndLine) {
         {"file ends inside the model part",
          [](std::string& t) { t.erase(t.find("截面分类总数")); }, FilePart::SectionTable, 0, 0, 30},
     };
-    const std::string original = molva::text::readFileUtf8(kData / "example.txt");
+    const std::string original = molva::text::readTextFile(kData / "example.txt", molva::text::FileKind::StructureData);
     for (const Malformed& c : cases) {
         std::string text = original;
         c.edit(text);

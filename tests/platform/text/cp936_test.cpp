@@ -50,7 +50,18 @@ TEST(Cp936, UnencodableCharacterIsAnErrorNotAQuestionMark) {
         utf8ToCp936("x\u0e01");
         FAIL();
     } catch (const EncodingError& e) {
-        EXPECT_NE(std::string(e.what()).find("U+0E01"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()), "字符“\u0e01”（U+0E01）不在GBK（代码页936）字符集中，无法写入文件。");
+    }
+}
+
+// The suite's own files are read as code page 936 alone, and their faults say so.
+TEST(Cp936, SuiteTextIsCodePage936Only) {
+    EXPECT_EQ(cp936ToUtf8("\xc2\xae\xc9\xbd"), "庐山");  // valid UTF-8 too ("®ɽ")
+    try {
+        cp936ToUtf8("STEP= 1\r\n\xe9\xa1\xb9\xe7\x9b");
+        FAIL();
+    } catch (const EncodingError& e) {
+        EXPECT_EQ(std::string(e.what()), "第2行第3列的文字无法识别：文件应为GBK（代码页936）编码");
     }
 }
 
@@ -68,8 +79,10 @@ TEST(Cp936, FileTextIsReadFromUtf8OrCodePage936) {
         {"a byte-order mark before ASCII", "\xEF\xBB\xBF" "END\n", "END\n"},
         {"ASCII", "1,2\r\n", "1,2\r\n"},
         {"empty", "", ""},
-        // Valid as both: taken as UTF-8 ("中" in UTF-8 is also two CP936 characters).
-        {"valid as both", "\xE4\xB8\xAD", "中"},
+        // Valid as both: the more likely reading. "中" in UTF-8 is a rare character and a lone
+        // first byte in CP936; "庐山" in CP936 is "®ɽ" in UTF-8.
+        {"valid as both, UTF-8", "\xE4\xB8\xAD", "中"},
+        {"valid as both, code page 936", "\xC2\xAE\xC9\xBD\r\n", "庐山\r\n"},
         {"CP936 euro sign", "\x80", "\u20AC"},
         // Second bytes that look like ASCII, and the one-byte euro sign before a two-byte
         // character: characters are read whole, between plain ASCII.
@@ -79,7 +92,7 @@ TEST(Cp936, FileTextIsReadFromUtf8OrCodePage936) {
     for (const auto& c : cases) EXPECT_EQ(decodeTextFile(c.bytes), c.expected) << c.name;
 }
 
-TEST(Cp936, UnreadableTextNamesLineAndColumnInChinese) {
+TEST(Cp936, RefusedTextNamesLineAndColumnInChinese) {
     const struct {
         const char* name;
         std::string bytes;
@@ -101,6 +114,21 @@ TEST(Cp936, UnreadableTextNamesLineAndColumnInChinese) {
          "第2行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
         {"a character cut by the end of the file", utf8ToCp936("项目\r\n1 ") + "\x81",
          "第2行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        // UTF-8 cut short at byte 4 of line 2: the CP936 reading of it goes on to line 4, yet the
+        // damage is where the reading the file has breaks.
+        {"UTF-8 cut short", "项目名称\r\n1,\xe7\xa4\r\n节点总数\r\n2\r\n桥\xe6\xa2\x81\r\n",
+         "第2行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        // A byte-order mark is no column of the first line.
+        {"marked UTF-8 on its first line", "\xEF\xBB\xBF" "ab\xE9t\r\n",
+         "第1行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码"},
+        // UTF-8 text holding a character code page 936 lacks could not be written into the result
+        // files: it is refused where it is read, naming the character.
+        {"superscript two", "项目名称\r\n桥面铺装10kN/m²\r\n",
+         "第2行第11列的字符“²”（U+00B2）不在GBK（代码页936）字符集中，程序无法写出：请改用其他字符"},
+        {"an emoji after a byte-order mark", "\xEF\xBB\xBF" "主梁😀\n",
+         "第1行第3列的字符“😀”（U+1F600）不在GBK（代码页936）字符集中，程序无法写出：请改用其他字符"},
+        {"copyright sign", "name\r\n©2024 桥梁\r\n",
+         "第2行第1列的字符“©”（U+00A9）不在GBK（代码页936）字符集中，程序无法写出：请改用其他字符"},
     };
     for (const auto& c : cases) {
         try {

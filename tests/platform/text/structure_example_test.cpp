@@ -129,7 +129,7 @@ TEST(StructureDataFile, WrittenThroughTheKitEqualsTheReference) {
 
 TEST(StructureDataFile, ReadsBackToTheSameValues) {
     const Model m;
-    auto r = ItemReader::fromFile(std::string(MOLVA_TEST_DATA_DIR) + "/structure_example.txt");
+    auto r = ItemReader::fromFile(std::string(MOLVA_TEST_DATA_DIR) + "/structure_example.txt", FileKind::StructureData);
     EXPECT_EQ(r.line(), "项目名称");
     EXPECT_EQ(r.line(), m.project);
     r.line();

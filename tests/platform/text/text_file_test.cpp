@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <bit>
@@ -115,24 +116,40 @@ TEST(TextWriter, LargeFileRoundTrip) {
         }
         w.close();
     }
-    EXPECT_EQ(readFileUtf8(dir / "big.txt"), expected);
+    EXPECT_EQ(readTextFile(dir / "big.txt", FileKind::StageTable), expected);
 }
 
 // ---------------------------------------------------------------- whole files
 
-TEST(WholeFile, WriteAndRead) {
+// The suite's own files are code page 936 and nothing else; a person's files are decided.
+TEST(WholeFile, ReadAsItsKindIsWritten) {
     TempFolder dir;
     writeFileCp936(dir / "f.txt", "项目名称\r\n示例");
     EXPECT_EQ(readBytes(dir / "f.txt"), "\xcf\xee\xc4\xbf\xc3\xfb\xb3\xc6\r\n\xca\xbe\xc0\xfd");
-    EXPECT_EQ(readFileUtf8(dir / "f.txt"), "项目名称\r\n示例");
+    EXPECT_EQ(readTextFile(dir / "f.txt", FileKind::DisplacementResults), "项目名称\r\n示例");
+    EXPECT_EQ(readTextFile(dir / "f.txt", FileKind::StructureData), "项目名称\r\n示例");
+
+    // "庐山" in code page 936 is also valid UTF-8 ("®ɽ"): a result file holds what the run wrote.
+    writeBytes(dir / "name.txt", "\xc2\xae\xc9\xbd\r\n 2 \r\n");
+    for (const FileKind kind : {FileKind::DisplacementResults, FileKind::HandOver, FileKind::StructureData})
+        EXPECT_EQ(readTextFile(dir / "name.txt", kind), "庐山\r\n 2 \r\n") << static_cast<int>(kind);
+    // The suite's files are never taken for UTF-8, whatever their bytes.
+    writeBytes(dir / "utf8.txt", "项目\r\n");
+    EXPECT_EQ(readTextFile(dir / "utf8.txt", FileKind::StructureData), "项目\r\n");
+    EXPECT_EQ(readTextFile(dir / "utf8.txt", FileKind::StressResults), "椤圭洰\r\n");
 
     writeBytes(dir / "keep.txt", "old");
     EXPECT_THROW(writeFileCp936(dir / "keep.txt", "\u0e01"), EncodingError);
     EXPECT_EQ(readBytes(dir / "keep.txt"), "old");
 
-    EXPECT_THROW(readFileUtf8(dir / "none.txt"), FileError);
+    try {
+        readTextFile(dir / "none.txt", FileKind::HandOver);
+        ADD_FAILURE() << "a missing file read";
+    } catch (const FileError& e) {
+        EXPECT_EQ(std::string(e.what()), "无法读取文件 " + (dir / "none.txt").string() + "：文件不存在。");
+    }
     writeBytes(dir / "bad.txt", "ab\xff\xff");
-    EXPECT_THROW(readFileUtf8(dir / "bad.txt"), EncodingError);
+    EXPECT_THROW(readTextFile(dir / "bad.txt", FileKind::StageLoads), EncodingError);
 }
 
 // A file is read whole whatever its size, and a CP936 character at its very end is decoded.
@@ -143,26 +160,64 @@ TEST(WholeFile, EverySizeReadWhole) {
         std::string ascii(size, '7');
         for (std::size_t i = 61; i < size; i += 62) ascii[i] = '\n';
         writeBytes(dir / "a.txt", ascii);
-        EXPECT_EQ(readFileUtf8(dir / "a.txt"), ascii) << size;
+        EXPECT_EQ(readTextFile(dir / "a.txt", FileKind::StructureData), ascii) << size;
         writeBytes(dir / "g.txt", ascii + "\xb5\xa5");
-        EXPECT_EQ(readFileUtf8(dir / "g.txt"), ascii + "单") << size;
+        EXPECT_EQ(readTextFile(dir / "g.txt", FileKind::StageTable), ascii + "单") << size;
     }
 }
 
-// A file that tells no size in advance (a pipe) is read to its end.
-TEST(WholeFile, PipeReadToItsEnd) {
+// Peak memory of this process so far, in kilobytes.
+long peakKilobytes() {
+    struct rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// What is no regular file, or larger than any file of its kind, is refused before a byte of it is
+// read: a pipe without a writer would wait for ever, a device never ends, a huge file would fill
+// the memory.
+TEST(WholeFile, NoRegularFileAndOversizeAreRefusedUnread) {
     TempFolder dir;
-    const auto pipe = dir / "pipe";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    std::string text;
-    for (int i = 0; i < 30000; ++i) text += std::to_string(i) + ", 1.5\r\n";
-    std::thread writer([&] {
-        std::ofstream out(pipe, std::ios::binary);
-        out << text << "\xbd\xda\xb5\xe3";
-    });
-    const std::string read = readFileUtf8(pipe);
-    writer.join();
-    EXPECT_EQ(read, text + "节点");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "pipe", dir / "link");
+    std::filesystem::create_directory(dir / "folder");
+    const auto sparse = [&](const std::string& name, std::uint64_t size) {
+        writeBytes(dir / name, "");
+        std::filesystem::resize_file(dir / name, size);
+        return (dir / name).string();
+    };
+    const std::string notRegular = "：它不是普通文件，而是设备、管道或套接字。";
+    const struct {
+        std::string path;
+        FileKind kind;
+        std::string reason;
+    } cases[] = {
+        {(dir / "pipe").string(), FileKind::StructureData, notRegular},
+        {(dir / "link").string(), FileKind::TendonData, notRegular},
+        {"/dev/zero", FileKind::PileData, notRegular},
+        {(dir / "folder").string(), FileKind::HandOver, "：这个名称是一个文件夹。"},
+        {sparse("1GB.txt", 1'000'000'000), FileKind::StructureData, "：文件大于800 MB，不是有效的结构数据文件。"},
+        {sparse("1GiB.txt", 1ull << 30), FileKind::StageLoads, "：文件大于900 MB，不是有效的工况荷载文件。"},
+        {sparse("list.txt", 1'000'001), FileKind::TrapezoidList, "：文件大于1 MB，不是有效的梯形列表文件。"},
+        {sparse("count.txt", 1001), FileKind::StageCount, "：文件大于1 KB，不是有效的工况数文件。"},
+    };
+    const long before = peakKilobytes();
+    for (const auto& c : cases) {
+        try {
+            readTextFile(c.path, c.kind);
+            ADD_FAILURE() << c.path << " read";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "无法读取文件 " + c.path + c.reason);
+            EXPECT_EQ(e.path, c.path);
+        }
+        EXPECT_THROW(ItemReader::fromFile(c.path, c.kind), FileError) << c.path;
+    }
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "a refused file was read into memory";
+
+    // A file as large as its kind allows is read.
+    std::string largest(64'000, '1');
+    writeBytes(dir / "handover", largest);
+    EXPECT_EQ(readTextFile(dir / "handover", FileKind::HandOver), largest);
 }
 
 TEST(HandOver, ItemsCommaSeparatedTextQuoted) {
@@ -175,7 +230,7 @@ TEST(HandOver, ItemsCommaSeparatedTextQuoted) {
 
     writeHandOver(dir / "h", {{1.0, 0.5, -0.25}, {std::string("1--水平支座")}, {}, {std::string("")}});
     EXPECT_EQ(readBytes(dir / "h"), "1,0.5,-0.25\r\n\"1--\xcb\xae\xc6\xbd\xd6\xa7\xd7\xf9\"\r\n\r\n\"\"\r\n");
-    auto r = ItemReader::fromFile(dir / "h");
+    auto r = ItemReader::fromFile(dir / "h", FileKind::HandOver);
     EXPECT_EQ(r.number(), 1);
     EXPECT_EQ(r.number(), 0.5);
     EXPECT_EQ(r.number(), -0.25);
@@ -309,9 +364,9 @@ TEST(ItemReader, ErrorsNameTheLine) {
 
 TEST(ItemReader, FromFileMissingOrNotCp936) {
     TempFolder dir;
-    EXPECT_THROW(ItemReader::fromFile(dir / "none"), FileError);
+    EXPECT_THROW(ItemReader::fromFile(dir / "none", FileKind::StructureData), FileError);
     writeBytes(dir / "bad", "1,\xbd");
-    EXPECT_THROW(ItemReader::fromFile(dir / "bad"), EncodingError);
+    EXPECT_THROW(ItemReader::fromFile(dir / "bad", FileKind::StructureData), EncodingError);
 }
 
 }  // namespace

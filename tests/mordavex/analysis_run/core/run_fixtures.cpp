@@ -186,7 +186,7 @@ std::string readBytes(const fs::path& file) {
 }
 
 std::vector<std::string> readLines(const fs::path& file) {
-    const std::string text = molva::text::readFileUtf8(file);
+    const std::string text = molva::text::readTextFile(file, molva::text::FileKind::Report);
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text.size()) {

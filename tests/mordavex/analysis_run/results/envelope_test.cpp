@@ -168,7 +168,7 @@ TEST(Envelope, ARunWithoutStagesWritesCountsOfZeroAndTend) {
     EXPECT_EQ(readBytes(folder / kStressFile), " 0 \r\n 0 \r\n 0 \r\n 0 \r\nTEND\r\n");
     const Lines report = [&] {
         Lines lines;
-        const std::string text = molva::text::readFileUtf8(folder / kReportFile);
+        const std::string text = molva::text::readTextFile(folder / kReportFile, molva::text::FileKind::Report);
         for (std::size_t b = 0, e; (e = text.find("\r\n", b)) != std::string::npos; b = e + 2)
             lines.push_back(text.substr(b, e - b));
         return lines;

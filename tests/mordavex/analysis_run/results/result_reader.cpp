@@ -29,9 +29,9 @@ std::vector<Rows> readLists(ItemReader& in, const std::vector<int>& widths) {
     return lists;
 }
 
-ResultFile readFile(const std::filesystem::path& path, bool projectLine, const std::vector<int>& head,
-                    const std::vector<int>& block, bool envelope) {
-    ItemReader in = ItemReader::fromFile(path);
+ResultFile readFile(const std::filesystem::path& path, molva::text::FileKind kind, bool projectLine,
+                    const std::vector<int>& head, const std::vector<int>& block, bool envelope) {
+    ItemReader in = ItemReader::fromFile(path, kind);
     ResultFile f;
     if (projectLine) f.firstLine = in.line();
     f.head = readLists(in, head);
@@ -55,23 +55,23 @@ ResultFile readFile(const std::filesystem::path& path, bool projectLine, const s
 }  // namespace
 
 ResultFile readDisplacementFile(const std::filesystem::path& path) {
-    return readFile(path, true, {2, 1, 2}, {2, 4, 2}, true);
+    return readFile(path, molva::text::FileKind::DisplacementResults, true, {2, 1, 2}, {2, 4, 2}, true);
 }
 
 ResultFile readStressFile(const std::filesystem::path& path) {
-    return readFile(path, true, {2, 1, 2}, {2, 7, 5, 2}, true);
+    return readFile(path, molva::text::FileKind::StressResults, true, {2, 1, 2}, {2, 7, 5, 2}, true);
 }
 
 ResultFile readStageTableFile(const std::filesystem::path& path) {
-    return readFile(path, false, {1}, {4, 9, 7, 3}, false);
+    return readFile(path, molva::text::FileKind::StageTable, false, {1}, {4, 9, 7, 3}, false);
 }
 
 ResultFile readStageLoadFile(const std::filesystem::path& path) {
-    return readFile(path, false, {}, {4, 4, 5, 7, 4, 2, 3}, false);
+    return readFile(path, molva::text::FileKind::StageLoads, false, {}, {4, 4, 5, 7, 4, 2, 3}, false);
 }
 
 double readStageCountFile(const std::filesystem::path& path) {
-    ItemReader in = ItemReader::fromFile(path);
+    ItemReader in = ItemReader::fromFile(path, molva::text::FileKind::StageCount);
     const double v = in.number();
     if (!in.atEnd()) throw std::runtime_error("more than one number");
     return v;

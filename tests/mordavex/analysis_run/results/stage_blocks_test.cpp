@@ -36,7 +36,7 @@ protected:
     }
     static std::filesystem::path file(std::string_view name) { return *folder_ / name; }
     static std::vector<std::string> lines(std::string_view name) {
-        return linesOf(molva::text::readFileUtf8(file(name)));
+        return linesOf(molva::text::readTextFile(file(name), molva::text::FileKind::Report));
     }
 
     static TempFolder* folder_;
