@@ -68,9 +68,15 @@ void borlund::DrawNextPileType() {
 
     if (pressCount_ == 1) {
         // A file that cannot be read reads as empty: the boxes stay empty and the next press
-        // ends the stepping.
+        // ends the stepping. One refused for what it is (far too large) says why, as a damaged
+        // one does, and the window starts afresh.
         try {
             plotFile_ = std::make_shared<PlotDataReader>(tx::readTextFile(file, tx::FileKind::PilePlotData));
+        } catch (const tx::FileKindError& e) {
+            plotFile_.reset();
+            notice(e.what());
+            LayoutAndResetDiagrams();
+            return;
         } catch (const std::exception&) {
             plotFile_ = std::make_shared<PlotDataReader>();
         }

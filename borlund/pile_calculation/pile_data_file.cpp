@@ -362,6 +362,8 @@ PileDataFile readPileDataFile(const std::filesystem::path& path) {
         text = tx::readTextFile(path, tx::FileKind::PileData);
     } catch (const tx::EncodingError& e) {
         throw PileDataError("数据文件" + std::string(e.what()) + "！");
+    } catch (const tx::FileKindError& e) {
+        throw PileDataError(e.what());
     } catch (const tx::TextError&) {
         throw PileDataError("未找到数据文件！");
     }

@@ -412,8 +412,9 @@ void draworiginal::takeHandOver() {
 }
 
 // The window closes alone: the program, its other windows and their unsaved work stay.
-void draworiginal::closeOnDataError() {
-    ui::msgBox(kDataErrorMessage, ui::Buttons::Ok, ui::Icon::Question, "提示");
+void draworiginal::closeOnDataError(const std::string& explanation) {
+    ui::msgBox(explanation.empty() ? std::string(kDataErrorMessage) : kDataErrorMessage + ("\n" + explanation),
+               ui::Buttons::Ok, ui::Icon::Question, "提示");
     unload();
 }
 
@@ -535,6 +536,9 @@ bool draworiginal::readAndDraw() {
         const int modulusFlag = in.int16();
         const int coordinateFlag = in.int16();
         Text8.setText(std::to_string(modulusFlag) + "/" + std::to_string(coordinateFlag));
+    } catch (const original::ViewDataError& e) {
+        closeOnDataError(e.explanation);
+        return false;
     } catch (const std::exception&) {
         closeOnDataError();
         return false;

@@ -97,7 +97,7 @@ private:
     bool placeControls();
     void takeHandOver();
     bool readAndDraw();
-    void closeOnDataError();
+    void closeOnDataError(const std::string& explanation = {});
     void drawAxesGlyph();
     void drawElement(int row, int nodeI, int nodeJ, bool passOver);
     void drawSupport(double code, bool passOver);

@@ -35,7 +35,7 @@ DataItems DataItems::open(const std::filesystem::path& path) {
     try {
         return DataItems(text::readTextFile(path, text::FileKind::StructureData));
     } catch (const text::TextError& e) {
-        throw ViewDataError(e.what(), 0);
+        throw ViewDataError(e.what(), 0, text::tellsTheUser(e) ? e.what() : "");
     }
 }
 

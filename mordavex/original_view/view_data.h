@@ -29,11 +29,15 @@ inline constexpr int kSectionRows = 1000;
 inline constexpr std::string_view kHandOverFile = "Tempmolva_tempfilename";
 
 // A structure data file that the view cannot read: the message the window gives is fixed, the
-// line tells the developer where.
+// line tells the developer where. A file that cannot be read as text at all (a place where it
+// stops being readable, a character the suite cannot hold, no regular file, too large) carries
+// the user's explanation too, which the window adds to its message as the run window does.
 class ViewDataError : public std::runtime_error {
 public:
-    ViewDataError(const std::string& what, int line_) : std::runtime_error(what), line(line_) {}
+    ViewDataError(const std::string& what, int line_, std::string explanation_ = {})
+        : std::runtime_error(what), line(line_), explanation(std::move(explanation_)) {}
     int line;
+    std::string explanation;
 };
 
 struct NodeRow {
@@ -67,7 +71,7 @@ enum ElementColumn { kElementNumber = 1, kNodeI = 2, kNodeJ = 3, kSection = 4, k
 class DataItems {
 public:
     explicit DataItems(std::string utf8);
-    // ViewDataError when the file is missing or not CP936.
+    // ViewDataError when the file is missing or cannot be read as text, with its explanation.
     static DataItems open(const std::filesystem::path& path);
 
     std::string heading();

@@ -354,9 +354,10 @@ void section12::Command6_Click() {
         Text1.setText(list);
     } catch (const std::exception& e) {
         Command6.setEnabled(true);
-        // Text in neither encoding says where it stops being readable.
+        // Text in neither encoding says where it stops being readable; a file refused for what it
+        // is says why.
         std::string message(kImportFailed);
-        if (dynamic_cast<const text::EncodingError*>(&e)) message += "\n" + std::string(e.what());
+        if (text::tellsTheUser(e)) message += "\n" + std::string(e.what());
         ui::msgBox(message, ui::Buttons::Ok, ui::Icon::Exclamation, "提示");
         ui::enterProgramFolder();
         return;

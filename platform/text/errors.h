@@ -20,6 +20,12 @@ struct FileError : TextError {
     int error;
 };
 
+// A file refused for what it is before a byte of it is read: no regular file (a folder, a device,
+// a pipe), or larger than any valid file of its kind (file_kind.h).
+struct FileKindError : FileError {
+    using FileError::FileError;
+};
+
 // What was being done with a file when it failed, for the wording of the error.
 enum class FileAction { Read, Write };
 
@@ -48,5 +54,12 @@ struct ParseError : TextError {
 struct RangeError : TextError {
     using TextError::TextError;
 };
+
+// Whether a reading error's message tells the user what is wrong with the file they gave, to be
+// shown beside a window's own message: where its text stops being readable or holds a character
+// the suite cannot write (EncodingError), or why it is refused for what it is (FileKindError).
+inline bool tellsTheUser(const std::exception& e) {
+    return dynamic_cast<const EncodingError*>(&e) || dynamic_cast<const FileKindError*>(&e);
+}
 
 }  // namespace molva::text

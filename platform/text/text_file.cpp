@@ -205,13 +205,13 @@ void TextWriter::close() {
 namespace {
 
 [[noreturn]] void refuseKind(const std::filesystem::path& path, const struct stat& st, const FileKindRule& rule) {
-    if (S_ISDIR(st.st_mode)) throwFileError(FileAction::Read, path, EISDIR);
+    const std::string name = path.string();
+    if (S_ISDIR(st.st_mode)) throw FileKindError(fileError(FileAction::Read, path, EISDIR).what(), name, EISDIR);
     if (!S_ISREG(st.st_mode))
-        throw FileError("无法读取文件 " + path.string() + "：它不是普通文件，而是设备、管道或套接字。", path.string(),
-                        ENODEV);
-    throw FileError("无法读取文件 " + path.string() + "：文件大于" + sizeText(rule.maxBytes) + "，不是有效的" +
-                        std::string(rule.name) + "。",
-                    path.string(), EFBIG);
+        throw FileKindError("无法读取文件 " + name + "：它不是普通文件，而是设备、管道或套接字。", name, ENODEV);
+    throw FileKindError("无法读取文件 " + name + "：文件大于" + sizeText(rule.maxBytes) + "，不是有效的" +
+                            std::string(rule.name) + "。",
+                        name, EFBIG);
 }
 
 bool fitsKind(const struct stat& st, const FileKindRule& rule) {

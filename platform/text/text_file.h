@@ -47,8 +47,9 @@ private:
 
 // The whole file as UTF-8, read as its kind says (file_kind.h): a person's file as decodeTextFile
 // decides, a file of the suite as CP936 alone (EncodingError as those say). A file that cannot
-// be opened, is no regular file (a folder, a device, a pipe) or is larger than any file of its
-// kind is a FileError before a byte of it is read. Every reader of a file goes through here.
+// be opened is a FileError; one that is no regular file (a folder, a device, a pipe) or is
+// larger than any file of its kind a FileKindError, before a byte of it is read. Every reader of
+// a file goes through here.
 std::string readTextFile(const std::filesystem::path& path, FileKind kind);
 // Writes text (UTF-8) as CP936 in one piece into the file itself, as a result file: a link or
 // another file that is not regular at its place is replaced, never written through

@@ -118,11 +118,8 @@ void quenit::openFile() {
     TendonFileContents contents;
     try {
         contents = readTendonFile(path);
-    } catch (const text::EncodingError& e) {
-        ui::msgBox("文件 " + path + " 无法读取,未打开!\n" + e.what());
-        return;
-    } catch (const std::exception&) {
-        ui::msgBox("文件 " + path + " 无法读取,未打开!");
+    } catch (const std::exception& e) {
+        ui::msgBox("文件 " + path + " 无法读取,未打开!" + (text::tellsTheUser(e) ? "\n" + std::string(e.what()) : ""));
         return;
     }
     // Some other file (a result report, say) would fill the table with its words.

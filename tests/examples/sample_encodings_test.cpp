@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "borlund/pile_calculation/pile_run.h"
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/solver/run_data_error.h"
 #include "platform/text/cp936.h"
 #include "tests/quenit/tendon_table/quenit_fixture.h"
+#include "tools/encoding_sweep/encoding_sweep.h"
 
 using namespace quenit_test;
 
@@ -102,6 +104,31 @@ TEST_F(SampleEncodings, TendonSampleOpensAndSavesAsTheOriginal) {
         EXPECT_TRUE(fileBytes(saved) == fileBytes(original)) << v.name;
     }
     EXPECT_EQ(desk->messages().size(), 3u);  // the questions before opening again
+}
+
+// Every Chinese text of the samples, alone in a data file written by a script (ASCII around it),
+// reads right in either encoding.
+TEST(SampleTexts, EachReadsRightAloneInEitherEncoding) {
+    std::set<std::string> texts;
+    for (const char* name : {"功能测试trussNew.doc", "示例.txt", "功能测试pile.doc", "功能测试quen.doc"}) {
+        const std::string cp936 = fileBytes(sample(name));
+        for (std::size_t i = 0; i < cp936.size();) {
+            if (static_cast<unsigned char>(cp936[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < cp936.size() && static_cast<unsigned char>(cp936[end]) >= 0x80) end += 2;
+            texts.insert(cp936.substr(i, end - i));
+            i = end;
+        }
+    }
+    EXPECT_GT(texts.size(), 50u);
+    for (const std::string& text : texts) {
+        molva::encoding_sweep::Misreads m;
+        molva::encoding_sweep::tryString(text, m);
+        EXPECT_EQ(m.cp936 + m.utf8, 0u) << molva::text::cp936ToUtf8(text);
+    }
 }
 
 TEST_F(SampleEncodings, TextInNeitherEncodingIsRefusedAtItsPlace) {

@@ -66,6 +66,19 @@ TEST_F(DiagramTest, MissingPlotDataFileOnlySaysSo) {
     EXPECT_EQ(desk->messages()[0].request.title, "提示");
 }
 
+// A plot data file larger than any the calculation writes is refused unread, saying why, and the
+// window starts afresh as for a damaged file.
+TEST_F(DiagramTest, APlotDataFileFarTooLargeIsRefusedUnread) {
+    const fs::path file = folder.bin() / "Presultd.txt";
+    fs::resize_file(file, 1'000'000'000);
+    desk->expectMessage("无法读取文件 " + file.string() + "：文件大于1 MB，不是有效的桩基绘图数据文件。");
+    w.Command1.press();
+    EXPECT_EQ(w.Text5.text(), "");
+    EXPECT_EQ(w.Text7.text(), "");
+    EXPECT_EQ(w.pressCount(), 0);
+    EXPECT_EQ(w.Command1.caption(), "绘制图形");
+}
+
 TEST_F(DiagramTest, FirstPileTypeFillsTheBoxesAndCaptions) {
     w.Command1.press();
     EXPECT_EQ(w.pressCount(), 1);

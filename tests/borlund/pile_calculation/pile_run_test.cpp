@@ -368,6 +368,18 @@ TEST(Run, MissingDataFileTouchesNothing) {
     folder.expectUntouched();
 }
 
+// A file larger than any pile data file is refused before it is read.
+TEST(Run, AFileFarTooLargeIsRefusedUnread) {
+    Folder folder("huge");
+    const fs::path huge = freshFolder("huge_data") / "pile.txt";
+    std::ofstream(huge, std::ios::binary).close();
+    fs::resize_file(huge, 1'000'000'000);
+    const RunOutcome out = runPileGroupCalculation(huge, folder.dir);
+    EXPECT_EQ(out.status, RunStatus::Failed);
+    EXPECT_EQ(out.message, "无法读取文件 " + huge.string() + "：文件大于1 MB，不是有效的桩基数据文件。");
+    folder.expectUntouched();
+}
+
 TEST(Run, InvalidDataStopsWithItsMessageAndLeavesNoResultFile) {
     struct Case {
         std::string name;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +112,15 @@ protected:
 };
 
 // ---------------------------------------------------------------- opening, header, original
+
+// The run writes a project named 庐山 in code page 936, bytes that are valid UTF-8 too ("®ɽ").
+TEST_F(DrawMove, AProjectNameValidAsUtf8TooShowsAsTheRunWroteIt) {
+    useResults("example");
+    std::string m = text::readTextFile(folder.path() / "TResultm.txt", text::FileKind::DisplacementResults);
+    ASSERT_EQ(m.rfind("示例", 0), 0u);
+    writeResult("TResultm.txt", m.replace(0, std::string("示例").size(), "庐山"));
+    EXPECT_EQ(open().Text1.text(), "庐山");
+}
 
 TEST_F(DrawMove, OpensWithTheOriginalStructureOfTheExample) {
     useResults("example");
@@ -666,6 +677,7 @@ TEST_F(DrawMove, MissingOrDamagedResultFilesCloseTheWindowAlone) {
         bool displacement;
         bool loads;
         const char* header;  // TResultm.txt text when not copied
+        void (*plant)(const fs::path& folder) = nullptr;
     };
     const Case cases[] = {
         {"no TResultm.txt", false, true, nullptr},
@@ -674,6 +686,11 @@ TEST_F(DrawMove, MissingOrDamagedResultFilesCloseTheWindowAlone) {
         {"header that ends early", false, true, "p\r\n 2 \r\n0.000     0.000\r\n"},
         {"a coordinate that is no number", false, true,
          "p\r\n 2 \r\nnan       0.000\r\n10.000    0.000\r\n 1 \r\n .001002001 \r\n 0 \r\n"},
+        // Refused before a byte is read: a pipe would wait for a writer, 1 GB would fill the memory.
+        {"a pipe for TResultf.txt", true, false, nullptr,
+         [](const fs::path& f) { ASSERT_EQ(::mkfifo((f / "TResultf.txt").c_str(), 0600), 0); }},
+        {"a TResultm.txt of 1 GB", true, true, nullptr,
+         [](const fs::path& f) { fs::resize_file(f / "TResultm.txt", 1'000'000'000); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -681,6 +698,7 @@ TEST_F(DrawMove, MissingOrDamagedResultFilesCloseTheWindowAlone) {
         if (c.displacement) fs::copy_file(kResultDir / "example/TResultm.txt", folder.path() / "TResultm.txt");
         if (c.loads) fs::copy_file(kResultDir / "example/TResultf.txt", folder.path() / "TResultf.txt");
         if (c.header) writeResult("TResultm.txt", c.header);
+        if (c.plant) c.plant(folder.path());
 
         ui::testing::ScopedDesktop scoped;
         scoped->expectMessage("未找到数据文件或数据文件已破坏，请先进行*运算*。");

@@ -20,6 +20,15 @@ protected:
     }
 };
 
+// The run writes a project named 庐山 in code page 936, bytes that are valid UTF-8 too ("®ɽ").
+TEST_F(TotalMovement, AProjectNameValidAsUtf8TooShowsAsTheRunWroteIt) {
+    folder.withCableStayedRun();
+    std::string copy = folder.read("TResultc.txt");
+    copy.replace(0, std::string("三阶段斜拉测试").size(), "庐山");
+    folder.writeAsIs("TResultc.txt", copy);
+    EXPECT_EQ(open().Text1.text(), "庐山");
+}
+
 TEST_F(TotalMovement, OpensWithTheCountsAndTheLists) {
     folder.withCableStayedRun();
     totalmovement& w = open();

@@ -77,6 +77,22 @@ TEST_F(FileWindowsTest, SaveFromAnotherFolderWritesTheTranscriptInCp936) {
     EXPECT_TRUE(desk->messages().empty());
 }
 
+// The hand-over file is code page 936, and "庐山" so written is valid UTF-8 as well ("®ɽ"): the
+// path read back is the one chosen.
+TEST_F(FileWindowsTest, SaveIntoAFolderNamedInCharactersValidAsUtf8Too) {
+    const fs::path lushan = folder.path() / "庐山";
+    fs::create_directories(lushan);
+    desk->expectModal<wenjiansave>([&](wenjiansave& w) {
+        w.Dir1.setPath(lushan.string());
+        w.Command1.press();
+        EXPECT_EQ(bytesOf(home / kSaveHandOver), molva::text::utf8ToCp936((lushan / "windows.txt").string() + "\r\n"));
+    });
+    main.save.click();
+    EXPECT_EQ(bytesOf(lushan / "windows.txt"), molva::text::utf8ToCp936("项目名称\r\n示例\r\n"));
+    EXPECT_FALSE(handOverAnywhere());
+    EXPECT_TRUE(desk->messages().empty());
+}
+
 TEST_F(FileWindowsTest, CancelOrCloseBoxSavesNothing) {
     desk->expectModal<wenjiansave>([&](wenjiansave& w) { w.Command2.press(); });
     desk->expectModal<wenjiansave>([&](wenjiansave& w) { w.closeBox(); });

@@ -152,6 +152,22 @@ TEST_F(ChooserTest, APathTheHandOverCannotHoldIsSaidAsSuch) {
     EXPECT_FALSE(fs::exists(folders.bin / kHandOver));
 }
 
+// "庐山" in code page 936 is valid UTF-8 too: the hand-over file holds the path the window opens.
+TEST_F(ChooserTest, AFolderNamedInCharactersValidAsUtf8TooOpens) {
+    const fs::path folder = folders.root() / "庐山";
+    fs::create_directories(folder);
+    folders.sample("示例.txt", folder);
+    fs::rename(folder / "示例.txt", folder / "1.txt");
+    c->Dir1.setPath(folder.string());
+    c->Text1.setText("1.txt");
+    desk->expectMessage("数据文件路径为" + (folder / "1.txt").string());
+    c->Command1.press();
+    ASSERT_EQ(desk->messages().size(), 1u);
+    ASSERT_NE(view.view(), nullptr);
+    EXPECT_EQ(view.view()->dataFilePath(), (folder / "1.txt").string());
+    EXPECT_EQ(view.view()->Text1.text(), "示例");
+}
+
 TEST(ChosenPath, JoinsFolderAndNameAsText) {
     EXPECT_EQ(chosenDataFilePath("/home/u", "a.txt"), "/home/u/a.txt");
     EXPECT_EQ(chosenDataFilePath("/", "a.txt"), "/a.txt");

@@ -1,5 +1,6 @@
 // The original-structure window driven offscreen through its controls and the scripted desktop:
 // what it reads, draws (display list), shows in its boxes and says.
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "common/codes/codes.h"
 #include "mordavex/original_view/draworiginal.h"
 #include "mordavex/structure_file/structure_file.h"
+#include "platform/text/cp936.h"
 #include "tests/support/gtest_support.h"
 #include "platform/ui/saving.h"
 #include "tests/mordavex/original_view/view_fixture.h"
@@ -590,14 +592,30 @@ TEST_P(DataErrorTest, ABadFileClosesTheWindowAlone) {
     if (kind == "count of 40000") m.nodeCountText = "40000";
     std::string text = m.text();
     if (kind == "letter in a record") text.replace(text.find("10,"), 2, "1x");
-    if (kind != "missing") molva::text::writeFileCp936(file, text);
+    std::string message = kDataErrorMessage;
+    const bool ownBytes = kind == "neither encoding" || kind == "no code page 936 form" || kind == "1 GB";
+    if (kind != "missing" && !ownBytes) molva::text::writeFileCp936(file, text);
+    // A file that cannot be read as text says where, or why, as the run window does.
+    if (kind == "neither encoding") {
+        std::ofstream(file, std::ios::binary) << "name\r\n" << molva::text::utf8ToCp936("桥") << "\r\n2,\x81\r\n";
+        message += "\n第3行第3列的文字无法识别：文件应为UTF-8或GBK（代码页936）编码";
+    }
+    if (kind == "no code page 936 form") {
+        std::ofstream(file, std::ios::binary) << "项目名称\r\n桥面铺装10kN/m²\r\n";
+        message += "\n第2行第11列的字符“²”（U+00B2）不在GBK（代码页936）字符集中，程序无法写出：请改用其他字符";
+    }
+    if (kind == "1 GB") {
+        std::ofstream(file, std::ios::binary).close();
+        fs::resize_file(file, 1'000'000'000);
+        message += "\n无法读取文件 " + file.string() + "：文件大于800 MB，不是有效的结构数据文件。";
+    }
 
     handOver(file);
     w = std::make_unique<draworiginal>();
     w->load();
     w->setWindowState(ui::WindowState::Normal);
     w->setClientSize(12000, 9000);
-    desk->expectMessage(kDataErrorMessage);
+    desk->expectMessage(message);
     w->show();
     EXPECT_EQ(desk->relaunches(), 0);
     EXPECT_FALSE(desk->ended());
@@ -611,7 +629,8 @@ TEST_P(DataErrorTest, ABadFileClosesTheWindowAlone) {
 INSTANTIATE_TEST_SUITE_P(Files, DataErrorTest,
                          ::testing::Values("missing", "flags missing", "1001 nodes", "3101 elements", "short node table",
                                            "support at node 1001", "node beyond the table", "count of 40000",
-                                           "letter in a record"));
+                                           "letter in a record", "neither encoding", "no code page 936 form",
+                                           "1 GB"));
 
 TEST_F(ViewTest, ExitClosesOnlyTheWindow) {
     open(truss());

@@ -367,6 +367,15 @@ TEST_F(Section12Test, AnUnreadableFileLeavesTheList) {
     w.Command6.press();
     EXPECT_EQ(w.Text1.text(), kTSection);
     EXPECT_TRUE(w.Command6.enabled());
+
+    // A file larger than any list is refused unread, saying why.
+    const fs::path huge = folder / "huge.txt";
+    std::ofstream(huge, std::ios::binary).close();
+    fs::resize_file(huge, 1'000'000'000);
+    desk->expectOpenFile(huge.string());
+    desk->expectMessage("文件不能读取，数据未导入。\n无法读取文件 " + huge.string() + "：文件大于1 MB，不是有效的梯形列表文件。");
+    w.Command6.press();
+    EXPECT_EQ(w.Text1.text(), kTSection);
 }
 
 TEST_F(Section12Test, ExitUnloadsTheWindow) {

@@ -180,6 +180,15 @@ protected:
 
 // ---------------------------------------------------------------- window and restart
 
+// The run writes a project named 庐山 in code page 936, bytes that are valid UTF-8 too ("®ɽ").
+TEST_F(StressPlotTest, AProjectNameValidAsUtf8TooShowsAsTheRunWroteIt) {
+    useRun("example");
+    std::string s = molva::text::readTextFile(bin() / "TResults.txt", molva::text::FileKind::StressResults);
+    ASSERT_EQ(s.rfind("示例", 0), 0u);
+    molva::text::writeFileCp936(bin() / "TResults.txt", s.replace(0, std::string("示例").size(), "庐山"));
+    EXPECT_EQ(open()->Text1.text(), "庐山");
+}
+
 TEST_F(StressPlotTest, OpensMaximisedWithItsListsAndTheOriginalStructure) {
     useRun("example");
     auto w = open();

@@ -1,7 +1,10 @@
 // The tendon data file commands of the main window: save as, open, save, new and print.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 #include "platform/text/cp936.h"
@@ -130,6 +133,24 @@ TEST_F(QuenitTest, UnreadableFileLeavesTheWindowAsItWas) {
     desk->expectOpenFile(std::nullopt);
     w.Command3.press();
     EXPECT_EQ(w.row(1)[10].text(), "30");
+
+    // A pipe (it would wait for a writer for ever) and a file larger than any tendon data file
+    // are refused unread, saying why.
+    const fs::path pipe = folder() / "pipe.doc";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path huge = folder() / "huge.doc";
+    std::ofstream(huge, std::ios::binary).close();
+    fs::resize_file(huge, 1'000'000'000);
+    desk->expectOpenFile(pipe.string());
+    desk->expectMessage("文件 " + pipe.string() + " 无法读取,未打开!\n无法读取文件 " + pipe.string() +
+                        "：它不是普通文件，而是设备、管道或套接字。");
+    w.Command3.press();
+    desk->expectOpenFile(huge.string());
+    desk->expectMessage("文件 " + huge.string() + " 无法读取,未打开!\n无法读取文件 " + huge.string() +
+                        "：文件大于1 MB，不是有效的钢束数据文件。");
+    w.Command3.press();
+    EXPECT_EQ(w.row(1)[10].text(), "30");
+    EXPECT_TRUE(w.currentFileName().empty());
 }
 
 TEST_F(QuenitTest, SaveAsOverAnExistingFile) {

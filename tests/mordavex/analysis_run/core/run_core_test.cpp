@@ -19,6 +19,7 @@
 
 #include "mordavex/analysis_run/core/result_sink.h"
 #include "mordavex/analysis_run/core/staged_run.h"
+#include "platform/text/cp936.h"
 #include "platform/text/save_file.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 
@@ -384,6 +385,44 @@ TEST_F(RunCoreTest, AnEarlierCopyThatCannotBeRemovedStopsTheRunBeforeAnyFileChan
         FAIL() << "the run did not fail";
     } catch (const RunDataError& e) {
         EXPECT_EQ(run::runFailureText(e), "无法写入文件 " + file("TResultc.txt").string() + "：这个名称是一个文件夹。");
+    }
+    EXPECT_EQ(filesIn(out()), before);
+}
+
+// A data file written by a script: ASCII headings, and the project name its only Chinese text.
+std::string scriptWritten(const ModelBuilder& model, const std::string& name, bool codePage936) {
+    const std::vector<std::string> lines = structureFileLines(model.model());
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = i == 1 ? name : lines[i];
+        if (i != 1 && molva::text::columnCount(line) != static_cast<int>(line.size())) line = "heading";
+        text += line + "\r\n";
+    }
+    return codePage936 ? molva::text::utf8ToCp936(text) : text;
+}
+
+// "太原站" in code page 936 is valid UTF-8 as well ("̫ԭվ"): it is read as written, and runs.
+TEST_F(RunCoreTest, AProjectNameValidAsUtf8TooIsReadAsItWasWritten) {
+    for (const char* name : {"太原站", "庐山"}) {
+        std::ofstream(dataFile(), std::ios::binary) << scriptWritten(exampleModel(), name, true);
+        EXPECT_EQ(run::RunStagedAnalysis({dataFile(), out()}).projectName, name);
+        EXPECT_EQ(readBytes(file("TResultm.txt")).rfind(molva::text::utf8ToCp936(name), 0), 0u) << name;
+    }
+}
+
+// Text the result files cannot hold is found as the data file is read: the earlier run's files
+// stay byte for byte, and the message names the line, the column and the character.
+TEST_F(RunCoreTest, ACharacterTheResultFilesCannotHoldIsRefusedBeforeAnyFileChanges) {
+    runModel(exampleModel());
+    const auto before = filesIn(out());
+    std::ofstream(dataFile(), std::ios::binary) << scriptWritten(exampleModel(), "桥面铺装10kN/m²", false);
+    try {
+        run::RunStagedAnalysis({dataFile(), out()});
+        FAIL() << "the run took the file";
+    } catch (const RunDataError& e) {
+        EXPECT_EQ(run::runFailureText(e), std::string(RunDataError::runMessage()) +
+                                              "\r\n第2行第11列的字符“²”（U+00B2）不在GBK（代码页936）字符集中，"
+                                              "程序无法写出：请改用其他字符");
     }
     EXPECT_EQ(filesIn(out()), before);
 }
