@@ -256,6 +256,40 @@ TEST(ShippedManual, QuotesTheMessageOfTextInNeitherEncoding) {
     } catch (const molva::borlund::PileDataError& e) {
         expectQuoted(text, withPlaceHeld(e.what()));
     }
+    // A character the suite cannot write, in the example the manual gives.
+    try {
+        molva::text::decodeTextFile("项目名称\r\n桥面铺装10kN/m²\r\n");
+        ADD_FAILURE() << "read as text";
+    } catch (const molva::text::EncodingError& e) {
+        expectQuoted(text, withPlaceHeld(e.what()));
+    }
+}
+
+// A file refused for what it is before it is read: no regular file, or larger than its kind's
+// bound (the manual's example is the structure data file); every bound stands in the manual.
+TEST(ShippedManual, QuotesTheRefusalOfAFileForWhatItIs) {
+    namespace tx = molva::text;
+    const std::string text = withoutBlanks(wholeText());
+    ScratchFolder scratch;
+    const fs::path huge = scratch.path() / "huge.txt";
+    writeFile(huge, "");
+    fs::resize_file(huge, 1'000'000'000);
+    for (const fs::path& path : {scratch.path(), fs::path("/dev/zero"), huge}) {
+        try {
+            tx::readTextFile(path, tx::FileKind::StructureData);
+            ADD_FAILURE() << path << " read";
+        } catch (const tx::FileKindError& e) {
+            if (path != scratch.path()) expectQuoted(text, held(e.what(), path.string()));
+        }
+    }
+    for (tx::FileKind kind : {tx::FileKind::StructureData, tx::FileKind::TendonData, tx::FileKind::PileData,
+                              tx::FileKind::TrapezoidList, tx::FileKind::DisplacementResults,
+                              tx::FileKind::StressResults, tx::FileKind::StageTable, tx::FileKind::StageLoads,
+                              tx::FileKind::StageCount, tx::FileKind::PilePlotData}) {
+        const tx::FileKindRule& rule = tx::ruleOf(kind);
+        EXPECT_NE(text.find(std::string(rule.name) + withoutBlanks(tx::sizeText(rule.maxBytes))), std::string::npos)
+            << rule.name;
+    }
 }
 
 // The examples of the run's data errors are what a run of the sample, so altered, says.

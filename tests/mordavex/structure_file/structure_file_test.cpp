@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "mordavex/structure_file/structure_lines.h"
+#include "platform/text/cp936.h"
 #include "platform/text/text_file.h"
 
 namespace {
@@ -226,6 +228,55 @@ TEST(StructureFile, WriterRefusesTextsThatWouldNotReadBack) {
     f.projectName = "桥，一 (全角逗号)";  // a full-width comma is an ordinary character here
     writeStructureFile(f, "full_width.txt");
     EXPECT_EQ(readStructureFile("full_width.txt"), f);
+}
+
+}  // namespace
+
+namespace {
+
+// The largest structure data file the wizard writes: 950 nodes, 3000 elements, 950 supports, 900
+// materials and sections, 1000 stages each loading every node and element once with every kind
+// of load, every number as wide as its mask. The reader's bound must take it.
+TEST(StructureFile, TheLargestFileOfTheLimitsIsWithinTheReadersBound) {
+    const double w13 = -99999999.999, w9 = -9999.999, w10 = -99999.999;
+    std::uint64_t bytes = 0;
+    const auto lines = [&bytes](std::uint64_t count, std::string_view utf8) {
+        bytes += count * (molva::text::utf8ToCp936(utf8).size() + 2);
+    };
+    lines(1, projectHeaderLine());
+    std::string name;  // 60 characters' room: 30 Chinese characters
+    for (int i = 0; i < 30; ++i) name += "桥";
+    lines(1, name);
+    for (std::string_view header :
+         {nodeCountHeaderLine(), nodeColumnTitleLine(), elementCountHeaderLine(), elementColumnTitleLine(),
+          elementStageColumnTitleLine(), supportCountHeaderLine(), supportColumnTitleLine(),
+          supportStageColumnTitleLine(), cableCountHeaderLine(), materialCountHeaderLine(), materialColumnTitleLine(),
+          sectionCountHeaderLine(), sectionColumnTitleLine(), correctionFlagsHeaderLine()})
+        lines(1, header);
+    for (std::string_view line : loadDescriptionLines()) lines(1, line);
+    lines(6, countLine(3000));
+    lines(950, nodeLine(950, w9, w9));
+    lines(3000, elementLine(3000, 950, 950, 900, 1, 1));
+    lines(3000, elementStageLine(3000, 1000, 1000));
+    lines(950, supportLine(950, 950, 3, 2));
+    lines(950, supportStageLine(950, 1000, 1000));
+    lines(900, materialLine(900, w10, w10, -99.99999999));
+    lines(900, sectionLine(900, -99999999.99, -9999999999.999999, -999999999.9999, -999999999.9999, 900));
+    lines(1, correctionFlagsLine(2, 2));
+    std::uint64_t stage = bytes;
+    lines(1, stageHeaderLine(1000, name.substr(0, 20 * 3)));  // a summary of 40 characters' room
+    lines(6, countLine(3000));
+    lines(950, nodalLoadLine(950, w13, w13, w13));
+    lines(3000, memberPointLoadLine(3000, w9, w13, w13, w13));
+    lines(3000, distributedLoadLine(3000, w9, w9, w13, w13, w13, w13));
+    lines(950, forcedDisplacementLine(950, w13, w13, w13));
+    lines(3000, cableTensionLine(3000, w13));
+    lines(3000, temperatureLoadLine(3000, w10, w10));
+    stage = bytes - stage;
+    bytes += 999 * stage;
+    lines(1, endLine());
+    EXPECT_LT(bytes, molva::text::ruleOf(molva::text::FileKind::StructureData).maxBytes) << bytes;
+    RecordProperty("largest_bytes", std::to_string(bytes));
 }
 
 }  // namespace
