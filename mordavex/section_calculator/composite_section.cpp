@@ -153,7 +153,7 @@ CompositeProperties compositeProperties(std::span<const Trapezoid> trapezoids) {
 }
 
 std::string compositeResultText(const CompositeProperties& p) {
-    return resultText(kCompositeHeadings, {p.A, p.Ixo / 10000, p.Wxt / 100, p.Wxb / 100, p.yb, p.rx});
+    return resultText(kCompositeResult, {p.A, p.Ixo / 10000, p.Wxt / 100, p.Wxb / 100, p.yb, p.rx});
 }
 
 PreviewFrame previewFrame(std::span<const Trapezoid> trapezoids) {

@@ -111,16 +111,15 @@ TEST(ListReading, RefusedLists) {
 // --- properties ---------------------------------------------------------------------------------
 
 TEST(CompositeProperties, WorkedSections) {
-    // Each value under its heading (the composite's headings stand two blanks apart).
-    // One 20 x 10 rectangle.
+    // Each value at its column: 1, 13, 32, 51, 70, 92. One 20 x 10 rectangle.
     EXPECT_EQ(valuesOf(list({"1", "1,20.0,20.0,10.0,.0,.0,.0"})),
-              "200.00      0.166667             3.3333              3.3333              5.000                  2.887");
+              "200.00      0.166667           3.3333             3.3333             5.000                 2.887");
     // A triangle, apex up.
     EXPECT_EQ(valuesOf(list({"1", "1,.0,30.0,30.0,.0,.0,.0"})),
-              "450.00      2.250000             11.2500             22.5000             10.000                 7.071");
+              "450.00      2.250000           11.2500            22.5000            10.000                7.071");
     // The T of a 60 x 10 flange on a 20 x 40 web.
     EXPECT_EQ(valuesOf(list({"2", "1,60.0,60.0,10.0,.0,.0,40.0", "2,20.0,20.0,40.0,20.0,20.0,.0"})),
-              "1400.00     32.595238            169.0123            106.1240            30.714                 15.259");
+              "1400.00     32.595238          169.0123           106.1240           30.714                15.259");
     // Raised by 5 cm: distances are measured from the lowest bottom edge, not the X axis.
     EXPECT_EQ(valuesOf(list({"1", "1,20.0,20.0,10.0,.0,.0,5.0"})),
               valuesOf(list({"1", "1,20.0,20.0,10.0,.0,.0,.0"})));

@@ -191,8 +191,8 @@ TEST_F(Section12Test, TheHundredAndFirstRowIsRefused) {
 TEST_F(Section12Test, CalculationShowsTheResultAndTheCentroidalAxis) {
     w.Text1.setText(kTSection);
     w.Command2.press();
-    EXPECT_EQ(w.Text2.text(), std::string(kCompositeResultHeader) + "\r\n" +
-                                  "1400.00     32.595238            169.0123            106.1240            30.714                 15.259");
+    EXPECT_EQ(w.Text2.text(), std::string(kCompositeResult.header) + "\r\n" +
+                                  "1400.00     32.595238          169.0123           106.1240           30.714                15.259");
     const Drawn d = drawn(w.preview());
     // Axes, two trapezoids, and the Xo line last.
     ASSERT_EQ(d.lines.size(), 2u + 8u + 1u);

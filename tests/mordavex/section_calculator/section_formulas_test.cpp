@@ -231,51 +231,58 @@ TEST(ClosedForms, CheckingOrderIsThatOfTheWindow) {
 
 // --- the result line ----------------------------------------------------------------------------
 
-// Where each heading and each value starts, in the cells of the result box's face (a Chinese
-// character takes two): the headings found in the header line, the values in the value line.
-std::vector<int> headingCells(const std::string& header, const ResultHeadings& h) {
-    std::vector<int> at;
-    for (std::string_view caption : h.captions) at.push_back(cells(header.substr(0, header.find(caption))));
-    return at;
-}
-std::vector<int> valueCells(const std::string& line) {
-    std::vector<int> at;
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] != ' ' && (i == 0 || line[i - 1] == ' ')) at.push_back(static_cast<int>(i));
-    return at;
+constexpr const char* kHeader =
+    "面积(cm^2)  惯性矩(cm^2-m^2)  上翼面积矩(cm^2-m)  下翼面积矩(cm^2-m)  重心至相应边的距离(cm)   回转半径(cm)";
+constexpr const char* kCompositeHeader =
+    "面积(cm^2)  惯性矩Ixo(cm^2-m^2)上翼面积矩(cm^2-m)  下翼面积矩(cm^2-m)  重心至底边的距离(cm)   回转半径(cm)";
+
+struct LineCase {
+    const char* name;
+    const ResultLayout* layout;
+    std::array<double, 6> values;
+    const char* header;
+    const char* line;
+};
+
+const LineCase kLineCases[] = {
+    // The rectangle 10 x 20: 200.00 at column 1, 0.666667 at 13, 6.6667 at 31 and 50, 10.000 at
+    // 69, 5.774 at 93.
+    {"rectangle", &kClosedFormResult, {200, 0.6666666667, 6.666666667, 6.666666667, 10, 5.773502692}, kHeader,
+     "200.00      0.666667          6.6667             6.6667             10.000                  5.774"},
+    {"circle", &kClosedFormResult, {78.539816, 0.04908739, 0.98174770, 0.98174770, 5, 2.5}, kHeader,
+     "78.54       0.049087          0.9817             0.9817             5.000                   2.500"},
+    // The composite of one rectangle 20 x 10: 200.00 at 1, 0.166667 at 13, 3.3333 at 32 and 51,
+    // 5.000 at 70, 2.887 at 92.
+    {"composite rectangle", &kCompositeResult, {200, 0.1666666667, 3.333333333, 3.333333333, 5, 2.886751346},
+     kCompositeHeader, "200.00      0.166667           3.3333             3.3333             5.000                 2.887"},
+    // A value that reaches the next column pushes that one right, two blanks after it; the
+    // values after it keep their columns while there is room.
+    {"an area of 10^9 cm2", &kClosedFormResult, {1234567890.5, 1, 2, 3, 4, 5}, kHeader,
+     "1234567890.50  1.000000       2.0000             3.0000             4.000                   5.000"},
+    {"a value ending one blank before the next column stays", &kClosedFormResult,
+     {12345678.25, 1, 2, 3, 4, 5}, kHeader,
+     "12345678.25 1.000000          2.0000             3.0000             4.000                   5.000"},
+    {"a value rounding to zero has no sign", &kClosedFormResult, {1, -0.0000001, 2, 3, 4, 5}, kHeader,
+     "1.00        0.000000          2.0000             3.0000             4.000                   5.000"},
+};
+
+class ResultLine : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ResultLine, HeaderAndValuesStandAtTheirColumnsByteForByte) {
+    const LineCase& c = GetParam();
+    EXPECT_EQ(resultText(*c.layout, c.values), std::string(c.header) + "\r\n" + c.line);
 }
 
-TEST(ResultLine, EveryValueStandsUnderItsHeading) {
-    const std::string text = sectionResultText(rectangle(10, 20));
-    const std::string header = text.substr(0, text.find("\r\n")), line = text.substr(text.find("\r\n") + 2);
-    // The header as it is designed: two blanks between headings, three before the last.
-    EXPECT_EQ(header, kResultHeader);
-    EXPECT_EQ(molva::text::columnCount(kResultHeader), 79);
-    EXPECT_EQ(line, "200.00      0.666667          6.6667              6.6667              10.000                   5.774");
-    EXPECT_EQ(valueCells(line), headingCells(header, kClosedFormHeadings));
-    // The first three where the designed columns put them (1, 13, 31), the last three 1, 2 and 3
-    // cells further right, under their headings.
-    EXPECT_EQ(valueCells(line), (std::vector<int>{0, 12, 30, 50, 70, 95}));
-}
+INSTANTIATE_TEST_SUITE_P(Sections, ResultLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
-TEST(ResultLine, AWideValuePushesTheNextHeadingAndValueApart) {
-    // 12 characters under a 10-cell heading: the next heading and value stand two blanks after.
-    const std::string text = resultText(kClosedFormHeadings, {123456789.0, 1, 2, 3, 4, 5});
-    const std::string header = text.substr(0, text.find("\r\n")), line = text.substr(text.find("\r\n") + 2);
-    EXPECT_EQ(header, "面积(cm^2)    惯性矩(cm^2-m^2)  上翼面积矩(cm^2-m)  下翼面积矩(cm^2-m)  重心至相应边的距离(cm)   回转半径(cm)");
-    EXPECT_EQ(valueCells(line), headingCells(header, kClosedFormHeadings));
-    EXPECT_EQ(valueCells(line)[1], 14);
-    // A value that rounds to zero shows no sign.
-    const std::string zero = resultText(kClosedFormHeadings, {1, -0.0000001, 2, 3, 4, 5});
-    EXPECT_EQ(zero.substr(zero.find("\r\n") + 2 + 12, 8), "0.000000");
-}
-
-TEST(ResultLine, TheCompositeHeadingsStandApart) {
-    const std::string text = resultText(kCompositeHeadings, {1400, 32.595238, 169.0123, 106.124, 30.714, 15.259});
-    const std::string header = text.substr(0, text.find("\r\n")), line = text.substr(text.find("\r\n") + 2);
-    EXPECT_EQ(header, kCompositeResultHeader);
-    EXPECT_NE(header.find("(cm^2-m^2)  上翼"), std::string::npos);
-    EXPECT_EQ(valueCells(line), headingCells(header, kCompositeHeadings));
+TEST(ResultHeader, SeventyNineCharactersBothWays) {
+    EXPECT_EQ(molva::text::columnCount(kClosedFormResult.header), 79);
+    EXPECT_EQ(molva::text::columnCount(kCompositeResult.header), 79);
 }
 
 }  // namespace

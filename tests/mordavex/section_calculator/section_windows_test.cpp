@@ -138,8 +138,8 @@ TEST_F(WindowTest, RectangleShowsItsResultLineAndAnEditEmptiesIt) {
     w.Text2.setText("10");
     w.Text3.setText("20");
     w.Command1.press();
-    const std::string expected = std::string(kResultHeader) + "\r\n" +
-                                 "200.00      0.666667          6.6667              6.6667              10.000                   5.774";
+    const std::string expected = std::string(kClosedFormResult.header) + "\r\n" +
+                                 "200.00      0.666667          6.6667             6.6667             10.000                  5.774";
     EXPECT_EQ(w.Text1.text(), expected);
     w.Command1.press();
     EXPECT_EQ(w.Text1.text(), expected);
