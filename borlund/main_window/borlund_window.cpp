@@ -221,6 +221,7 @@ void borlund::buildDiagram() {
     Picture1.setBounds(0, 0, 11285, 5980);
     Picture1.setBackColor(ui::draw::sys::WindowBackground);
     Picture1.setForeColor(ui::draw::sys::WindowText);
+    Picture1.setTextHalo(true);  // no curve or hatch line runs through a value
 
     for (ui::PictureLine* l : {&Line1, &Line2, &Line3, &Line4}) {
         l->setBorderColor(ui::draw::sys::WindowText);

@@ -215,6 +215,7 @@ void drawmove::design() {
     Picture1.setBorderStyle(ui::PictureBox::BorderStyle::None);
     Picture1.setBounds(0, 0, 10215, 6495);
     Picture1.setBackColor(0xFFFFFF);
+    Picture1.setTextHalo(true);  // no member runs through a node number or a load value
     Label28.setBounds(375, 480, 300, 210);
     Label28.setCaption("999");
     Label28.setBorder(true);

@@ -9,6 +9,7 @@ void DiagramPanels::add(int number, ui::HostedWidget& picture, double left, doub
     panels_.push_back({number, &picture, &caption});
     picture.move(left, top, width, height);
     surface(panels_.back()).setBackColor(ui::draw::rgb(255, 255, 255));
+    surface(panels_.back()).setTextHalo(true);  // no bar or line runs through a value
     caption.move(captionLeft, 0, 0, 0);
     caption.setTransparent(true);
     caption.setForeColor(captionColour);

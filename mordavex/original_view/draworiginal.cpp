@@ -214,6 +214,7 @@ draworiginal::draworiginal()
     Picture1.setBorderStyle(ui::PictureBox::BorderStyle::None);
     Picture1.setBounds(0, 0, 11415, 6255);
     Picture1.setDrawWidth(2);
+    Picture1.setTextHalo(true);  // no member runs through a node or element number
     Picture1.setFillStyle(ui::draw::FillStyle::Solid);
     Picture1.setForeColor(0);
     Label13.setBorder(true);

@@ -92,6 +92,7 @@ section12::section12(PickerLocator picker)
       picker_(std::move(picker)),
       preview_(static_cast<ui::PictureBox*>(Picture2.widget())) {
     setCaption("任意直边形截面特性");
+    preview_->setTextHalo(true);  // the outlines and axes keep off the labels
     setBorderStyle(ui::BorderStyle::FixedSingle);
     setMinButton(false);
     setMaxButton(false);

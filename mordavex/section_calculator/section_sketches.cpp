@@ -143,6 +143,7 @@ void hatch(ui::PictureBox& p, const std::vector<std::pair<double, double>>& poly
 
 void drawModel(ui::PictureBox& p, const Model& m) {
     p.Cls();
+    p.setTextHalo(true);  // the dimension lines keep off the labels
     const Mapper map(p, m, 240, 480, 300, 200);
     p.setDrawWidth(1);
 
@@ -301,6 +302,7 @@ void drawCompositeSketch(ui::PictureBox& picture) {
 
 void drawTheorySketch(ui::PictureBox& p) {
     p.Cls();
+    p.setTextHalo(true);  // the dimension lines keep off the labels
     const double w = p.scaleWidth(), h = p.scaleHeight();
     // Reference axes x, y at the lower left; a section above the x axis.
     const double ox = w * 0.14, oy = h * 0.88;
@@ -356,6 +358,7 @@ void drawTheorySketch(ui::PictureBox& p) {
 
 void drawTrapezoidConventionSketch(ui::PictureBox& p) {
     p.Cls();
+    p.setTextHalo(true);  // the dimension lines keep off the labels
     const double w = p.scaleWidth(), h = p.scaleHeight();
     const double ox = w * 0.12, oy = h * 0.86;
     const double u = std::min(w / 8.0, h / 6.0);  // twips per model unit
@@ -393,6 +396,7 @@ void drawTrapezoidConventionSketch(ui::PictureBox& p) {
 
 void drawTriangleConventionSketch(ui::PictureBox& p) {
     p.Cls();
+    p.setTextHalo(true);  // the dimension lines keep off the labels
     const double w = p.scaleWidth(), h = p.scaleHeight();
     std::vector<std::pair<double, double>> pts{{w * 0.2, h * 0.8}, {w * 0.75, h * 0.8}, {w * 0.35, h * 0.2}};
     hatch(p, pts, 100);

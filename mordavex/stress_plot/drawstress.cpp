@@ -212,6 +212,7 @@ void drawstress::design() {
     Picture2Host.move(1680, 2040, 9735, 5655);
     Picture1.setBounds(0, 0, 9735, 5655);
     Picture1.setDrawWidth(2);
+    Picture1.setTextHalo(true);  // no member runs through a node number or a load value
     Label32.setBounds(0, 0, 300, 210);
     Label32.setCaption("999");
     Label32.setBorder(true);

@@ -76,7 +76,10 @@ struct PSetRec {
     PixelPoint at;
 };
 
-// Text printed with its top-left corner at (x, y), transparent background, copy mix.
+// Text printed with its top-left corner at (x, y), transparent background, copy mix. A text on
+// a halo stands on a rectangle of the picture's back colour (as it was when printed) one pixel
+// round its ink, and comes after every figure that is not such a text, drawn before it or
+// after it, so that no line runs through its digits and signs.
 struct TextRec {
     double x = 0, y = 0;
     std::string text;  // UTF-8, one line
@@ -86,7 +89,11 @@ struct TextRec {
     PixelPoint at;
     QFont qfont;                                // the font actually used
     std::shared_ptr<const QStaticText> layout;  // glyph layout, made once
+    bool halo = false;
+    std::uint32_t haloRgb = 0;
+    PixelRect haloArea;  // pixels
 };
+
 
 // An image stretched over a rectangle (PaintPicture; the screen pen's desktop snapshot).
 struct PictureRec {
@@ -97,5 +104,10 @@ struct PictureRec {
 
 using Primitive = std::variant<LineRec, BoxRec, CircleRec, PSetRec, TextRec, PictureRec>;
 using DisplayList = std::vector<Primitive>;
+
+inline bool onHalo(const Primitive& p) {
+    const auto* t = std::get_if<TextRec>(&p);
+    return t && t->halo;
+}
 
 }  // namespace molva::ui::draw

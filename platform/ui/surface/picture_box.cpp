@@ -26,6 +26,8 @@ constexpr std::int64_t kWholeCachePixels = 4 * 1024 * 1024;
 constexpr std::int64_t kCacheMargin = 256;
 constexpr int kBorderPixels = 2;
 constexpr double kAngleLimit = 2.0 * std::numbers::pi + 1e-9;
+// The width of a text's halo round its ink: enough that no line touches a digit or a sign.
+constexpr std::int64_t kHaloPixels = 1;
 
 std::int64_t device(double v) {
     if (!std::isfinite(v) || std::abs(v) > kDeviceLimit) throw std::out_of_range("coordinate outside the drawable range");
@@ -296,6 +298,7 @@ draw::Fill PictureBox::fill() const { return {fillStyle_, fillColor_, checkedRgb
 // --- Figures --------------------------------------------------------------------------------
 
 void PictureBox::append(draw::Primitive&& p) {
+    if (draw::onHalo(p)) halos_.push_back(list_.size());
     bounds_.push_back(draw::recordBounds(p));
     list_.push_back(std::move(p));
     update();
@@ -304,6 +307,7 @@ void PictureBox::append(draw::Primitive&& p) {
 void PictureBox::clearImage() {
     list_.clear();
     bounds_.clear();
+    halos_.clear();
     for (RenderCache* cache : {&screen_, &point_}) {
         if (!cache->valid) continue;
         draw::Canvas c{cache->pixels.data(), static_cast<std::ptrdiff_t>(cache->area.width()), cache->area};
@@ -423,6 +427,15 @@ void PictureBox::Print(std::string_view utf8, bool newLine) {
             r.at = toDevice(currentX_, currentY_);
             r.qfont = qfont_;
             r.layout = m.layout;
+            if (textHalo_) {
+                const QRect ink = draw::textInk(font_, qfont_, line);
+                if (!ink.isEmpty()) {
+                    r.halo = true;
+                    r.haloRgb = backRgb_;
+                    r.haloArea = {r.at.x + ink.left() - kHaloPixels, r.at.y + ink.top() - kHaloPixels,
+                                  r.at.x + ink.right() + 1 + kHaloPixels, r.at.y + ink.bottom() + 1 + kHaloPixels};
+                }
+            }
             append(std::move(r));
         }
         const bool last = i + 1 == lines.size();
@@ -460,7 +473,7 @@ void PictureBox::Refresh() { repaint(); }
 
 void PictureBox::renderInto(draw::Canvas& canvas, double ratio) const {
     canvas.fill(kOpaque | backRgb_);
-    draw::renderRecords(list_, bounds_, 0, list_.size(), canvas, ratio);
+    draw::renderRecords(list_, bounds_, canvas, ratio);
 }
 
 QImage PictureBox::renderImage() const { return renderImage(QRect(0, 0, clientWidthPx(), clientHeightPx())); }
@@ -495,7 +508,7 @@ void PictureBox::ensureCache(RenderCache& cache, const draw::PixelRect& need, do
     if (cache.valid && cache.ratio == ratio && cache.area.contains(need)) {
         if (cache.upTo < list_.size()) {
             draw::Canvas c{cache.pixels.data(), static_cast<std::ptrdiff_t>(cache.area.width()), cache.area};
-            draw::renderRecords(list_, bounds_, cache.upTo, list_.size(), c, ratio);
+            draw::renderAppended(list_, bounds_, halos_, cache.upTo, c, ratio);
             cache.upTo = list_.size();
         }
         return;
@@ -536,45 +549,74 @@ void PictureBox::paintEvent(QPaintEvent* event) {
     const QRect exposed = event->rect().intersected(client);
     // The screen's device pixels come from figures drawn at its resolution, one for one.
     const double ratio = devicePixelRatioF();
-    if (!exposed.isEmpty()) {
-        auto device = [&](const QRect& r) {
-            const QRect inClient = r.translated(-off, -off);
-            return draw::scaledRect({inClient.x(), inClient.y(), inClient.x() + inClient.width(),
-                                     inClient.y() + inClient.height()},
-                                    ratio)
-                .intersected(deviceArea(ratio));
-        };
-        const QRect seen = visibleRegion().boundingRect().intersected(client).united(exposed);
-        ensureCache(screen_, device(seen), ratio);
+    auto device = [&](const QRect& r) {
+        const QRect inClient = r.translated(-off, -off);
+        return draw::scaledRect({inClient.x(), inClient.y(), inClient.x() + inClient.width(),
+                                 inClient.y() + inClient.height()},
+                                ratio)
+            .intersected(deviceArea(ratio));
+    };
+    // The cached image's device pixels `part` at their place on the screen.
+    auto showCached = [&](const draw::PixelRect& part) {
         const QImage image = wrap(screen_.pixels.data(), screen_.area);
-        const draw::PixelRect shown = device(exposed).intersected(screen_.area);
+        const draw::PixelRect shown = part.intersected(screen_.area);
+        if (shown.empty()) return;
         const QRect source(static_cast<int>(shown.x0 - screen_.area.x0), static_cast<int>(shown.y0 - screen_.area.y0),
                            static_cast<int>(shown.width()), static_cast<int>(shown.height()));
-        if (shown.empty()) {
+        if (ratio == 1.0) {
+            painter.drawImage(QPoint(static_cast<int>(off + shown.x0), static_cast<int>(off + shown.y0)), image, source);
+            return;
+        }
+        const auto deviceOff = static_cast<std::int64_t>(std::lround(off * ratio));
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
+        painter.drawImage(QPoint(static_cast<int>(deviceOff + shown.x0), static_cast<int>(deviceOff + shown.y0)), image,
+                          source);
+        painter.restore();
+    };
+    if (!exposed.isEmpty()) {
+        const QRect seen = visibleRegion().boundingRect().intersected(client).united(exposed);
+        ensureCache(screen_, device(seen), ratio);
+        if (device(exposed).intersected(screen_.area).empty()) {
             // No device pixel of the image under a sliver of a fractional ratio's rounding.
             painter.fillRect(exposed, QColor::fromRgb(backRgb_));
-        } else if (ratio == 1.0) {
-            painter.drawImage(exposed.topLeft(), image, source);
         } else {
-            const auto deviceOff = static_cast<std::int64_t>(std::lround(off * ratio));
-            painter.save();
-            painter.setWorldTransform(QTransform::fromScale(1.0 / ratio, 1.0 / ratio));
-            painter.drawImage(QPoint(static_cast<int>(deviceOff + shown.x0), static_cast<int>(deviceOff + shown.y0)), image,
-                              source);
-            painter.restore();
+            showCached(device(exposed));
         }
     }
     // Line controls lie over the image but are no part of it.
     painter.setClipRect(client);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    std::vector<draw::PixelRect> underLines;
     for (const PictureLine* line : findChildren<PictureLine*>(Qt::FindDirectChildrenOnly)) {
         if (!line->isVisible()) continue;
         QPen pen(QColor::fromRgb(draw::toRgb(line->borderColor())), line->borderWidth());
         pen.setCapStyle(line->borderWidth() > 1 ? Qt::RoundCap : Qt::SquareCap);
         painter.setPen(pen);
         const double shift = penShift(line->borderWidth(), ratio);
-        painter.drawLine(QPointF(off + toPixelX(line->x1()) + shift, off + toPixelY(line->y1()) + shift),
-                         QPointF(off + toPixelX(line->x2()) + shift, off + toPixelY(line->y2()) + shift));
+        const QPointF a(toPixelX(line->x1()) + shift, toPixelY(line->y1()) + shift);
+        const QPointF b(toPixelX(line->x2()) + shift, toPixelY(line->y2()) + shift);
+        painter.drawLine(a + QPointF(off, off), b + QPointF(off, off));
+        const double reach = line->borderWidth() + 1;
+        underLines.push_back(draw::scaledRect({static_cast<std::int64_t>(std::floor(std::min(a.x(), b.x()) - reach)),
+                                               static_cast<std::int64_t>(std::floor(std::min(a.y(), b.y()) - reach)),
+                                               static_cast<std::int64_t>(std::ceil(std::max(a.x(), b.x()) + reach)),
+                                               static_cast<std::int64_t>(std::ceil(std::max(a.y(), b.y()) + reach))},
+                                              ratio));
+    }
+    // A text on a halo stands over them too: its halo is shown again where a line crossed it.
+    if (!underLines.empty() && !exposed.isEmpty() && screen_.valid) {
+        painter.setClipRect(exposed);
+        for (std::size_t i : halos_) {
+            const auto& t = std::get<draw::TextRec>(list_[i]);
+            const draw::PixelRect halo =
+                ratio == 1.0 ? t.haloArea : std::get<draw::TextRec>(draw::scaledRecord(t, ratio)).haloArea;
+            for (const draw::PixelRect& under : underLines)
+                if (halo.intersects(under)) {
+                    showCached(halo);
+                    break;
+                }
+        }
     }
     if (border_ == BorderStyle::FixedSingle) {
         painter.setClipping(false);

@@ -102,6 +102,12 @@ public:
     void setCurrentX(double x) { currentX_ = x; }
     void setCurrentY(double y) { currentY_ = y; }
 
+    // Texts printed while this is on stand on a halo of the back colour, over every figure
+    // drawn before or after them (display_list.h): for the values and labels of a diagram,
+    // which no line may run through. Off unless set.
+    bool textHalo() const { return textHalo_; }
+    void setTextHalo(bool on) { textHalo_ = on; }
+
     const draw::FontSpec& fontSpec() const { return font_; }
     void setFontSpec(const draw::FontSpec& f);
     void setFontName(const std::string& name);
@@ -194,6 +200,7 @@ private:
 
     draw::DisplayList list_;
     std::vector<draw::PixelRect> bounds_;
+    std::vector<std::size_t> halos_;  // the texts on a halo in the list, in order
 
     BorderStyle border_ = BorderStyle::None;
     std::optional<UserScale> userScale_;
@@ -206,6 +213,7 @@ private:
     int drawWidth_ = 1;
     draw::DrawMode drawMode_ = draw::DrawMode::Copy;
     double currentX_ = 0, currentY_ = 0;
+    bool textHalo_ = false;
     draw::FontSpec font_;
     QFont qfont_;
 

@@ -44,7 +44,7 @@ QString familyFor(const std::string& name) {
     static std::map<std::string, QString> known;
     if (auto it = known.find(name); it != known.end()) return it->second;
     const QString wanted = QString::fromStdString(name);
-    // Qt names a face that more than one foundry makes "Nimbus Sans Narrow [urw]".
+    // Qt names a face that more than one foundry makes "Family [foundry]".
     const auto installed = [&] {
         for (const QString& f : QFontDatabase::families())
             if (f.compare(wanted, Qt::CaseInsensitive) == 0 || f.startsWith(wanted + QStringLiteral(" ["), Qt::CaseInsensitive))
@@ -102,7 +102,9 @@ public:
     ~TextPainter() {
         if (painter_) painter_->end();
     }
-    void draw(const TextRec& t) {
+    // The text, and its halo under it, within `clip` (pixels of the canvas).
+    void draw(const TextRec& t, const PixelRect& clip) {
+        if (t.halo) fillRect(canvas_, t.haloArea.intersected(clip), kOpaque | t.haloRgb);
         if (!painter_) {
             image_ = QImage(reinterpret_cast<uchar*>(canvas_.pixels), static_cast<int>(canvas_.area.width()),
                             static_cast<int>(canvas_.area.height()),
@@ -111,6 +113,13 @@ public:
             painter_->setRenderHint(QPainter::Antialiasing, false);
             painter_->setRenderHint(QPainter::TextAntialiasing, false);
             painter_->translate(static_cast<double>(-canvas_.area.x0), static_cast<double>(-canvas_.area.y0));
+        }
+        if (clip.contains(canvas_.area)) {
+            painter_->setClipping(false);
+        } else {
+            const PixelRect c = clip.intersected(canvas_.area);
+            painter_->setClipRect(QRect(static_cast<int>(c.x0), static_cast<int>(c.y0), static_cast<int>(c.width()),
+                                        static_cast<int>(c.height())));
         }
         painter_->setFont(t.qfont);
         painter_->setPen(QColor::fromRgb(t.rgb));
@@ -152,6 +161,46 @@ TextMetrics textMetrics(const FontSpec& spec, const QFont& font, std::string_vie
     return known.emplace(std::move(key), std::move(m)).first->second;
 }
 
+QRect textInk(const FontSpec& spec, const QFont& font, std::string_view utf8) {
+    static std::unordered_map<std::string, QRect> known;
+    std::string key = spec.name;
+    key += '\0';
+    key += std::to_string(font.pixelSize());
+    key += spec.bold ? 'b' : '-';
+    key += spec.italic ? 'i' : '-';
+    key += '\0';
+    key += utf8;
+    if (auto it = known.find(key); it != known.end()) return it->second;
+    if (known.size() > 50000) known.clear();
+
+    // Drawn as the renderer draws it, with room round it for overhangs, and looked at.
+    const TextMetrics m = textMetrics(spec, font, utf8);
+    const int margin = std::max(4, m.height);
+    QImage image(std::max(1, m.advance) + 2 * margin, m.height + 2 * margin, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawStaticText(QPointF(margin, margin), *m.layout);
+    }
+    int x0 = image.width(), y0 = image.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0x00FFFFFFu) == 0x00FFFFFFu) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    const QRect ink = x1 < 0 ? QRect() : QRect(QPoint(x0 - margin, y0 - margin), QPoint(x1 - margin, y1 - margin));
+    return known.emplace(std::move(key), ink).first->second;
+}
+
 QFont resolveFont(const FontSpec& spec) {
     QFont f(familyFor(spec.name));
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(spec.size * 96.0 / 72.0))));
@@ -178,8 +227,9 @@ PixelRect recordBounds(const Primitive& p) {
                 const TextMetrics m = textMetrics(r.font, r.qfont, r.text);
                 const std::int64_t width = std::max<std::int64_t>(m.advance, m.ink.right() + 1);
                 const std::int64_t margin = m.height;  // overhangs of italics and fallback glyphs
-                return PixelRect{r.at.x + std::min(0, m.ink.left()) - margin, r.at.y - margin,
-                                 r.at.x + width + margin, r.at.y + m.height + margin};
+                const PixelRect around{r.at.x + std::min(0, m.ink.left()) - margin, r.at.y - margin,
+                                       r.at.x + width + margin, r.at.y + m.height + margin};
+                return r.halo ? around.united(r.haloArea) : around;
             },
             [](const PictureRec& r) { return r.dest; },
         },
@@ -220,7 +270,8 @@ Rec scaledEnds(Rec r, double ratio) {
     return r;
 }
 
-void drawRecord(const Primitive& record, const PixelRect& b, Canvas& canvas, TextPainter& text) {
+void drawRecord(const Primitive& record, const PixelRect& b, Canvas& canvas, TextPainter& text,
+                const PixelRect& clip) {
     std::visit(Overloaded{
                    [&](const LineRec& r) {
                        paintFigure(canvas, b, r.pen.mode, [&](Canvas& c) {
@@ -254,7 +305,7 @@ void drawRecord(const Primitive& record, const PixelRect& b, Canvas& canvas, Tex
                            drawLine(c, r.at, r.at, r.pen.width, kOpaque | r.pen.rgb);
                        });
                    },
-                   [&](const TextRec& r) { text.draw(r); },
+                   [&](const TextRec& r) { text.draw(r, clip); },
                    [&](const PictureRec& r) { drawPicture(canvas, r); },
                },
                record);
@@ -290,6 +341,14 @@ Primitive scaledRecord(const Primitive& p, double ratio) {
                 out.at = {scaledEdge(r.at.x, ratio), scaledEdge(r.at.y, ratio)};
                 out.qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(r.qfont.pixelSize() * ratio))));
                 out.layout = textMetrics(out.font, out.qfont, out.text).layout;
+                if (r.halo) {
+                    // The finer glyphs may stand a device pixel beyond the doubled ones.
+                    const QRect ink = textInk(out.font, out.qfont, out.text);
+                    const auto m = static_cast<std::int64_t>(std::lround(ratio));
+                    out.haloArea = scaledRect(r.haloArea, ratio)
+                                       .united({out.at.x + ink.left() - m, out.at.y + ink.top() - m,
+                                                out.at.x + ink.right() + 1 + m, out.at.y + ink.bottom() + 1 + m});
+                }
                 return out;
             },
             [&](const PictureRec& r) -> Primitive {
@@ -301,24 +360,65 @@ Primitive scaledRecord(const Primitive& p, double ratio) {
         p);
 }
 
-void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, std::size_t from,
-                   std::size_t to, Canvas& canvas, double ratio) {
-    TextPainter text(canvas);
-    if (ratio == 1.0) {
-        for (std::size_t i = from; i < to && i < list.size(); ++i)
-            if (bounds[i].intersects(canvas.area)) drawRecord(list[i], bounds[i], canvas, text);
-        return;
-    }
-    // The picture bounds, scaled and widened, rule out most records before they are scaled.
-    const auto margin = static_cast<std::int64_t>(std::ceil(ratio)) + 1;
-    for (std::size_t i = from; i < to && i < list.size(); ++i) {
-        PixelRect near = scaledRect(bounds[i], ratio);
+namespace {
+
+// Draws records of a list over a canvas, each within a clip rectangle.
+class RecordDrawer {
+public:
+    RecordDrawer(const DisplayList& list, const std::vector<PixelRect>& bounds, Canvas& canvas, double ratio)
+        : list_(list), bounds_(bounds), canvas_(canvas), ratio_(ratio), text_(canvas) {}
+
+    void draw(std::size_t i, const PixelRect& clip) {
+        const PixelRect area = clip.intersected(canvas_.area);
+        if (area.empty()) return;
+        if (ratio_ == 1.0) {
+            if (bounds_[i].intersects(area)) drawRecord(list_[i], bounds_[i], canvas_, text_, area);
+            return;
+        }
+        // The picture bounds, scaled and widened, rule out most records before they are scaled.
+        const auto margin = static_cast<std::int64_t>(std::ceil(ratio_)) + 1;
+        PixelRect near = scaledRect(bounds_[i], ratio_);
         near = {near.x0 - margin, near.y0 - margin, near.x1 + margin, near.y1 + margin};
-        if (!near.intersects(canvas.area)) continue;
-        const Primitive scaled = scaledRecord(list[i], ratio);
+        if (!near.intersects(area)) return;
+        const Primitive scaled = scaledRecord(list_[i], ratio_);
         const PixelRect b = recordBounds(scaled);
-        if (b.intersects(canvas.area)) drawRecord(scaled, b, canvas, text);
+        if (b.intersects(area)) drawRecord(scaled, b, canvas_, text_, area);
     }
+
+    // The device pixels record i can touch.
+    PixelRect reach(std::size_t i) const {
+        return ratio_ == 1.0 ? bounds_[i] : recordBounds(scaledRecord(list_[i], ratio_));
+    }
+
+private:
+    const DisplayList& list_;
+    const std::vector<PixelRect>& bounds_;
+    Canvas& canvas_;
+    double ratio_;
+    TextPainter text_;
+};
+
+}  // namespace
+
+void renderRecords(const DisplayList& list, const std::vector<PixelRect>& bounds, Canvas& canvas, double ratio) {
+    RecordDrawer drawer(list, bounds, canvas, ratio);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!onHalo(list[i])) drawer.draw(i, canvas.area);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (onHalo(list[i])) drawer.draw(i, canvas.area);
+}
+
+void renderAppended(const DisplayList& list, const std::vector<PixelRect>& bounds,
+                    const std::vector<std::size_t>& halos, std::size_t from, Canvas& canvas, double ratio) {
+    RecordDrawer drawer(list, bounds, canvas, ratio);
+    for (std::size_t i = from; i < list.size(); ++i)
+        if (!onHalo(list[i])) drawer.draw(i, canvas.area);
+    if (halos.empty()) return;
+    // Where the new records drew, every text on a halo is drawn again, in order; elsewhere the
+    // canvas already holds them as they end.
+    PixelRect touched;
+    for (std::size_t i = from; i < list.size(); ++i) touched = touched.united(drawer.reach(i));
+    for (std::size_t i : halos) drawer.draw(i, touched);
 }
 
 }  // namespace molva::ui::draw

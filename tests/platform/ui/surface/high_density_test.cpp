@@ -15,6 +15,7 @@
 
 #include "platform/ui/surface/picture_box.h"
 #include "platform/ui/surface/picture_controls.h"
+#include "platform/ui/surface/render.h"
 #include "support.h"
 
 namespace molva::ui {
@@ -235,6 +236,32 @@ TEST(HighDensity, TextIsSetInTheDoubledFontSizeNotEnlarged) {
     for (int y = 0; y < dense.height(); ++y)
         for (int x = 0; x < dense.width(); ++x)
             ASSERT_TRUE(px(dense, x, y) == kWhite || px(dense, x, y) == 0xC00000u) << x << "," << y;
+}
+
+TEST(HighDensity, NoLineRunsThroughATextOnAHaloAtTheDeviceResolution) {
+    auto pic = makePicture(120, 40);
+    pic->setTextHalo(true);
+    pic->setCurrentX(300);
+    pic->setCurrentY(150);
+    pic->Print("-198.732");
+    pic->setDrawWidth(2);
+    for (int y = 150; y <= 450; y += 30) pic->Line(0, y, 1785, y + 60, 0x800080);
+    const auto& t = std::get<draw::TextRec>(pic->displayList()[0]);
+    const draw::PixelRect halo = std::get<draw::TextRec>(draw::scaledRecord(t, 2)).haloArea;
+    const QImage dense = pic->renderImageAt(2);
+    const QRect ink = inkBounds(dense.copy(QRect(static_cast<int>(halo.x0), static_cast<int>(halo.y0),
+                                                 static_cast<int>(halo.width()), static_cast<int>(halo.height()))));
+    ASSERT_FALSE(ink.isNull());
+    // Inside the halo only the text's colour and white; the glyphs keep a device pixel round them.
+    EXPECT_GE(ink.left(), 1);
+    EXPECT_GE(ink.top(), 1);
+    EXPECT_LE(ink.right(), halo.width() - 2);
+    EXPECT_LE(ink.bottom(), halo.height() - 2);
+    for (auto y = halo.y0; y < halo.y1; ++y)
+        for (auto x = halo.x0; x < halo.x1; ++x) {
+            const std::uint32_t c = px(dense, static_cast<int>(x), static_cast<int>(y));
+            ASSERT_TRUE(c == kWhite || c == 0) << x << "," << y;
+        }
 }
 
 TEST(HighDensity, XorFiguresDrawnTwiceRestoreEveryDevicePixel) {
