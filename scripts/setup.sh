@@ -3,7 +3,6 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
       libbenchmark-dev liblapack-dev libeigen3-dev libopenblas0-serial fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n xvfb xauth xdotool openbox x11-utils
-      fonts-urw-base35
       libxkbcommon-x11-0 libxcb-cursor0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1
       libxcb-render-util0 libxcb-xinerama0 libxcb-randr0 libxcb-shape0 x11-apps imagemagick python3 ccache
       libsodium-dev libx11-dev libxcb1-dev libxtst-dev poppler-utils xdg-utils)

@@ -214,15 +214,19 @@ void borlund::DrawDiagramCurves() {
 
     // The row values and depths stand where the diagram puts them unless they would cover one
     // another, the panel captions imprinted afterwards, or the picture's edge (rows closer than
-    // a line in a low picture, a long value at the right): then they move near their row.
+    // a line in a low picture, a long value at the right): then they move as little as they
+    // must, nearer their own row than any other, a value right of its axis.
     ui::DiagramLabels labels(Picture1);
     for (const ui::PictureLabel* l : imprintedLabels()) {
         const ui::draw::ControlBounds b = l->bounds();
         labels.keepClear(ui::draw::LabelArea{b.left, b.top, Picture1.TextWidth(l->caption()), Picture1.TextHeight(l->caption())});
     }
-    const auto print = [&](double x, double y, const std::optional<double>& value) {
+    // A text's corner stays nearer its own axis (or the depth column) than the next one.
+    const auto print = [&](double x, double y, const std::optional<double>& value, double rowSpacing, double nextX) {
         if (!value) return;
-        passOver([&] { labels.print(single(x), single(y), tx::numberText(*value)); });
+        const double halfRow = std::max(0.0, rowSpacing / 2 - 1);
+        const double along = std::isfinite(nextX) ? std::max(0.0, (nextX - x) / 2 - 1) : ui::draw::LabelRoom::kAny;
+        passOver([&] { labels.print(single(x), single(y), tx::numberText(*value), {0, along, halfRow, halfRow}); });
     };
     for (int r = 0; r < 20; ++r) {
         for (int p = 0; p < 5; ++p) {
@@ -251,11 +255,13 @@ void borlund::DrawDiagramCurves() {
                     Picture1.Line(single(curveX(r)), single(level(r)), single(curveX(r + 1)), single(level(r + 1)));
                 });
             }
-            print(axis.x1(), level(r), at(r));
-            print(axis.x1(), level(20), at(20));
+            const double rowSpacing = std::abs(axis.y2() - axis.y1()) / 20.0;
+            const double nextAxis = p < 4 ? axes[p + 1]->x1() : ui::draw::LabelRoom::kAny;
+            print(axis.x1(), level(r), at(r), rowSpacing, nextAxis);
+            print(axis.x1(), level(20), at(20), rowSpacing, nextAxis);
             if (p == 0) {
-                print(20, level(r), depth[static_cast<std::size_t>(r)]);
-                print(20, level(20), depth[20]);
+                print(20, level(r), depth[static_cast<std::size_t>(r)], rowSpacing, axis.x1());
+                print(20, level(20), depth[20], rowSpacing, axis.x1());
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "mordavex/distribution_diagrams/stage_history_diagram.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -20,21 +21,10 @@ public:
     Plotter(ui::PictureBox& p, const DiagramShape& s, ui::DiagramLabels& labels) : p_(p), s_(s), labels_(labels) {}
 
     void line(double x1, double y1, double x2, double y2) { p_.Line(c(x1), c(y1), c(x2), c(y2)); }
-    void text(double x, double y, const std::string& t, ui::draw::LabelMoves moves = ui::draw::LabelMoves::AnyWay) {
-        labels_.print(c(x), c(y), t, moves);
+    void text(double x, double y, const std::string& t, const ui::draw::LabelRoom& room = {}) {
+        labels_.print(c(x), c(y), t, room);
     }
-    void number(double x, double y, double v, ui::draw::LabelMoves moves = ui::draw::LabelMoves::AnyWay) {
-        text(x, y, numberText(v), moves);
-    }
-    // A range end left of the value axis, where the diagram puts it; when the line would run
-    // through it (a digit with a line through it reads as another), right of the axis.
-    void rangeEnd(double y, double v) {
-        if (!labels_.print(c(50), c(y), numberText(v), ui::draw::LabelMoves::InPlace))
-            labels_.print(c(kAxisX + 60), c(y), numberText(v));
-    }
-
-private:
-    std::string numberText(double v) const { return text::numberText(v) + (s_.trailingBlank ? " " : ""); }
+    void number(double x, double y, double v, const ui::draw::LabelRoom& room = {}) { text(x, y, numberText(v), room); }
     double c(double v) const {
         if (!s_.singlePrecision) return v;
         // Narrowed through memory: GCC 12 at -O2 was seen to drop a plain float round trip
@@ -42,6 +32,9 @@ private:
         volatile float narrowed = static_cast<float>(v);
         return narrowed;
     }
+
+private:
+    std::string numberText(double v) const { return text::numberText(v) + (s_.trailingBlank ? " " : ""); }
     ui::PictureBox& p_;
     const DiagramShape& s_;
     ui::DiagramLabels& labels_;
@@ -73,27 +66,30 @@ void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::s
 
     ui::DiagramLabels labels(picture);
     if (caption) labels.keepClear(*caption);
-    // The value axis: two pixels wide from x = 600.
-    labels.keepClear(ui::draw::LabelArea{kAxisX, top - 100, 30, shape.height + 200});
     Plotter plot(picture, shape, labels);
+    const double lineHeight = labels.lineHeight();
+    constexpr double kAny = ui::draw::LabelRoom::kAny;
+    // A text that has to move stays nearer its own tick or bar than any other: a range end
+    // nearer its end of the axis, "0" nearer the zero line, a value's corner within half a
+    // stage of its bar and on its bar's side of the zero line. A stage number may only go down
+    // into a second row.
+    const double halfRange = (bottom - top) / 2;
+    const double halfStage = std::max(0.0, xs / 2 - 1);
+
     picture.setForeColor(kFrameColour);
     picture.setDrawWidth(2);
     plot.line(kAxisX, top - 100, kAxisX, top + shape.height + 100);
-    // Where two texts would meet, the later one moves.
-    plot.text(500, y0, "0");
+    plot.text(500, y0, "0", {kAny, kAny, (y0 - top) / 2, (bottom - y0) / 2});
     plot.line(kAxisX, top, 550, top);
-    plot.rangeEnd(top, largest);
+    plot.number(50, top, largest, {kAny, kAny, kAny, halfRange});
     plot.line(kAxisX, bottom, 550, bottom);
-    plot.rangeEnd(bottom, smallest);
+    plot.number(50, bottom, smallest, {kAny, kAny, halfRange, kAny});
     plot.line(kAxisX, y0, kAxisX + n * xs, y0);
     plot.text(kAxisX + n * xs + 50, y0 - 200, "工况");
     for (int i = 1; i <= n; ++i) {
         plot.line(x(i), y0, x(i), y0 - 50);
-        plot.number(x(i), y0, i, ui::draw::LabelMoves::DownOnly);
+        plot.number(x(i), y0, i, {0, 0, 0, lineHeight});
     }
-    // The values keep off the zero line too (two pixels at y0): a value struck through by it
-    // loses its decimal point. A small value moves a line above it, or below the stage numbers.
-    labels.keepClear(ui::draw::LabelArea{kAxisX, y0 - 15, n * xs, 30});
 
     picture.setForeColor(kBarColour);
     for (int i = 1; i <= n; ++i) {
@@ -101,7 +97,11 @@ void drawStageHistory(ui::PictureBox& picture, const DiagramShape& shape, std::s
         const double v = value(i);
         plot.line(x(i), y0, x(i), y(v));
         picture.setForeColor(kValueColour);
-        plot.number(x(i), y(v), v);
+        const double tip = plot.c(y(v)), zero = plot.c(y0);
+        ui::draw::LabelRoom room{halfStage, halfStage, kAny, kAny};
+        if (v > 0) room.down = std::max(0.0, zero - (tip + lineHeight));
+        if (v < 0) room.up = std::max(0.0, tip - zero);
+        plot.number(x(i), y(v), v, room);
         picture.setForeColor(kBarColour);
         if (active(i - 1)) {
             picture.setDrawWidth(1);

@@ -5,9 +5,11 @@
 // a tick and the number of every stage, stage i at x = 600 + i·width/n; per active stage a bar
 // from the zero line to its value with the value written at its tip, and a thin line joining
 // the tips of consecutive active stages. A stage is active when its value is not exactly the
-// inactive marker. Every text stands where the diagram puts it unless it would cover another
-// text, the caption label standing on the picture or the picture's edge: then it moves near its
-// point (ui::DiagramLabels), a stage number further down only.
+// inactive marker. Every text is printed, on a halo so no line runs through it, where the
+// diagram puts it unless it would cover another text, the caption label standing on the picture
+// or the picture's edge: then it moves as little as it must (ui::DiagramLabels), a stage number
+// only into a second row, a value within half a stage of its bar and on its bar's side of the
+// zero line, a range end nearer its tick, and stays put where nothing is free.
 #include <span>
 
 class QWidget;

@@ -8,8 +8,8 @@ namespace molva::models {
 using namespace mordavex;
 
 // Level 0 stands on the ground; the nodes are made column by column.
-StructureModel stagedFrame() {
-    constexpr int kColumns = 47, kLevelCount = 20, kStages = 30;
+StructureModel stagedFrame(int stages) {
+    constexpr int kColumns = 47, kLevelCount = 20;
     StructureModel f;
     f.projectName = "框架性能测试";
     auto& m = f.model;
@@ -32,7 +32,7 @@ StructureModel stagedFrame() {
         }
     m.materials = {{34.5, 26, 0.00001}, {206, 78.5, 0.000012}};
     m.sections = {{3600, 100, 600, 600, 1}, {2400, 60, 400, 500, 1}, {80, 0.5, 5, 5, 2}};
-    for (int s = 1; s <= kStages; ++s) {
+    for (int s = 1; s <= stages; ++s) {
         StageBlock b;
         b.header = std::to_string(s) + "Step--" + (s < kLevelCount ? "施工" : "使用");
         const int level = std::min(s, kLevelCount - 1);

@@ -5,8 +5,8 @@
 
 namespace molva::models {
 
-// A plane frame of 47 columns and 20 levels (940 nodes), built level by level over 20 stages,
-// then loaded by floor and wind loads over 10 more: 30 stages.
-mordavex::StructureModel stagedFrame();
+// A plane frame of 47 columns and 20 levels (940 nodes), built level by level over the first
+// stages (19 at most), then loaded by floor and wind loads over the rest: 30 stages unless told.
+mordavex::StructureModel stagedFrame(int stages = 30);
 
 }  // namespace molva::models

@@ -6,25 +6,6 @@
 
 namespace molva::ui {
 
-namespace {
-
-// Runs `fn` with the picture's font made narrower, and restores it.
-template <class Fn>
-auto inNarrowerFace(PictureBox& picture, Fn&& fn) {
-    const draw::FontSpec face = picture.fontSpec();
-    draw::FontSpec narrow = face;
-    narrow.name = DiagramLabels::kNarrowerFace;
-    picture.setFontSpec(narrow);
-    struct Restore {
-        PictureBox& p;
-        draw::FontSpec f;
-        ~Restore() { p.setFontSpec(f); }
-    } restore{picture, face};
-    return fn();
-}
-
-}  // namespace
-
 DiagramLabels::DiagramLabels(PictureBox& picture)
     : picture_(picture),
       placer_({picture.scaleLeft(), picture.scaleTop(), picture.scaleWidth(), picture.scaleHeight()},
@@ -35,6 +16,8 @@ void DiagramLabels::keepClear(const QWidget& control) {
     placer_.keepClear({b.left, b.top, b.width, b.height});
 }
 
+double DiagramLabels::lineHeight() const { return picture_.TextHeight(); }
+
 // The part of a printed text a reader sees: its blanks before and after take no room.
 draw::LabelArea DiagramLabels::visible(double x, double y, std::string_view text) const {
     const auto first = text.find_first_not_of(' ');
@@ -44,37 +27,23 @@ draw::LabelArea DiagramLabels::visible(double x, double y, std::string_view text
             picture_.TextHeight(text)};
 }
 
-std::optional<DiagramLabels::Place> DiagramLabels::place(double x, double y, std::string_view text,
-                                                         draw::LabelMoves moves) {
+DiagramLabels::Place DiagramLabels::place(double x, double y, std::string_view text, const draw::LabelRoom& room) {
     for (const Printed& p : printed_)
         if (p.text == text && p.x == x && p.y == y) return p.at;
-    const auto placed = [&](const draw::LabelArea& wanted, const std::optional<draw::LabelArea>& got, bool narrow)
-        -> std::optional<Place> {
-        if (!got) return std::nullopt;
-        const Place at{x + (got->left - wanted.left), y + (got->top - wanted.top), narrow};
-        printed_.push_back({std::string(text), x, y, at});
-        return at;
-    };
     const draw::LabelArea wanted = visible(x, y, text);
-    if (wanted.width <= 0) return Place{x, y, false};  // blanks only: nothing to see
-    if (auto at = placed(wanted, placer_.place(wanted, moves, kNear), false)) return at;
-    const draw::LabelArea narrow = inNarrowerFace(picture_, [&] { return visible(x, y, text); });
-    if (auto at = placed(narrow, placer_.place(narrow, moves, kNear), true)) return at;
-    if (moves == draw::LabelMoves::InPlace) return std::nullopt;
-    return placed(wanted, placer_.place(wanted, moves), false);
+    if (wanted.width <= 0) return {x, y, true};  // blanks only: nothing to see
+    const draw::LabelPlacer::Placement got = placer_.place(wanted, room);
+    const Place at{x + (got.area.left - wanted.left), y + (got.area.top - wanted.top), got.free};
+    printed_.push_back({std::string(text), x, y, at});
+    return at;
 }
 
-bool DiagramLabels::print(double x, double y, std::string_view text, draw::LabelMoves moves) {
-    const std::optional<Place> at = place(x, y, text, moves);
-    if (!at) return false;
-    const auto out = [&] {
-        picture_.setCurrentX(at->x);
-        picture_.setCurrentY(at->y);
-        picture_.Print(text);
-    };
-    if (at->narrow) inNarrowerFace(picture_, [&] { out(); return 0; });
-    else out();
-    return true;
+DiagramLabels::Place DiagramLabels::print(double x, double y, std::string_view text, const draw::LabelRoom& room) {
+    const Place at = place(x, y, text, room);
+    picture_.setCurrentX(at.x);
+    picture_.setCurrentY(at.y);
+    picture_.Print(text);
+    return at;
 }
 
 }  // namespace molva::ui

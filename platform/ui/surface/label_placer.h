@@ -1,10 +1,12 @@
 #pragma once
 // Places the printed labels of a diagram (values beside their points, numbers along an axis) so
 // that none covers another or runs out of the picture: a label stands where its figure puts it
-// when that place is free; otherwise it moves to the nearest free place around its point, inside
-// the picture, alternately above and below it, and, when nothing near is free, in a narrower face.
-// Plain geometry in picture units (twips, y down); the caller measures and prints.
-#include <optional>
+// when that is free; otherwise it is pulled inside the picture and takes the free place nearest
+// to that, within the room its figure gives it (so that it stays nearer its own bar or tick than
+// any other, on its side of an axis); with no free place there it stands where its figure puts
+// it. No label is ever left out. Plain geometry in picture units (twips, y down); the caller
+// measures and prints.
+#include <limits>
 #include <vector>
 
 namespace molva::ui::draw {
@@ -23,11 +25,13 @@ struct LabelArea {
     bool operator==(const LabelArea&) const = default;
 };
 
-// Which ways a label may move from its place.
-enum class LabelMoves {
-    AnyWay,    // a value at its point: above and below, and along the line
-    DownOnly,  // a number under an axis: further down only
-    InPlace,   // only into the picture, if it runs out of it
+// How far a label may move each way from where its figure puts it (pulled inside the picture),
+// in picture units; unbounded unless told.
+struct LabelRoom {
+    static constexpr double kAny = std::numeric_limits<double>::infinity();
+    double left = kAny, right = kAny, up = kAny, down = kAny;
+
+    static constexpr LabelRoom none() { return {0, 0, 0, 0}; }
 };
 
 class LabelPlacer {
@@ -36,17 +40,19 @@ public:
     // never read as one.
     explicit LabelPlacer(const LabelArea& picture, double spacing = 0) : picture_(picture), spacing_(spacing) {}
 
-    // Something the labels keep clear of (a control standing on the picture, a line through
-    // the figure); labels may come up to it.
+    // Something the labels keep clear of (a caption standing on the picture); labels may come
+    // up to it.
     void keepClear(const LabelArea& area) { obstacles_.push_back(area); }
 
-    // The free area nearest to `wanted` (the label where its figure puts it) that the label may
-    // take, which it then holds; nullopt when there is none. Tries `wanted` itself, pulled inside
-    // the picture, then places one, two, ... label heights above and below it (below only for
-    // DownOnly), each with the label starting at, ending at and centred on the wanted left edge,
-    // pulled inside the picture; no further than `reach` label heights from its point (the whole
-    // picture when 0).
-    std::optional<LabelArea> place(const LabelArea& wanted, LabelMoves moves = LabelMoves::AnyWay, int reach = 0);
+    struct Placement {
+        LabelArea area;
+        bool free = true;  // false: no free place in its room; it stands where it was wanted
+    };
+    // The place of a label whose figure puts it at `wanted`, which it then holds: `wanted` when
+    // that is free; else the free place nearest to it (least distance moved, a move up or down
+    // before one along the line at equal distance, up before down) within `room`, the room
+    // widened by what pulls the label inside the picture; else `wanted`.
+    Placement place(const LabelArea& wanted, const LabelRoom& room = {});
 
     // Marks an area as taken without searching (a label printed where it must stand).
     void take(const LabelArea& area) { taken_.push_back(area); }
@@ -56,6 +62,7 @@ public:
 
 private:
     bool free(const LabelArea& a) const;
+    double tolerance() const;
     LabelArea picture_;
     double spacing_;
     std::vector<LabelArea> obstacles_;

@@ -159,35 +159,70 @@ TEST_F(DiagramTest, RowValuesStandBesideTheAxesAndDepthsAtTheLeftEdge) {
 }
 
 // In a window so low that the rows stand closer than a line of text, the row values and depths
-// move apart: every one is printed, none covers another or a caption, none leaves the picture.
-TEST_F(DiagramTest, RowValuesOfALowPictureMoveApart) {
+// move apart as little as they must: every one is printed, nearer its own row than any other,
+// a value right of its axis, inside the picture; one that covers another stands where the
+// diagram puts it (it found no free place).
+TEST_F(DiagramTest, RowValuesOfALowPictureMoveApartNearTheirRows) {
     w.setHeight(4800);
     w.Command1.press();
     const double rowSpacing = (w.Line5.y2() - w.Line5.y1()) / 20.0;
     ASSERT_LT(rowSpacing, w.Picture1.TextHeight("0"));
+    const auto level = [&](int j) { return w.Line5.y1() + j * rowSpacing; };
+    const auto& pr = w.profile();
+    const molva::borlund::ProfileColumn* columns[] = {&pr.profileDisplacement, &pr.profileRotation, &pr.profileMoment,
+                                                      &pr.profileShear, &pr.profileSoilPressure};
+    const ui::PictureLine* axes[] = {&w.Line5, &w.Line6, &w.Line7, &w.Line8, &w.Line9};
+
     struct Seen {
-        std::string text;
+        draw::TextRec t;
         QRect area;
+        bool atItsPoint;
     };
     std::vector<Seen> seen;
-    int values = 0;
-    for (const draw::TextRec& t : textsOf(w.Picture1)) {
-        const QString text = QString::fromStdString(t.text);
+    const auto& list = w.Picture1.displayList();
+    for (std::size_t k = 0; k + 16 < list.size(); ++k) {  // before the imprinted captions
+        const auto* t = std::get_if<draw::TextRec>(&list[k]);
+        if (!t) continue;
+        // Its row: one whose value prints as this text; it stands within half a row of it.
+        // Its panel: the axis nearest on its left (a text keeps nearer its axis than the next).
+        const bool depth = t->x < axes[0]->x1();
+        const int panel = depth ? -1 : static_cast<int>(std::upper_bound(axes, axes + 5, t->x, [](double x, const ui::PictureLine* a) {
+                                                            return x < a->x1();
+                                                        }) - axes) - 1;
+        const molva::borlund::ProfileColumn& column = depth ? pr.profileDepth : *columns[panel];
+        const double left = depth ? 20 : axes[panel]->x1();
+        bool nearItsRow = false, atItsPoint = false;
+        for (int r = 0; r <= 20; ++r) {
+            const auto& v = column[static_cast<std::size_t>(r)];
+            if (!v || molva::text::numberText(*v) != t->text) continue;
+            nearItsRow = nearItsRow || std::abs(t->y - level(r)) < rowSpacing / 2;
+            atItsPoint = atItsPoint || (std::abs(t->x - left) < 0.01 && std::abs(t->y - level(r)) < 0.01);
+        }
+        EXPECT_TRUE(nearItsRow) << t->text << " at " << t->x << "," << t->y;
+        EXPECT_GE(t->x, left - 0.01) << t->text;
+        const QString text = QString::fromStdString(t->text);
         const QString shown = text.trimmed();
-        const QFontMetrics fm(t.qfont);
-        const QRect area(static_cast<int>(t.at.x) + fm.horizontalAdvance(text.left(text.indexOf(shown))),
-                         static_cast<int>(t.at.y), fm.horizontalAdvance(shown), fm.height());
-        if (t.colour == kBlue) ++values;
-        const bool repeat = std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.text == t.text && s.area == area; });
-        if (!repeat) seen.push_back({t.text, area});
+        const QFontMetrics fm(t->qfont);
+        const QRect area(static_cast<int>(t->at.x) + fm.horizontalAdvance(text.left(text.indexOf(shown))),
+                         static_cast<int>(t->at.y), fm.horizontalAdvance(shown), fm.height());
+        const bool repeat = std::any_of(seen.begin(), seen.end(), [&](const Seen& s) { return s.t.text == t->text && s.area == area; });
+        if (!repeat) seen.push_back({*t, area, atItsPoint});
     }
-    EXPECT_GE(values, 5 * 21 + 21);  // every row of the five panels and every depth
+    EXPECT_EQ(seen.size(), 5u * 21 + 21);  // every row of the five panels and every depth
     const QRect inside(0, 0, w.Picture1.clientWidthPx(), w.Picture1.clientHeightPx());
+    int moved = 0;
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        EXPECT_TRUE(inside.contains(seen[i].area)) << seen[i].text;
-        for (std::size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(seen[i].area.intersects(seen[j].area)) << seen[i].text << " on " << seen[j].text;
+        if (!seen[i].atItsPoint) ++moved;
+        for (std::size_t j = 0; j < i; ++j) {
+            if (seen[i].area.intersects(seen[j].area)) {
+                EXPECT_TRUE(seen[i].atItsPoint) << seen[i].t.text << " moved onto " << seen[j].t.text;
+            }
+        }
+        if (!seen[i].atItsPoint) {
+            EXPECT_TRUE(inside.contains(seen[i].area)) << seen[i].t.text;
+        }
     }
+    EXPECT_GT(moved, 20);
 }
 
 TEST_F(DiagramTest, ImprintDrawsTheFrameAndCaptionsLastExceptReadOutAndWelcome) {

@@ -1,60 +1,200 @@
-// Every text of every distribution diagram reads whole: no two texts cover each other or the
-// caption standing on the picture, and none runs out of the picture. Over all the diagrams of the
-// shipped sample (7 stages) run through the run core, and over the diagrams of a 30-stage frame.
+// Every text of every distribution diagram is printed and reads whole, over all the diagrams of
+// the shipped sample (7 stages) run through the run core, and over the diagrams of a frame of 30
+// and of 40 stages:
+// - every stage number and every value is printed once;
+// - a text stands where the diagram puts it unless there it would cover an earlier text or the
+//   caption standing on the picture, or run out of the picture;
+// - a moved text stays nearer its own bar or tick than any other: a stage number only goes down
+//   into a second row, a value's corner keeps within half a stage of its bar and on its bar's
+//   side of the zero line, a range end nearer its end of the axis;
+// - a text covers an earlier one only where it had no free place, so where the diagram puts it;
+// - no line runs through a text: within each text's halo the picture is the texts alone.
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
-#include <QRect>
-#include <QRegularExpression>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 
 #include "mordavex/analysis_run/core/staged_run.h"
+#include "mordavex/distribution_diagrams/stage_history_diagram.h"
 #include "mordavex/structure_file/structure_file.h"
+#include "platform/ui/surface/label_placer.h"
+#include "platform/ui/surface/render.h"
 #include "tools/models/staged_frame.h"
 #include "window_test_support.h"
 
 using namespace distribution_test;
 namespace dist = molva::mordavex::distribution;
+namespace draw = molva::ui::draw;
 
 namespace {
 
-// What a reader sees of each text of a picture, in its pixels: the printed text without its
-// blanks. Texts printed twice at the same place (the same figure drawn twice) count once.
-struct Seen {
-    std::string text;
-    QRect area;
+constexpr double kTolerance = 1e-6;  // twips
+
+enum class Kind { Zero, Largest, Smallest, AxisName, Stage, Value };
+
+// A text of a diagram with the point where the diagram puts it, read from the display list: the
+// frame's texts in their order, a stage number after its tick, a value after its bar.
+struct Label {
+    Kind kind;
+    const draw::TextRec* rec;
+    double wantX, wantY;
+    double barTip = 0;  // a value: the level of its bar's tip
 };
 
-std::vector<Seen> textsSeen(const ui::PictureBox& picture) {
-    std::vector<Seen> seen;
-    for (const auto& p : picture.displayList()) {
-        const auto* t = std::get_if<ui::draw::TextRec>(&p);
-        if (!t) continue;
-        const QString text = QString::fromStdString(t->text);
-        const qsizetype first = text.indexOf(QRegularExpression(QStringLiteral("[^ ]")));
-        if (first < 0) continue;
-        const QString shown = text.trimmed();
-        const QFontMetrics fm(t->qfont);
-        const QRect area(static_cast<int>(t->at.x) + fm.horizontalAdvance(text.left(first)), static_cast<int>(t->at.y),
-                         fm.horizontalAdvance(shown), fm.height());
-        const bool repeat = std::any_of(seen.begin(), seen.end(),
-                                        [&](const Seen& s) { return s.text == t->text && s.area == area; });
-        if (!repeat) seen.push_back({t->text, area});
+struct Diagram {
+    std::vector<Label> labels;
+    double y0 = 0, top = 0, bottom = 0, stageSpacing = 0;
+    int stages = 0;
+};
+
+Diagram readDiagram(const ui::PictureBox& picture) {
+    Diagram d;
+    const auto& list = picture.displayList();
+    int frameTexts = 0;
+    std::optional<Label> pending;
+    std::vector<double> ticks;
+    for (const auto& p : list) {
+        if (const auto* l = std::get_if<draw::LineRec>(&p)) {
+            const bool frame = l->pen.colour == dist::kFrameColour, bar = l->pen.colour == dist::kBarColour;
+            if (frame && l->x2 == 550) {  // a range tick
+                (frameTexts == 1 ? d.top : d.bottom) = l->y1;
+                pending = Label{frameTexts == 1 ? Kind::Largest : Kind::Smallest, nullptr, 50, l->y1};
+            } else if (frame && l->y1 == l->y2 && l->x1 == 600) {
+                d.y0 = l->y1;
+            } else if (frame && l->x1 == l->x2 && l->y2 < l->y1 && l->x1 != 600) {  // a stage tick
+                pending = Label{Kind::Stage, nullptr, l->x1, l->y1};
+                ticks.push_back(l->x1);
+            } else if (bar && l->pen.width == 2) {
+                pending = Label{Kind::Value, nullptr, l->x2, l->y2, l->y2};
+            }
+            continue;
+        }
+        const auto& t = std::get<draw::TextRec>(p);
+        if (frameTexts == 0) {
+            d.labels.push_back({Kind::Zero, &t, 500, t.y});  // checked against the zero line below
+        } else if (t.text == "工况") {
+            d.labels.push_back({Kind::AxisName, &t, t.x, t.y});
+        } else if (pending) {
+            pending->rec = &t;
+            d.labels.push_back(*pending);
+            pending.reset();
+        } else {
+            ADD_FAILURE() << "a text that belongs to no figure: " << t.text;
+        }
+        ++frameTexts;
     }
-    return seen;
+    d.stages = static_cast<int>(ticks.size());
+    d.stageSpacing = ticks.size() > 1 ? ticks[1] - ticks[0] : 1e9;
+    for (Label& l : d.labels)
+        if (l.kind == Kind::Zero) l.wantY = d.y0;
+    return d;
 }
+
+// What a reader sees of a text, in picture units: the text without its blanks.
+draw::LabelArea visible(const ui::PictureBox& picture, const draw::TextRec& t, double x, double y) {
+    const auto first = t.text.find_first_not_of(' ');
+    const auto last = t.text.find_last_not_of(' ');
+    return {x + picture.TextWidth(t.text.substr(0, first)), y,
+            picture.TextWidth(t.text.substr(first, last - first + 1)), picture.TextHeight(t.text)};
+}
+
+bool near(double a, double b) { return std::abs(a - b) <= kTolerance; }
 
 // The faults of one picture, each a line naming the texts.
 std::vector<std::string> faults(const ui::PictureBox& picture, const QWidget& caption) {
     std::vector<std::string> out;
-    const QRect inside(0, 0, picture.clientWidthPx(), picture.clientHeightPx());
-    const QRect captionArea = caption.geometry().translated(-picture.clientOffset(), -picture.clientOffset());
-    const auto seen = textsSeen(picture);
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-        if (!inside.contains(seen[i].area)) out.push_back("\"" + seen[i].text + "\" runs out of the picture");
-        if (seen[i].area.intersects(captionArea)) out.push_back("\"" + seen[i].text + "\" covers the caption");
-        for (std::size_t j = 0; j < i; ++j)
-            if (seen[i].area.intersects(seen[j].area))
-                out.push_back("\"" + seen[i].text + "\" covers \"" + seen[j].text + "\"");
+    const auto fault = [&](const Label& l, const std::string& what) {
+        out.push_back("\"" + l.rec->text + "\" " + what);
+    };
+    const Diagram d = readDiagram(picture);
+    const double line = picture.TextHeight();
+    const double blank = picture.TextWidth(" ");
+    const draw::LabelArea inside{0, 0, picture.scaleWidth(), picture.scaleHeight()};
+    const draw::ControlBounds c = draw::boundsInContainer(&caption);
+    const draw::LabelArea captionArea{c.left, c.top, c.width, c.height};
+    const auto shrunk = [](draw::LabelArea a) {
+        return draw::LabelArea{a.left + kTolerance, a.top + kTolerance, a.width - 2 * kTolerance, a.height - 2 * kTolerance};
+    };
+
+    const int stageLabels = static_cast<int>(std::count_if(d.labels.begin(), d.labels.end(),
+                                                           [](const Label& l) { return l.kind == Kind::Stage; }));
+    if (stageLabels != d.stages || d.stages == 0) out.push_back("not every stage number is printed");
+    std::vector<draw::LabelArea> earlier;
+    for (const Label& l : d.labels) {
+        const draw::TextRec& t = *l.rec;
+        const bool inPlace = near(t.x, l.wantX) && near(t.y, l.wantY);
+        const draw::LabelArea at = shrunk(visible(picture, t, t.x, t.y));
+        const draw::LabelArea wanted = shrunk(visible(picture, t, l.wantX, l.wantY));
+        if (!t.halo) fault(l, "stands on no halo");
+        // Moved only where its place was taken or out of the picture.
+        if (!inPlace) {
+            const draw::LabelArea spaced{wanted.left - blank, wanted.top, wanted.width + 2 * blank, wanted.height};
+            const bool blocked = !wanted.inside(inside) || wanted.overlaps(captionArea) ||
+                                 std::any_of(earlier.begin(), earlier.end(),
+                                             [&](const draw::LabelArea& e) { return e.overlaps(spaced); });
+            if (!blocked) fault(l, "moved from a free place");
+            if (!at.inside(inside)) fault(l, "moved out of the picture");
+            if (at.overlaps(captionArea)) fault(l, "moved over the caption");
+            for (const draw::LabelArea& e : earlier)
+                if (e.overlaps(at)) fault(l, "moved onto another text");
+        }
+        // Nearer its own bar or tick than any other.
+        switch (l.kind) {
+        case Kind::Stage:
+            if (!near(t.x, l.wantX) || !(near(t.y, l.wantY) || near(t.y, l.wantY + line)))
+                fault(l, "left its tick's row and the second row");
+            break;
+        case Kind::Value:
+        {
+            // One that would run out of the picture is pulled in first, and goes on from there.
+            const double pull = std::min(0.0, inside.right() - (wanted.right() + kTolerance));
+            if (t.x - l.wantX >= d.stageSpacing / 2 || t.x - l.wantX <= pull - d.stageSpacing / 2)
+                fault(l, "stands nearer another bar");
+        }
+            if (!inPlace && l.barTip < d.y0 - kTolerance && t.y + line > d.y0 + kTolerance &&
+                t.y + line > l.wantY + line + kTolerance)
+                fault(l, "went below the zero line from a bar above it");
+            if (!inPlace && l.barTip > d.y0 + kTolerance && t.y < d.y0 - kTolerance)
+                fault(l, "went above the zero line from a bar below it");
+            break;
+        case Kind::Largest:
+            if (t.y - d.top >= (d.bottom - d.top) / 2 && !inPlace) fault(l, "stands nearer the lower tick");
+            break;
+        case Kind::Smallest:
+            if (d.bottom - t.y >= (d.bottom - d.top) / 2 && !inPlace) fault(l, "stands nearer the upper tick");
+            break;
+        default:
+            break;
+        }
+        earlier.push_back(at);
+    }
+
+    // No line runs through a text: inside every halo the picture shows the texts alone.
+    draw::DisplayList texts;
+    std::vector<draw::PixelRect> bounds;
+    for (const auto& p : picture.displayList())
+        if (std::holds_alternative<draw::TextRec>(p)) {
+            texts.push_back(p);
+            bounds.push_back(draw::recordBounds(p));
+        }
+    const QImage whole = picture.renderImage();
+    QImage alone(whole.size(), QImage::Format_RGB32);
+    alone.fill(Qt::white);
+    draw::Canvas canvas{reinterpret_cast<std::uint32_t*>(alone.bits()), alone.bytesPerLine() / 4,
+                        {0, 0, alone.width(), alone.height()}};
+    draw::renderRecords(texts, bounds, canvas);
+    for (const Label& l : d.labels) {
+        const draw::PixelRect h = l.rec->haloArea.intersected(canvas.area);
+        for (auto y = h.y0; y < h.y1; ++y)
+            for (auto x = h.x0; x < h.x1; ++x)
+                if (whole.pixel(static_cast<int>(x), static_cast<int>(y)) != alone.pixel(static_cast<int>(x), static_cast<int>(y))) {
+                    fault(l, "is crossed by a line at " + std::to_string(x) + "," + std::to_string(y));
+                    y = h.y1;
+                    break;
+                }
     }
     return out;
 }
@@ -116,9 +256,28 @@ TEST_F(DiagramLabels, EveryDiagramOfTheSampleReadsWhole) {
 }
 
 TEST_F(DiagramLabels, TheDiagramsOfAThirtyStageFrameReadWhole) {
-    run(molva::models::stagedFrame());
+    run(molva::models::stagedFrame(30));
     // Every 13th of the 940 nodes, 1779 elements and 141 supports, and the last of each.
     EXPECT_GT(checkAllWindows(13), 1000);
+}
+
+TEST_F(DiagramLabels, TheDiagramsOfAFortyStageFrameReadWhole) {
+    run(molva::models::stagedFrame(40));
+    EXPECT_GT(checkAllWindows(29), 400);
+}
+
+// The stage numbers of a long run take a second row rather than go missing: at 40 stages in the
+// displacement window two-digit numbers stand closer than their width.
+TEST_F(DiagramLabels, CrowdedStageNumbersAreAllPrinted) {
+    run(molva::models::stagedFrame(40));
+    dist::totalmovement* m = windows.showDisplacements();
+    m->Combo1.setText("480");
+    std::vector<std::string> numbers;
+    for (const auto& p : m->picture(1).displayList())
+        if (const auto* t = std::get_if<draw::TextRec>(&p); t && t->colour == dist::kFrameColour) numbers.push_back(t->text);
+    std::vector<std::string> expected{"0", " 13.648 ", "-.011 ", "工况"};
+    for (int i = 1; i <= 40; ++i) expected.push_back(" " + std::to_string(i) + " ");
+    EXPECT_EQ(numbers, expected);
 }
 
 }  // namespace

@@ -81,10 +81,9 @@ TEST_F(TotalMovement, DiagramOfANodeOverAllStages) {
         line(x1, y0, x1, y0 - 50, F, 2), text(x1, y0, " 1 ", F),
         line(x2, y0, x2, y0 - 50, F, 2), text(x2, y0, " 2 ", F),
         line(x3, y0, x3, y0 - 50, F, 2), text(x3, y0, " 3 ", F),
-        // Stage 1's value 0 would cover the stage number under it, a line higher the zero line
-        // would strike it through and a line lower it would run out of the picture: it stands
-        // two lines higher.
-        line(x1, y0, x1, y0, B, 2), text(x1, y0 - 360, " 0 ", V),
+        // Stage 1's value 0 would cover the stage number under it: it stands a line higher, on
+        // the zero line (a line lower it would run out of the picture).
+        line(x1, y0, x1, y0, B, 2), text(x1, y0 - 180, " 0 ", V),
         line(x2, y0, x2, y(.01), B, 2), text(x2, y(.01), " .01 ", V), line(x1, y0, x2, y(.01), B, 1),
         line(x3, y0, x3, y(.031), B, 2), text(x3, y(.031), " .031 ", V), line(x2, y(.01), x3, y(.031), B, 1),
     });
