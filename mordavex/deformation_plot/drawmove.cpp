@@ -412,10 +412,11 @@ void drawmove::stageBlock(ui::CommandButton& pressed, bool perStage) {
     state_.stageColour += kStageColourStep;
     const std::uint32_t colour = drawableColour(state_.stageColour);
     Picture1.setForeColor(colour);
+    // The read-outs take the stage's hue, dark enough to read on their boxes.
     for (ui::TextBox* t : {&Text6, &Text2, &Text3, &Text4, &Text5, &Text7, &Text8, &Text9, &Text10, &Text11, &Text12,
                            &Text13, &Text14, &Text15, &Text16, &Text17, &Text18, &Text19, &Text20, &Text21, &Text22})
-        t->setForeColor(colour);
-    Combo2.setForeColor(colour);
+        t->setForeColor(ui::draw::readableColour(colour, t->backColor()));
+    Combo2.setForeColor(ui::draw::readableColour(colour, Combo2.backColor()));
 
     Text6.setText("工况" + std::to_string(state_.stageCounter));
     ++state_.stageCounter;

@@ -458,14 +458,15 @@ void drawstress::stageStep() {
         state_.stageColour += kStageColourStep;
         const std::uint32_t colour = state_.stageRgb();
         Picture1.setForeColor(colour);
-        Text6.setForeColor(colour);
+        // The read-outs take the stage's hue, dark enough to read on their boxes.
+        Text6.setForeColor(ui::draw::readableColour(colour, Text6.backColor()));
         Text6.setText(stageCaption(state_.stageCounter));
         ++state_.stageCounter;
         if (marker == "END") Text6.setText(kEnvelopeCaption);
         for (ui::Control* box : std::initializer_list<ui::Control*>{
                  &Text2, &Text3, &Text4, &Text8, &Text9, &Text10, &Text11, &Combo3, &Combo4, &Combo5, &Text12,
                  &Text13, &Text14, &Text15, &Text16, &Text17, &Text18, &Text19, &Text20, &Text21, &Text22, &Text23})
-            box->setForeColor(colour);
+            box->setForeColor(ui::draw::readableColour(colour, box->backColor()));
 
         PressDrawing drawing(*this);
         readStageBlock(files_.stress(), state_, *red, *yellow, drawing);

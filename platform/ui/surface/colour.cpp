@@ -3,7 +3,10 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace molva::ui::draw {
@@ -60,6 +63,89 @@ std::uint32_t toRgb(OleColour c) {
         return QGuiApplication::palette().color(role.group, role.role).rgb() & 0x00FFFFFFu;
     }
     return kWindowsScheme[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+double luminance(std::uint32_t rgb32) {
+    const auto linear = [](std::uint32_t channel) {
+        const double v = static_cast<double>(channel & 0xFF) / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(rgb32 >> 16) + 0.7152 * linear(rgb32 >> 8) + 0.0722 * linear(rgb32);
+}
+
+struct Hsl {
+    double h, s, l;  // hue 0..6 (sextants), saturation and lightness 0..1
+};
+
+Hsl toHsl(std::uint32_t rgb32) {
+    const double r = ((rgb32 >> 16) & 0xFF) / 255.0, g = ((rgb32 >> 8) & 0xFF) / 255.0, b = (rgb32 & 0xFF) / 255.0;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b}), d = hi - lo;
+    const double l = (hi + lo) / 2;
+    if (d == 0) return {0, 0, l};
+    const double s = d / (1 - std::abs(2 * l - 1));
+    double h = hi == r ? std::fmod((g - b) / d + 6, 6.0) : hi == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    return {h, s, l};
+}
+
+std::uint32_t fromHsl(const Hsl& c) {
+    const double chroma = (1 - std::abs(2 * c.l - 1)) * c.s;
+    const double x = chroma * (1 - std::abs(std::fmod(c.h, 2.0) - 1));
+    const double m = c.l - chroma / 2;
+    double r = 0, g = 0, b = 0;
+    switch (static_cast<int>(c.h) % 6) {
+    case 0: r = chroma, g = x; break;
+    case 1: r = x, g = chroma; break;
+    case 2: g = chroma, b = x; break;
+    case 3: g = x, b = chroma; break;
+    case 4: r = x, b = chroma; break;
+    default: r = chroma, b = x; break;
+    }
+    const auto channel = [&](double v) {
+        return static_cast<std::uint32_t>(std::clamp(std::lround((v + m) * 255), 0L, 255L));
+    };
+    return (channel(r) << 16) | (channel(g) << 8) | channel(b);
+}
+
+}  // namespace
+
+double contrastOf(std::uint32_t rgbA, std::uint32_t rgbB) {
+    const double a = luminance(rgbA), b = luminance(rgbB);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+std::uint32_t readableOn(std::uint32_t text, std::uint32_t background, double ratio) {
+    text &= 0xFFFFFFu;
+    background &= 0xFFFFFFu;
+    if (contrastOf(text, background) >= ratio) return text;
+    const Hsl start = toHsl(text);
+    // Along the lightness towards `end`, the nearest colour that reads (lightness moves every
+    // channel the same way, so the contrast grows steadily towards the end that reads at all).
+    const auto towards = [&](double end) -> std::optional<std::uint32_t> {
+        const std::uint32_t last = fromHsl({start.h, start.s, end});
+        if (contrastOf(last, background) < ratio) return std::nullopt;
+        double near = start.l, far = end;
+        for (int i = 0; i < 40; ++i) {
+            const double mid = (near + far) / 2;
+            (contrastOf(fromHsl({start.h, start.s, mid}), background) >= ratio ? far : near) = mid;
+        }
+        return fromHsl({start.h, start.s, far});
+    };
+    const std::optional<std::uint32_t> darker = towards(0), lighter = towards(1);
+    if (darker && lighter) {
+        const double toDark = start.l - toHsl(*darker).l, toLight = toHsl(*lighter).l - start.l;
+        return toDark <= toLight ? *darker : *lighter;
+    }
+    if (darker) return *darker;
+    if (lighter) return *lighter;
+    return contrastOf(0, background) >= contrastOf(0xFFFFFF, background) ? 0u : 0xFFFFFFu;
+}
+
+OleColour readableColour(OleColour text, OleColour background, double ratio) {
+    const std::uint32_t rgb32 = toRgb(text);
+    const std::uint32_t readable = readableOn(rgb32, toRgb(background), ratio);
+    return readable == rgb32 ? text : fromRgb(readable);
 }
 
 }  // namespace molva::ui::draw

@@ -57,4 +57,16 @@ constexpr OleColour fromRgb(std::uint32_t rgb32) {
                static_cast<int>(rgb32 & 0xFF));
 }
 
+// The contrast of two 0x00RRGGBB colours as WCAG 2 defines it: the ratio of their relative
+// luminances (each plus 0.05), 1 to 21.
+double contrastOf(std::uint32_t rgbA, std::uint32_t rgbB);
+
+// A text colour that reads on `background` (both 0x00RRGGBB): `text` itself when it reaches
+// `ratio` : 1, else the colour of the same hue and saturation, darker or lighter, nearest to it
+// that does (black or white at the ends).
+std::uint32_t readableOn(std::uint32_t text, std::uint32_t background, double ratio = 4.5);
+// The same on colour values as the windows keep them (plain or system colour references): for a
+// text box whose text takes a colour meant for a drawing.
+OleColour readableColour(OleColour text, OleColour background, double ratio = 4.5);
+
 }  // namespace molva::ui::draw

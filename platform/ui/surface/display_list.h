@@ -79,7 +79,8 @@ struct PSetRec {
 // Text printed with its top-left corner at (x, y), transparent background, copy mix. A text on
 // a halo stands on a rectangle of the picture's back colour (as it was when printed) one pixel
 // round its ink, and comes after every figure that is not such a text, drawn before it or
-// after it, so that no line runs through its digits and signs.
+// after it, so that no line runs through its digits and signs; `rgb` is then the colour of its
+// foreground's hue nearest to it that reads at 4.5 : 1 on the halo.
 struct TextRec {
     double x = 0, y = 0;
     std::string text;  // UTF-8, one line

@@ -431,6 +431,7 @@ void PictureBox::Print(std::string_view utf8, bool newLine) {
                 const QRect ink = draw::textInk(font_, qfont_, line);
                 if (!ink.isEmpty()) {
                     r.halo = true;
+                    r.rgb = draw::readableOn(rgb, backRgb_);
                     r.haloRgb = backRgb_;
                     r.haloArea = {r.at.x + ink.left() - kHaloPixels, r.at.y + ink.top() - kHaloPixels,
                                   r.at.x + ink.right() + 1 + kHaloPixels, r.at.y + ink.bottom() + 1 + kHaloPixels};

@@ -103,8 +103,9 @@ public:
     void setCurrentY(double y) { currentY_ = y; }
 
     // Texts printed while this is on stand on a halo of the back colour, over every figure
-    // drawn before or after them (display_list.h): for the values and labels of a diagram,
-    // which no line may run through. Off unless set.
+    // drawn before or after them (display_list.h), in the nearest colour of the foreground's hue
+    // that reads at 4.5 : 1 on it: for the values and labels of a diagram, which no line may run
+    // through and a pale stage colour may not wash out. Off unless set.
     bool textHalo() const { return textHalo_; }
     void setTextHalo(bool on) { textHalo_ = on; }
 

@@ -239,6 +239,16 @@ TEST_F(DrawMove, OverlaySteppingThroughThreeStages) {
     expectFigures({redTexts[2]}, {Fig::label(shownX(3) - 200, shownY(3) - 0.15 * sk - 200, "200")}, 0.01);
     EXPECT_EQ(w.Picture1.drawWidth(), 2);
     EXPECT_EQ(w.Picture1.foreColor(), 53000u);
+    // Stage 3's green (RGB 8, 207, 0) reads 2.1 : 1 on white: the read-outs take RGB 5, 138, 0,
+    // the same hue at 4.5 : 1, while the members keep the stage's colour.
+    EXPECT_EQ(w.Text5.foreColor(), 0x008A05u);
+    EXPECT_EQ(w.Combo2.foreColor(), 0x008A05u);
+    // Every text of the picture stands on a halo and reads at 4.5 : 1 on it, in its own hue.
+    for (const auto& rec : w.Picture1.displayList())
+        if (const auto* t = std::get_if<ui::draw::TextRec>(&rec)) {
+            EXPECT_TRUE(t->halo) << t->text;
+            EXPECT_GE(ui::draw::contrastOf(t->rgb, t->haloRgb), 4.5) << t->text;
+        }
 
     const std::size_t beforeEnvelope = picture().size();
     w.Command1.press();

@@ -8,7 +8,8 @@
 //   into a second row, a value's corner keeps within half a stage of its bar and on its bar's
 //   side of the zero line, a range end nearer its end of the axis;
 // - a text covers an earlier one only where it had no free place, so where the diagram puts it;
-// - no line runs through a text: within each text's halo the picture is the texts alone.
+// - no line runs through a text: within each text's halo the picture is the texts alone, and
+//   its glyphs read at 4.5 : 1 on the halo.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -186,15 +187,19 @@ std::vector<std::string> faults(const ui::PictureBox& picture, const QWidget& ca
     draw::Canvas canvas{reinterpret_cast<std::uint32_t*>(alone.bits()), alone.bytesPerLine() / 4,
                         {0, 0, alone.width(), alone.height()}};
     draw::renderRecords(texts, bounds, canvas);
+    // And its glyphs read at 4.5 : 1 on the halo, measured from the pixels.
     for (const Label& l : d.labels) {
         const draw::PixelRect h = l.rec->haloArea.intersected(canvas.area);
+        bool crossed = false, pale = false;
         for (auto y = h.y0; y < h.y1; ++y)
-            for (auto x = h.x0; x < h.x1; ++x)
-                if (whole.pixel(static_cast<int>(x), static_cast<int>(y)) != alone.pixel(static_cast<int>(x), static_cast<int>(y))) {
-                    fault(l, "is crossed by a line at " + std::to_string(x) + "," + std::to_string(y));
-                    y = h.y1;
-                    break;
-                }
+            for (auto x = h.x0; x < h.x1; ++x) {
+                const QRgb seen = whole.pixel(static_cast<int>(x), static_cast<int>(y));
+                crossed = crossed || seen != alone.pixel(static_cast<int>(x), static_cast<int>(y));
+                const std::uint32_t rgb = seen & 0xFFFFFFu;
+                pale = pale || (rgb != l.rec->haloRgb && draw::contrastOf(rgb, l.rec->haloRgb) < 4.5);
+            }
+        if (crossed) fault(l, "is crossed by a line");
+        if (pale) fault(l, "reads below 4.5 : 1");
     }
     return out;
 }

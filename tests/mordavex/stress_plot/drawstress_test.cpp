@@ -31,6 +31,9 @@ using namespace molva::mordavex::stress;
 namespace {
 
 const fs::path kData = MOLVA_TEST_DATA_DIR;
+// Stage 2's colour 36000 (RGB 160, 140, 0) reads 3.4 : 1 on white; its read-outs take RGB 135,
+// 118, 0, the same hue at 4.5 : 1.
+constexpr std::uint32_t kSecondStageReadOut = 0x007687;
 
 class TempFolder {
 public:
@@ -394,7 +397,7 @@ TEST_F(StressPlotTest, StepsThroughTheExampleToTheEnvelopeAndAsksAgainAtTend) {
 
     w->Command4.press();
     EXPECT_EQ(w->Text6.text(), "绝对大值");
-    EXPECT_EQ(w->Text6.foreColor(), 36000u);
+    EXPECT_EQ(w->Text6.foreColor(), kSecondStageReadOut);
     EXPECT_EQ(w->state().stageLoadHeader, "END");
     EXPECT_FALSE(w->files().loadOpen());
     ASSERT_EQ(members(p).size(), 1u);
@@ -463,7 +466,9 @@ TEST_F(StressPlotTest, ColoursEveryMemberOfTheCableStagesByTheThresholds) {
     EXPECT_EQ(colours(members(p)), (std::vector<std::uint32_t>{0x00FFFF, 0x00FFFF, 0x00FF00, 0x00FF00, 0x00FF00,
                                                               0x00FF00, 0x00FF00, 0x00FF00}));
     EXPECT_EQ(w->Text6.text(), "工况 2");
-    EXPECT_EQ(w->Text6.foreColor(), 36000u);
+    // The read-outs of stage 2 take its colour's hue, dark enough to read on their white boxes.
+    EXPECT_EQ(w->Text6.foreColor(), kSecondStageReadOut);
+    EXPECT_EQ(w->Text8.foreColor(), kSecondStageReadOut);
     EXPECT_EQ(w->Text8.text(), "40.77");
     EXPECT_EQ(w->Text9.text(), "1");
     EXPECT_EQ(w->Text10.text(), "-8.558");

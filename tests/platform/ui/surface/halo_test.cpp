@@ -5,6 +5,9 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,7 +107,7 @@ TEST(TextHalo, TheLaterOfTwoTextsOnHalosStandsOverTheEarlier) {
     pic->setCurrentX(150);
     pic->setCurrentY(150);
     pic->Print("8888");
-    pic->setForeColor(0x0000FF);
+    pic->setForeColor(0x0000C0);
     pic->setCurrentX(300);
     pic->setCurrentY(200);
     pic->Print("11");
@@ -114,7 +117,7 @@ TEST(TextHalo, TheLaterOfTwoTextsOnHalosStandsOverTheEarlier) {
     const draw::TextRec& last = std::get<draw::TextRec>(pic->displayList()[1]);
     for (int y = static_cast<int>(last.haloArea.y0); y < last.haloArea.y1; ++y)
         for (int x = static_cast<int>(last.haloArea.x0); x < last.haloArea.x1; ++x) {
-            const std::uint32_t want = px(second, x, y) == kBack ? kBack : 0xFF0000u;
+            const std::uint32_t want = px(second, x, y) == kBack ? kBack : 0xC00000u;
             ASSERT_EQ(px(image, x, y), want) << x << "," << y;
         }
 }
@@ -172,6 +175,73 @@ TEST(TextHalo, ALineControlOnThePictureRunsUnderAValue) {
             }
         }
     EXPECT_GT(axisPixels, 2 * (40 - static_cast<int>(halo.height())) - 4);  // above and below the value
+}
+
+// A text whose colour reads too pale on the halo takes the nearest colour of its hue that reads
+// at 4.5 : 1; one that reads keeps its colour, and the record keeps the colour as given.
+struct ColourCase {
+    const char* name;
+    std::uint32_t text, back;  // 0x00RRGGBB
+};
+
+const ColourCase kColourCases[] = {
+    {"the values' cyan on white", 0x00C0C0, 0xFFFFFF},
+    {"the third stage's green on white", 0x08CF00, 0xFFFFFF},
+    {"the seventh stage's yellow-green on white", 0xA8D801, 0xFFFFFF},
+    {"pure red on white", 0xFF0000, 0xFFFFFF},
+    {"dark blue on black", 0x000080, 0x000000},
+    {"black on white keeps", 0x000000, 0xFFFFFF},
+    {"grey at the line keeps", 0x767676, 0xFFFFFF},
+};
+
+class TextColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(TextColour, ReadsAtFourAndAHalfToOneInTheNearestColourOfItsHue) {
+    const ColourCase& c = GetParam();
+    const std::uint32_t got = draw::readableOn(c.text, c.back);
+    EXPECT_GE(draw::contrastOf(got, c.back), 4.5);
+    if (draw::contrastOf(c.text, c.back) >= 4.5) {
+        EXPECT_EQ(got, c.text);
+        return;
+    }
+    // The same hue: the channels keep their order and, between the largest and the smallest,
+    // their proportion.
+    const auto channels = [](std::uint32_t v) {
+        return std::array<double, 3>{double((v >> 16) & 0xFF), double((v >> 8) & 0xFF), double(v & 0xFF)};
+    };
+    const auto a = channels(c.text), b = channels(got);
+    const auto share = [](const std::array<double, 3>& v, int i) {
+        const double hi = std::max({v[0], v[1], v[2]}), lo = std::min({v[0], v[1], v[2]});
+        return hi == lo ? 0.0 : (v[i] - lo) / (hi - lo);
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(share(a, i), share(b, i), 0.03) << i;
+    // The nearest: a twentieth of the way back towards the given colour no longer reads.
+    std::uint32_t nearer = 0;
+    for (int i = 0; i < 3; ++i)
+        nearer = (nearer << 8) | static_cast<std::uint32_t>(std::lround(b[i] + (a[i] - b[i]) * 0.05));
+    EXPECT_LT(draw::contrastOf(nearer, c.back), 4.5);
+    // Printed on a halo of that back colour.
+    auto pic = makePicture(60, 20);
+    pic->setBackColor(draw::fromRgb(c.back));
+    pic->setTextHalo(true);
+    pic->setForeColor(draw::fromRgb(c.text));
+    pic->Print("12");
+    EXPECT_EQ(onlyText(*pic).rgb, got);
+    EXPECT_EQ(onlyText(*pic).colour, draw::fromRgb(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, TextColour, ::testing::ValuesIn(kColourCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+TEST(TextColour, OffTheHaloTheTextKeepsItsColour) {
+    auto pic = makePicture(60, 20);
+    pic->setForeColor(draw::fromRgb(0x00C0C0));
+    pic->Print("12");
+    EXPECT_EQ(onlyText(*pic).rgb, 0x00C0C0u);
 }
 
 std::string readAll(const fs::path& p) {
