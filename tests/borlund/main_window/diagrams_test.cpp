@@ -10,6 +10,7 @@
 #include "platform/text/numbers.h"
 #include "platform/text/result_folder_lock.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/picture_texts.h"
 #include "tests/borlund/main_window/borlund_test_support.h"
 
 namespace {
@@ -156,6 +157,14 @@ TEST_F(DiagramTest, RowValuesStandBesideTheAxesAndDepthsAtTheLeftEdge) {
     EXPECT_TRUE(printedAt(w.Line9.x1(), level(20), "-2.993"));   // soil pressure of row 20
     EXPECT_TRUE(printedAt(20, level(3), " 1.205"));              // depth of row 3
     EXPECT_TRUE(printedAt(20, level(20), " 8.036"));
+}
+
+// No curve, hatch line or axis runs through a row value, depth or caption, and every one reads
+// at 4.5 : 1 on its halo, at zoom 1.0 as the window opens.
+TEST_F(DiagramTest, NoLineRunsThroughAValue) {
+    w.Command1.press();
+    for (const molva::testing::TextFault& f : molva::testing::pictureTextFaults(w.Picture1))
+        ADD_FAILURE() << "\"" << f.text->text << "\" " << f.what;
 }
 
 // In a window so low that the rows stand closer than a line of text, the row values and depths

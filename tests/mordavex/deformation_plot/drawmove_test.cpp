@@ -17,6 +17,7 @@
 #include "platform/text/text_file.h"
 #include "platform/text/result_folder_lock.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/picture_texts.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/saving.h"
 #include "platform/ui/surface/bmp_writer.h"
@@ -243,12 +244,10 @@ TEST_F(DrawMove, OverlaySteppingThroughThreeStages) {
     // the same hue at 4.5 : 1, while the members keep the stage's colour.
     EXPECT_EQ(w.Text5.foreColor(), 0x008A05u);
     EXPECT_EQ(w.Combo2.foreColor(), 0x008A05u);
-    // Every text of the picture stands on a halo and reads at 4.5 : 1 on it, in its own hue.
-    for (const auto& rec : w.Picture1.displayList())
-        if (const auto* t = std::get_if<ui::draw::TextRec>(&rec)) {
-            EXPECT_TRUE(t->halo) << t->text;
-            EXPECT_GE(ui::draw::contrastOf(t->rgb, t->haloRgb), 4.5) << t->text;
-        }
+    // No member, arrow or load line runs through a text of the three stages drawn over each
+    // other, and every text reads at 4.5 : 1 on its halo.
+    for (const molva::testing::TextFault& f : molva::testing::pictureTextFaults(w.Picture1))
+        ADD_FAILURE() << "\"" << f.text->text << "\" " << f.what;
 
     const std::size_t beforeEnvelope = picture().size();
     w.Command1.press();

@@ -12,17 +12,14 @@
 //   its glyphs read at 4.5 : 1 on the halo.
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/distribution_diagrams/stage_history_diagram.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/ui/surface/label_placer.h"
-#include "platform/ui/surface/render.h"
+#include "tests/support/picture_texts.h"
 #include "tools/models/staged_frame.h"
 #include "window_test_support.h"
 
@@ -129,7 +126,6 @@ std::vector<std::string> faults(const ui::PictureBox& picture, const QWidget& ca
         const bool inPlace = near(t.x, l.wantX) && near(t.y, l.wantY);
         const draw::LabelArea at = shrunk(visible(picture, t, t.x, t.y));
         const draw::LabelArea wanted = shrunk(visible(picture, t, l.wantX, l.wantY));
-        if (!t.halo) fault(l, "stands on no halo");
         // Moved only where its place was taken or out of the picture.
         if (!inPlace) {
             const draw::LabelArea spaced{wanted.left - blank, wanted.top, wanted.width + 2 * blank, wanted.height};
@@ -173,34 +169,9 @@ std::vector<std::string> faults(const ui::PictureBox& picture, const QWidget& ca
         earlier.push_back(at);
     }
 
-    // No line runs through a text: inside every halo the picture shows the texts alone.
-    draw::DisplayList texts;
-    std::vector<draw::PixelRect> bounds;
-    for (const auto& p : picture.displayList())
-        if (std::holds_alternative<draw::TextRec>(p)) {
-            texts.push_back(p);
-            bounds.push_back(draw::recordBounds(p));
-        }
-    const QImage whole = picture.renderImage();
-    QImage alone(whole.size(), QImage::Format_RGB32);
-    alone.fill(Qt::white);
-    draw::Canvas canvas{reinterpret_cast<std::uint32_t*>(alone.bits()), alone.bytesPerLine() / 4,
-                        {0, 0, alone.width(), alone.height()}};
-    draw::renderRecords(texts, bounds, canvas);
-    // And its glyphs read at 4.5 : 1 on the halo, measured from the pixels.
-    for (const Label& l : d.labels) {
-        const draw::PixelRect h = l.rec->haloArea.intersected(canvas.area);
-        bool crossed = false, pale = false;
-        for (auto y = h.y0; y < h.y1; ++y)
-            for (auto x = h.x0; x < h.x1; ++x) {
-                const QRgb seen = whole.pixel(static_cast<int>(x), static_cast<int>(y));
-                crossed = crossed || seen != alone.pixel(static_cast<int>(x), static_cast<int>(y));
-                const std::uint32_t rgb = seen & 0xFFFFFFu;
-                pale = pale || (rgb != l.rec->haloRgb && draw::contrastOf(rgb, l.rec->haloRgb) < 4.5);
-            }
-        if (crossed) fault(l, "is crossed by a line");
-        if (pale) fault(l, "reads below 4.5 : 1");
-    }
+    // No line runs through a text, and its glyphs read on its halo.
+    for (const molva::testing::TextFault& f : molva::testing::pictureTextFaults(picture))
+        out.push_back("\"" + f.text->text + "\" " + f.what);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "mordavex/structure_file/structure_file.h"
 #include "platform/text/cp936.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/picture_texts.h"
 #include "platform/ui/saving.h"
 #include "tests/mordavex/original_view/view_fixture.h"
 
@@ -167,6 +168,9 @@ TEST_F(ViewTest, DrawsTheSampleTrussWithListsAndFirstQueries) {
     EXPECT_EQ(w->Text4.text(), "12");
     EXPECT_EQ(w->Text8.text(), "1/2");
     EXPECT_EQ(picture(), expectedPicture(model.model, fitNow(100, 30)));
+    // No member runs through a node or element number, and every one reads on its halo.
+    for (const molva::testing::TextFault& f : molva::testing::pictureTextFaults(w->Picture1))
+        ADD_FAILURE() << "\"" << f.text->text << "\" " << f.what;
 
     ASSERT_EQ(w->Combo2.listCount(), 29);
     EXPECT_EQ(w->Combo2.item(28), "29");

@@ -21,6 +21,7 @@
 #include "platform/text/text_file.h"
 #include "platform/text/result_folder_lock.h"
 #include "tests/support/gtest_support.h"
+#include "tests/support/picture_texts.h"
 #include "platform/ui/programs.h"
 
 namespace fs = std::filesystem;
@@ -469,6 +470,10 @@ TEST_F(StressPlotTest, ColoursEveryMemberOfTheCableStagesByTheThresholds) {
     // The read-outs of stage 2 take its colour's hue, dark enough to read on their white boxes.
     EXPECT_EQ(w->Text6.foreColor(), kSecondStageReadOut);
     EXPECT_EQ(w->Text8.foreColor(), kSecondStageReadOut);
+    // No member or load line runs through a node number, element label or load value, and every
+    // one reads at 4.5 : 1 on its halo.
+    for (const molva::testing::TextFault& f : molva::testing::pictureTextFaults(p))
+        ADD_FAILURE() << "\"" << f.text->text << "\" " << f.what;
     EXPECT_EQ(w->Text8.text(), "40.77");
     EXPECT_EQ(w->Text9.text(), "1");
     EXPECT_EQ(w->Text10.text(), "-8.558");
