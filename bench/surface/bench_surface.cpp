@@ -168,10 +168,12 @@ void drawStructure(PictureBox& pic, const Structure& s) {
 constexpr int kFrameWidth = 1200, kFrameHeight = 800;
 
 // The whole redraw a window does: clear, draw every figure, and show it.
+// Argument 1: its texts on halos, as the plot windows print them.
 void BM_RedrawStructure(benchmark::State& state) {
     PictureBox pic;
     pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
     pic.setBackColor(0xFFFFFF);
+    pic.setTextHalo(state.range(0) != 0);
     pic.show();
     QApplication::processEvents();  // the window is exposed: repaint paints it at once
     const Structure s = makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0);
@@ -188,7 +190,35 @@ void BM_RedrawStructure(benchmark::State& state) {
     state.counters["records"] = static_cast<double>(pic.displayList().size());
     state.counters["device_pixel_ratio"] = ratio;
 }
-BENCHMARK(BM_RedrawStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawStructure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A stage drawn over a structure of 9,000 texts, as the deformation plot's overlay mode does:
+// the new members and the repaint that shows them. Argument 1: the texts on halos, redrawn
+// where the members drew.
+void BM_StageOverTexts(benchmark::State& state) {
+    PictureBox pic;
+    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
+    pic.setBackColor(0xFFFFFF);
+    pic.setTextHalo(state.range(0) != 0);
+    pic.show();
+    QApplication::processEvents();
+    const Structure s = makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0);
+    drawStructure(pic, s);
+    pic.repaint();
+    int stage = 0;
+    for (auto _ : state) {
+        const double shift = 15.0 * (++stage % 7);
+        pic.setForeColor(static_cast<draw::OleColour>(2000 + 17000 * stage) & 0xFFFFFFu);
+        for (const auto& [i, j] : s.members) {
+            const auto [xi, yi] = s.nodes[static_cast<std::size_t>(i)];
+            const auto [xj, yj] = s.nodes[static_cast<std::size_t>(j)];
+            pic.Line(xi + shift, yi + shift, xj + shift, yj + shift);
+        }
+        pic.repaint();
+    }
+    state.counters["records"] = static_cast<double>(pic.displayList().size());
+}
+BENCHMARK(BM_StageOverTexts)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Repainting the frame from the display list alone (after the window was covered or the
 // picture scrolled).
