@@ -1,30 +1,63 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need; quiet and quick when all is there.
+# scripts/setup.sh [run|test]
+#
+# Installs the Debian packages that are missing, and changes nothing else on the system.
+#   run   (the default) what building and running the six programs and their manual needs;
+#   test  that, and what the tests, the benchmarks and the developer tools need.
+# As root it runs apt-get itself, otherwise through sudo; without either it stops and names the
+# packages to install. apt-get shows what it fetches and installs as it goes.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-      libbenchmark-dev liblapack-dev libeigen3-dev libopenblas0-serial fonts-wqy-microhei fonts-arphic-uming qt6-translations-l10n xvfb xauth xdotool openbox x11-utils
-      libxkbcommon-x11-0 libxcb-cursor0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1
-      libxcb-render-util0 libxcb-xinerama0 libxcb-randr0 libxcb-shape0 x11-apps imagemagick python3 ccache
-      libsodium-dev libx11-dev libxcb1-dev libxtst-dev poppler-utils xdg-utils)
-SUDO=""
-[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+
+run_packages=(
+  cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev qt6-translations-l10n
+  libsodium-dev libxcb1-dev
+  libxkbcommon-x11-0 libxcb-cursor0 libxcb-icccm4 libxcb-image0 libxcb-keysyms1
+  libxcb-render-util0 libxcb-xinerama0 libxcb-randr0 libxcb-shape0
+  fonts-wqy-microhei fonts-arphic-uming xdg-utils
+)
+# The solver benchmark loads the reference LAPACK and BLAS and OpenBLAS by their own paths, so it
+# measures each whichever of them the system's libblas.so.3 and liblapack.so.3 stand for.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev liblapack3 libblas3 libopenblas0-serial
+  libx11-dev libxtst-dev xvfb xauth xdotool openbox x11-utils x11-apps imagemagick
+  poppler-utils qpdf python3 ccache
+)
+
+case ${1:-run} in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "用法：scripts/setup.sh [run|test]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
-for p in "${pkgs[@]}"; do
+for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "installing: ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "所需的系统软件包都已安装。"
+  exit 0
 fi
-# OpenBLAS is only for the solver benchmark, which loads it by its path. Installing it makes
-# Debian's alternatives switch the system's libblas.so.3 and liblapack.so.3 to it; the programs,
-# the tests' LAPACK and everything else keep the reference BLAS and LAPACK.
-multiarch=$(gcc -print-multiarch 2>/dev/null || echo x86_64-linux-gnu)
-for lib in blas lapack; do
-  reference=/usr/lib/$multiarch/$lib/lib$lib.so.3
-  if [ -e "$reference" ] && [ "$(readlink -f "/usr/lib/$multiarch/lib$lib.so.3")" != "$(readlink -f "$reference")" ]; then
-    $SUDO update-alternatives --set "lib$lib.so.3-$multiarch" "$reference" >/dev/null
-  fi
-done
+
+tell_admin() {
+  echo "$1" >&2
+  echo "请让管理员安装这些软件包，然后再运行本命令：" >&2
+  echo "  apt-get install ${missing[*]}" >&2
+  exit 1
+}
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+  echo "安装软件包需要管理员权限，sudo 可能会询问您的密码。"
+else
+  tell_admin "缺少 ${#missing[@]} 个系统软件包，安装它们需要管理员权限，而本用户不是 root，系统中也没有 sudo。"
+fi
+
+echo "安装缺少的 ${#missing[@]} 个系统软件包：${missing[*]}"
+"${as_root[@]}" apt-get update || tell_admin "apt-get update 没有成功。"
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" ||
+  tell_admin "apt-get install 没有成功。"
