@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "platform/ui/desktop.h"
+#include "platform/ui/programs.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/lock_settings.h"
 
@@ -93,6 +94,11 @@ void wipeBox(ui::TextBox& box) {
 }
 
 }  // namespace
+
+std::string noDefaultPasswordMessage(const std::filesystem::path& program) {
+    return "无法锁定屏幕：保存的默认解锁密码无法读取。请在两个密码框中输入密码后锁定，或在终端运行 " +
+           program.string() + " --set-default-password 重新设置默认密码。";
+}
 
 tessavrine::tessavrine(std::string defaultPasswordHash, std::unique_ptr<ScreenGrab> grab, std::string problem,
                        bool factoryDefault)
@@ -264,8 +270,8 @@ void tessavrine::Command2_Click() {
     // A default that cannot be read locks nothing: neither the factory password nor any other
     // stands in for the one the user set.
     if (holdsDefault(Text1) && defaultPasswordHash_.empty()) {
-        ui::msgBox(defaultProblem_.empty() ? std::string(kNoDefaultPasswordMessage)
-                                           : std::string(kNoDefaultPasswordMessage) + "\r\n" + defaultProblem_);
+        const std::string message = noDefaultPasswordMessage(ui::ownExecutable());
+        ui::msgBox(defaultProblem_.empty() ? message : message + "\r\n" + defaultProblem_);
         return;
     }
     // Without the keyboard and the pointer the screen is not locked, and the window says so

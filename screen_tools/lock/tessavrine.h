@@ -6,6 +6,7 @@
 // It never says it is locked without holding the keyboard and the pointer. The password is kept
 // only as a salted hash; the typed text is wiped once hashed.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,10 +30,9 @@ inline constexpr const char* kGrabRefusedMessage =
 inline constexpr const char* kNoGrabMessage =
     "无法锁定屏幕：本程序只能锁定 X11 桌面会话，当前桌面（例如 Wayland 会话）不允许独占键盘和鼠标。";
 inline constexpr const char* kNoMemoryMessage = "无法锁定屏幕：内存不足。";
-// "锁定" with the boxes unchanged when the stored default password cannot be read.
-inline constexpr const char* kNoDefaultPasswordMessage =
-    "无法锁定屏幕：保存的默认解锁密码无法读取。请在两个密码框中输入密码后锁定，或在终端运行 "
-    "Gardemolle --set-default-password 重新设置默认密码。";
+// "锁定" with the boxes unchanged when the stored default password cannot be read. The command
+// it gives names the program by its full path, since the program folder is not on PATH.
+std::string noDefaultPasswordMessage(const std::filesystem::path& program);
 
 class tessavrine : public ui::Form {
 public:

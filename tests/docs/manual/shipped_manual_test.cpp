@@ -224,7 +224,7 @@ TEST(ShippedManual, QuotesTheProgramsMessagesAsTheyAre) {
         std::string(mx::section::kImportFailed),
         molva::screen_lock::kNoGrabMessage,
         molva::screen_lock::kGrabRefusedMessage,
-        molva::screen_lock::kNoDefaultPasswordMessage,
+        held(molva::screen_lock::noDefaultPasswordMessage(folder + "/Gardemolle"), folder + "/Gardemolle"),
         std::string(molva::ui::kCalculationUnderWayText),
         held(tx::resultFolderBusyText(folder), folder),
         held(molva::common::noTextEditorText(resultFile), resultFile),

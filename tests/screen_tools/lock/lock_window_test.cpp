@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/gtest_support.h"
+#include "platform/ui/programs.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/tessavrine.h"
 
@@ -172,7 +173,9 @@ TEST_F(LockTest, WithoutAReadableDefaultTheUnchangedBoxesLockNothing) {
     lock = std::make_unique<RecordingLock>(std::string(), std::make_unique<ScriptedGrab>(grab), problem);
     lock->timeOfDay = [this] { return now; };
     lock->show();
-    desk->expectMessage(std::string(kNoDefaultPasswordMessage) + "\r\n" + problem);
+    // The command it names runs as printed: the program's full path, not a bare name off PATH.
+    desk->expectMessage("无法锁定屏幕：保存的默认解锁密码无法读取。请在两个密码框中输入密码后锁定，或在终端运行 " +
+                        ui::ownExecutable().string() + " --set-default-password 重新设置默认密码。\r\n" + problem);
     lock->Command2.press();
     EXPECT_EQ(desk->messages().back().request.title, "提示");
     EXPECT_FALSE(lock->locked());

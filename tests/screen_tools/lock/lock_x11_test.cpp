@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/gtest_support.h"
+#include "platform/ui/programs.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/lock_settings.h"
 #include "tests/screen_tools/lock/lock_test_files.h"
@@ -280,7 +281,7 @@ TEST_F(X11Lock, AStoredDefaultThatCannotBeReadLocksNothingUntilAPasswordIsTyped)
         tessavrine lock(stored.hash, makeScreenGrab(), stored.problem);
         lock.show();
         settle();
-        local->expectMessage(std::string(kNoDefaultPasswordMessage) + "\r\n" + stored.problem);
+        local->expectMessage(noDefaultPasswordMessage(ui::ownExecutable()) + "\r\n" + stored.problem);
         lock.Command2.press();
         EXPECT_FALSE(lock.locked());
         EXPECT_EQ(probe(), kFree);
