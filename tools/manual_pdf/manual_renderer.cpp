@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "platform/text/save_file.h"
+#include "tools/manual_pdf/page_flow.h"
+#include "tools/manual_pdf/pdf_navigation.h"
 
 namespace molva::tools {
 
@@ -177,6 +179,7 @@ void styleTables(QTextFrame* frame) {
             f.setCellSpacing(0);
             f.setTopMargin(css(1.5));
             f.setBottomMargin(css(2.5));
+            f.setHeaderRowCount(1);  // repeated at the top of every page the table continues on
             table->setFormat(f);
             for (int col = 0; col < table->columns(); ++col) {
                 QTextTableCell cell = table->cellAt(0, col);
@@ -240,6 +243,7 @@ void styleDocument(QTextDocument& doc, double textWidth) {
             setWholeBlock(b, bf, cf);
             continue;
         }
+        if (level > 0) bf.setProperty(kKeepWithNext, true);
         if (level == 1) {
             bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             bf.setTopMargin(css(4));
@@ -266,17 +270,22 @@ void styleDocument(QTextDocument& doc, double textWidth) {
             bf.setTopMargin(b.previous().isValid() && isCode(b.previous()) ? 0 : css(1.5));
             bf.setBottomMargin(b.next().isValid() && isCode(b.next()) ? 0 : css(2.5));
             bf.setNonBreakableLines(true);
+            bf.setProperty(kCodeLine, true);
             setWholeBlock(b, bf, code);
         } else if (holdsPicture(b) || (b.previous().isValid() && holdsPicture(b.previous()))) {
             // A picture and the caption under it, centred; no extra leading under the picture.
             bf.setAlignment(Qt::AlignHCenter);
             bf.setTopMargin(css(holdsPicture(b) ? 2 : 0));
             bf.setBottomMargin(css(holdsPicture(b) ? 1 : 3));
+            if (holdsPicture(b)) bf.setProperty(kKeepWithNext, true);
             QTextCursor c(b);
             c.setBlockFormat(bf);
         } else if (!QTextCursor(b).currentTable()) {
             bf.setLineHeight(135, QTextBlockFormat::ProportionalHeight);
             bf.setBottomMargin(css(1.8));
+            // A paragraph ending in a colon introduces what follows (a table, a list, code).
+            const QString shown = text.trimmed();
+            if (shown.endsWith(QChar(0xFF1A)) || shown.endsWith(QLatin1Char(':'))) bf.setProperty(kKeepWithNext, true);
             QTextCursor c(b);
             c.setBlockFormat(bf);
         }
@@ -336,79 +345,32 @@ void styleDocument(QTextDocument& doc, double textWidth) {
     QTextCursor(doc.begin()).setBlockFormat(spacer);
 }
 
-// A picture that would run over a page's end starts the next page instead.
-void keepPicturesWhole(QTextDocument& doc, double pageHeight) {
-    QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        if (!holdsPicture(b)) continue;
-        const QRectF r = layout->blockBoundingRect(b);
-        const int first = static_cast<int>((r.top() + 2) / pageHeight);
-        const int last = static_cast<int>((r.bottom() - 2) / pageHeight);
-        if (first == last) continue;
-        QTextBlockFormat f = b.blockFormat();
-        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(b).setBlockFormat(f);  // the layout of what follows moves with it
-    }
-}
+// Where every chapter and section heading stands, in document order: its page (0-based) and
+// its top on that page, in device pixels.
+struct HeadingPlace {
+    int level;
+    QString title;
+    int page;
+    double top;
+};
 
-// A paragraph (or list item, or table cell text) that runs on over a page's end becomes two
-// blocks, one per page. Drawing a page, Qt draws a block's last line above the page as well,
-// clipped away but standing in the PDF's text layer, so that search and copy would find that
-// line twice. The second block continues the first: no space between them, no second list
-// marker, the same indent.
-void splitBlocksAtPageBreaks(QTextDocument& doc, double pageHeight) {
-    QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    auto pageOf = [&](double y) { return static_cast<int>((y + 1) / pageHeight); };
-    for (int round = 0; round < 20; ++round) {
-        bool split = false;
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-            QTextLayout* lines = b.layout();
-            if (!lines || lines->lineCount() < 2) continue;
-            const double top = layout->blockBoundingRect(b).top() - lines->boundingRect().top();
-            const int first = pageOf(top + lines->lineAt(0).y());
-            int at = -1;
-            for (int i = 1; i < lines->lineCount() && at < 0; ++i)
-                if (pageOf(top + lines->lineAt(i).y()) != first) at = lines->lineAt(i).textStart();
-            if (at < 0) continue;
-
-            QTextBlockFormat before = b.blockFormat();
-            QTextList* list = b.textList();
-            QTextCursor c(b);
-            c.setPosition(b.position() + at);
-            c.insertBlock();
-            QTextBlock after = c.block();
-            QTextBlockFormat continued = after.blockFormat();
-            continued.setTopMargin(0);
-            if (list) {
-                list->remove(after);
-                continued.setIndent(list->format().indent());
-                continued.setObjectIndex(-1);
-            }
-            QTextCursor(after).setBlockFormat(continued);
-            before.setBottomMargin(0);
-            QTextCursor(b).setBlockFormat(before);
-            split = true;
-        }
-        if (!split) return;
-    }
-}
-
-// Page (1-based) of every chapter and section heading, in document order.
-std::vector<int> headingPages(QTextDocument& doc, double pageHeight) {
-    std::vector<int> pages;
+std::vector<HeadingPlace> headingPlaces(QTextDocument& doc, double pageHeight) {
+    std::vector<HeadingPlace> places;
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const int level = b.blockFormat().headingLevel();
         if (level != 1 && level != 2) continue;
         const double top = layout->blockBoundingRect(b).top();
-        pages.push_back(static_cast<int>(top / pageHeight) + 1);
+        const int page = static_cast<int>(top / pageHeight);
+        places.push_back({level, b.text(), page, top - page * pageHeight});
     }
-    return pages;
+    return places;
 }
 
-void fillTocPages(QTextDocument& doc, const std::vector<int>& pages) {
-    std::size_t next = 0;
-    for (QTextBlock b = doc.begin(); b.isValid() && next < pages.size(); b = b.next()) {
+// Writes each heading's page number into its contents line; returns the contents lines.
+std::vector<QTextBlock> fillTocPages(QTextDocument& doc, const std::vector<HeadingPlace>& places) {
+    std::vector<QTextBlock> lines;
+    for (QTextBlock b = doc.begin(); b.isValid() && lines.size() < places.size(); b = b.next()) {
         if (b.blockFormat().tabPositions().isEmpty()) continue;
         const QString text = b.text();
         const int at = text.lastIndexOf(QLatin1Char('\t'));
@@ -416,7 +378,27 @@ void fillTocPages(QTextDocument& doc, const std::vector<int>& pages) {
         QTextCursor c(b);
         c.setPosition(b.position() + at + 1);
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-        c.insertText(QString::number(pages[next++]));
+        c.insertText(QString::number(places[lines.size()].page + 1));
+        lines.push_back(b);
+    }
+    return lines;
+}
+
+// The outline of the chapters and sections, and a link from each contents line to its heading.
+// `toPdf` turns a point of the document (device pixels, from the top of page 1) into a PDF
+// place.
+template <class ToPdf>
+void navigation(QTextDocument& doc, double pageHeight, const std::vector<HeadingPlace>& places,
+                const std::vector<QTextBlock>& contents, ToPdf toPdf, std::vector<OutlineEntry>& outline,
+                std::vector<PdfLink>& links) {
+    for (const HeadingPlace& h : places) outline.push_back({h.title, h.level, toPdf(0, h.page * pageHeight + h.top)});
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const QRectF r = layout->blockBoundingRect(contents[i]);
+        const PdfPlace topLeft = toPdf(r.left(), r.top());
+        const PdfPlace bottomRight = toPdf(r.right(), r.bottom() - 1);
+        links.push_back({topLeft.page, QRectF(QPointF(topLeft.x, bottomRight.y), QPointF(bottomRight.x, topLeft.y)),
+                         static_cast<int>(i)});
     }
 }
 
@@ -544,6 +526,8 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
 
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
+    std::vector<OutlineEntry> outline;
+    std::vector<PdfLink> links;
     {
         QPdfWriter writer(&pdf);
         writer.setResolution(kResolution);
@@ -568,15 +552,30 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
         resolvePictures(doc, source.folder, page.width() / css, page.height() * 0.62 / css, result);
         if (!result.errors.isEmpty()) return result;  // nothing painted, nothing written
         styleDocument(doc, page.width());
-        keepPicturesWhole(doc, page.height());
+        result.errors << fitCodeLines(doc, css, kSmallestCodePt);
+        if (!result.errors.isEmpty()) return result;
+        flowPages(doc, page.height());
         splitBlocksAtPageBreaks(doc, page.height());
-        fillTocPages(doc, headingPages(doc, page.height()));
+        const std::vector<HeadingPlace> places = headingPlaces(doc, page.height());
+        const std::vector<QTextBlock> contents = fillTocPages(doc, places);
+        const QRectF paper = writer.pageLayout().fullRectPoints();
+        const QRectF text = writer.pageLayout().paintRectPoints();
+        const double points = 72.0 / kResolution;
+        navigation(
+            doc, page.height(), places, contents,
+            [&](double x, double y) {
+                const int p = static_cast<int>(y / page.height());
+                return PdfPlace{p, text.left() + x * points, paper.height() - text.top() - (y - p * page.height()) * points};
+            },
+            outline, links);
 
         QPainter painter;
         if (!painter.begin(&writer)) {
             result.errors << QStringLiteral("cannot start the PDF of %1").arg(pdfPath);
             return result;
         }
+        // Window pictures keep every pixel of their text (Qt would store them as JPEG).
+        painter.setRenderHint(QPainter::LosslessImageRendering);
         const int pages = doc.pageCount();
         QFont footerFont(QString::fromLatin1(kBodyFamily));
         footerFont.setPointSizeF(9);
@@ -611,9 +610,14 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
         result.errors << QStringLiteral("nothing rendered for %1").arg(pdfPath);
         return result;
     }
+    const NavigationResult navigable = withNavigation(pdf.data(), outline, links);
+    if (navigable.pdf.isEmpty()) {
+        result.errors << QStringLiteral("cannot add the outline to %1: %2").arg(pdfPath, navigable.error);
+        return result;
+    }
     try {
         text::saveFile(QFile::encodeName(pdfPath).toStdString(),
-                       std::string_view(pdf.data().constData(), static_cast<std::size_t>(pdf.data().size())));
+                       std::string_view(navigable.pdf.constData(), static_cast<std::size_t>(navigable.pdf.size())));
     } catch (const text::SaveError& e) {
         result.errors << QStringLiteral("cannot save %1: %2").arg(pdfPath, QString::fromStdString(e.reason));
         return result;

@@ -20,6 +20,8 @@ using ManualNumbers = std::map<std::string, std::string>;
 // 12 pixels high, so a picture prints at no less than 7/12 pt per pixel.
 inline constexpr double kSmallestWindowTextPt = 7.0;
 inline constexpr double kWindowTextPixels = 12.0;
+// The smallest size a code block shrinks to so that its longest line fits the page.
+inline constexpr double kSmallestCodePt = 6.5;
 
 struct ManualSource {
     QString folder;          // pictures are resolved against it

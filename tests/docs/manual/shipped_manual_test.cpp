@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -174,8 +175,41 @@ TEST(ShippedManual, NamesEveryProgramAndSampleFile) {
         EXPECT_TRUE(fs::is_regular_file(fs::path(MOLVA_BIN_DIR) / sample)) << sample;
 }
 
+// The header rows of the chapters' tables as the text layer holds them: the cells, a blank
+// between them.
+std::vector<std::string> tableHeaders() {
+    std::vector<std::string> headers;
+    for (const auto& entry : fs::directory_iterator(fs::path(MOLVA_SOURCE_DIR) / "docs" / "manual")) {
+        if (entry.path().extension() != ".md") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line, previous;
+        while (std::getline(in, line)) {
+            if (line.rfind("|---", 0) == 0 && previous.rfind('|', 0) == 0) {
+                std::string cells;
+                std::stringstream row(previous.substr(1));
+                for (std::string cell; std::getline(row, cell, '|');) {
+                    const auto first = cell.find_first_not_of(' '), last = cell.find_last_not_of(' ');
+                    if (first == std::string::npos) continue;
+                    cells += (cells.empty() ? "" : " ") + cell.substr(first, last - first + 1);
+                }
+                headers.push_back(cells);
+            }
+            previous = line;
+        }
+    }
+    return headers;
+}
+
+// Only a table's header row stands on both sides of a page end: it is repeated above the rows
+// the table goes on with.
 TEST(ShippedManual, NoLineStandsTwiceAtAPageBreak) {
-    const std::vector<std::string> doubled = linesDoubledAtPageBreaks(pageLines(shippedManual()));
+    const std::vector<std::string> headers = tableHeaders();
+    ASSERT_FALSE(headers.empty());
+    std::vector<std::string> doubled;
+    for (const std::string& line : linesDoubledAtPageBreaks(pageLines(shippedManual()))) {
+        const std::string text = line.substr(line.find(": ") + 2);
+        if (std::find(headers.begin(), headers.end(), text) == headers.end()) doubled.push_back(line);
+    }
     EXPECT_TRUE(doubled.empty()) << doubled.size() << " lines, the first: " << doubled.front();
 }
 
@@ -194,6 +228,32 @@ TEST(ShippedManual, DescribesTheLockTheEncodingsAndTheSetUpOfThisPlatform) {
         EXPECT_NE(text.find(word), std::string::npos) << word;
     static const std::regex clearTextPassword(R"(defaultPassword\s*=|Password\s*=\s*[0-9])");
     EXPECT_FALSE(std::regex_search(text, clearTextPassword));
+}
+
+// Every line of the manual stands inside the page's text area, so that a command can be read,
+// copied and typed whole: the gedit setting as its two lines, the lock's command with the
+// program's path. Commands that fail on this platform are not given.
+TEST(ShippedManual, CommandsStandWholeWithinThePage) {
+    const double left = 20 / 25.4 * 72, right = 595 - 20 / 25.4 * 72;  // the text area, in points
+    std::vector<std::string> lines;
+    for (const auto& page : pageLineBoxes(shippedManual()))
+        for (const LineBox& line : page) {
+            EXPECT_GE(line.xMin, left - 0.5) << line.text;
+            EXPECT_LE(line.xMax, right + 0.5) << line.text;
+            lines.push_back(line.text);
+        }
+    const auto gsettings = std::find(lines.begin(), lines.end(),
+                                     "gsettingssetorg.gnome.gedit.preferences.encodingscandidate-encodings\\");
+    ASSERT_NE(gsettings, lines.end());
+    ASSERT_NE(gsettings + 1, lines.end());
+    EXPECT_EQ(*(gsettings + 1), "\"['UTF-8','GBK','CURRENT','ISO-8859-15','UTF-16']\"");
+
+    const std::string text = wholeText();
+    for (const char* command : {"~/molva/Gardemolle --set-default-password",
+                                "/home/用户名/molva/Gardemolle --set-default-password", "unar -e GBK",
+                                "bsdtar --options hdrcharset=GBK"})
+        EXPECT_NE(text.find(command), std::string::npos) << command;
+    EXPECT_EQ(text.find("unzip -O"), std::string::npos);
 }
 
 // No note meant for the writers stays in the chapters: what the reader cannot see is either

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -13,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 
@@ -224,6 +228,7 @@ TEST_F(ManualRenderer, PicturesPrintTheirWindowTextAtSevenPointsOrMore) {
         ASSERT_TRUE(std::regex_search(listed.out, m, row)) << listed.out;
         EXPECT_EQ(std::stoi(m[1]), c.width);
         EXPECT_NEAR(std::stoi(m[3]), c.ppi, 1) << listed.out;
+        EXPECT_EQ(listed.out.find("jpeg"), std::string::npos) << "stored losslessly: " << listed.out;
     }
 }
 
@@ -293,4 +298,241 @@ TEST(FillNumbers, PutsEachValueInItsPlace) {
     molva::tools::fillNumbers("# 章\n\n甲 {{n}}\n乙 {{missing}} 与 {{n}}\n", numbers, "02-x.md", errors);
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0].toStdString(), "02-x.md:4: no value for {{missing}}");
+}
+
+namespace {
+
+// A character of its own for each numbered paragraph or table cell, so that every line of the
+// PDF tells whose it is.
+std::string own(int k) {
+    const QString c(QChar(0x4E00 + 0x300 + k));
+    return c.toStdString();
+}
+std::string repeated(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// The page (0-based) of every line that holds `mark`, in order.
+std::vector<int> pagesOfLinesOf(const std::vector<std::vector<LineBox>>& pages, const std::string& mark) {
+    std::vector<int> out;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const LineBox& line : pages[p])
+            if (line.text.find(mark) != std::string::npos) out.push_back(static_cast<int>(p));
+    return out;
+}
+
+int pageOfText(const std::vector<std::vector<LineBox>>& pages, const std::string& text) {
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (const LineBox& line : pages[p])
+            if (line.text.find(text) != std::string::npos) return static_cast<int>(p);
+    return -1;
+}
+
+}  // namespace
+
+// Headings with paragraphs of one to six lines, tables with rows of several lines and pictures
+// with captions, over many pages: wherever the page ends fall, a heading stands on the page of
+// the text it heads, a caption on the page of its picture, a table row on one page (with the
+// table's header repeated above it), and a paragraph that runs on leaves at least two of its
+// lines on either page.
+TEST_F(ManualRenderer, KeepsTogetherWhatBelongsTogether) {
+    std::string text = "# 第1章 排版\n\n";
+    int paragraphs = 0, rows = 0, pictures = 0;
+    for (int i = 0; i < 90; ++i) {
+        text += "### 小节" + std::to_string(i) + "\n\n";
+        const int k = paragraphs++;
+        text += repeated(own(k), 44 * (1 + i % 6) - 10) + "\n\n";
+        if (i % 7 == 3) {
+            text += "表格如下：\n\n| 列 | 内容 |\n|---|---|\n";
+            for (int r = 0; r < 6; ++r) {
+                const int cell = 200 + rows++;
+                text += "| " + std::to_string(r) + " | " + repeated(own(cell), 36 * (1 + r % 3)) + " |\n";
+            }
+            text += "\n";
+        }
+        if (i % 9 == 5) {
+            text += "![图](images/p" + std::to_string(pictures) + ".png)\n\n*图 1-" + std::to_string(pictures) + " 说明*\n\n";
+            picture("p" + std::to_string(pictures) + ".png", 500, 260);
+            ++pictures;
+        }
+    }
+    chapter("00-cover.md", "封面\n");
+    chapter("01-one.md", text);
+    const fs::path pdf = folder() / "out.pdf";
+    const RenderResult r = render(pdf);
+    ASSERT_TRUE(r.ok) << r.errors.join("; ").toStdString();
+    const std::vector<std::vector<LineBox>> pages = pageLineBoxes(pdf);
+
+    int runOn = 0;
+    for (int k = 0; k < paragraphs; ++k) {
+        const std::vector<int> on = pagesOfLinesOf(pages, own(k));
+        ASSERT_FALSE(on.empty()) << "paragraph " << k;
+        if (on.front() == on.back()) continue;
+        ++runOn;
+        const auto first = std::count(on.begin(), on.end(), on.front());
+        EXPECT_GE(first, 2) << "paragraph " << k << " leaves one line at a page's foot";
+        EXPECT_GE(static_cast<long>(on.size()) - first, 2) << "paragraph " << k << " sends one line on";
+    }
+    EXPECT_GT(runOn, 2) << "the chapter does not test paragraphs that run on";
+    for (int i = 0; i < 90; ++i) {
+        const int heading = pageOfText(pages, "小节" + std::to_string(i));
+        EXPECT_EQ(heading, pagesOfLinesOf(pages, own(i)).front()) << "heading " << i;
+    }
+    int continued = 0;
+    for (int cell = 200; cell < 200 + rows; ++cell) {
+        const std::vector<int> on = pagesOfLinesOf(pages, own(cell));
+        ASSERT_FALSE(on.empty());
+        EXPECT_EQ(on.front(), on.back()) << "row " << cell - 200 << " is cut";
+        // The header stands above the row on its page.
+        bool header = false;
+        for (const LineBox& line : pages[static_cast<std::size_t>(on.front())]) {
+            if (line.text.find(own(cell)) != std::string::npos) break;
+            header = header || line.text == "列内容";
+        }
+        EXPECT_TRUE(header) << "row " << cell - 200 << " has no header above it";
+        if (cell > 200 && (cell - 200) % 6 != 0 && on.front() != pagesOfLinesOf(pages, own(cell - 1)).front())
+            ++continued;
+    }
+    EXPECT_GT(continued, 0) << "no table runs on to a second page";
+    const ToolRun images = run("pdfimages", {"-list", q(pdf)});
+    static const std::regex row(R"(\n\s*(\d+)\s+(\d+)\s+image\s)");
+    int image = 0;
+    for (auto it = std::sregex_iterator(images.out.begin(), images.out.end(), row); it != std::sregex_iterator(); ++it) {
+        const int page = std::stoi((*it)[1]) - 1;
+        EXPECT_EQ(pageOfText(pages, "图1-" + std::to_string(image) + "说明"), page) << "picture " << image;
+        ++image;
+    }
+    EXPECT_EQ(image, pictures);
+}
+
+// Code is copied and typed as it stands: a line wider than the text shrinks its block until it
+// fits, never past the page's edge; one that would have to shrink under the smallest size fails
+// the rendering and names the line.
+TEST_F(ManualRenderer, CodeLinesStayWithinThePage) {
+    const std::string command =
+        "gsettings set org.gnome.gedit.preferences.encodings candidate-encodings \"['UTF-8', 'GBK', 'CURRENT', "
+        "'ISO-8859-15']\"";
+    chapter("00-cover.md", "封面\n");
+    chapter("01-one.md", "# 第1章\n\n```\n短行\n" + command + "\n```\n\n正文。\n");
+    const fs::path pdf = folder() / "out.pdf";
+    const RenderResult r = render(pdf);
+    ASSERT_TRUE(r.ok) << r.errors.join("; ").toStdString();
+    const double rightEdge = 595 - 20 / 25.4 * 72;  // the text's right edge, in points
+    bool found = false;
+    for (const auto& page : pageLineBoxes(pdf))
+        for (const LineBox& line : page) {
+            EXPECT_LE(line.xMax, rightEdge + 0.5) << line.text;
+            found = found || line.text.find("candidate-encodings\"['UTF-8','GBK','CURRENT','ISO-8859-15']\"") != std::string::npos;
+        }
+    EXPECT_TRUE(found) << "the command stands on one line";
+
+    chapter("01-one.md", "# 第1章\n\n```\n" + repeated("abcdefghij", 30) + "\n```\n");
+    const RenderResult tooWide = render(folder() / "wide.pdf");
+    EXPECT_FALSE(tooWide.ok);
+    ASSERT_EQ(tooWide.errors.size(), 1);
+    EXPECT_TRUE(tooWide.errors[0].contains("abcdefghijabcdefghij")) << tooWide.errors[0].toStdString();
+    EXPECT_FALSE(fs::exists(folder() / "wide.pdf"));
+}
+
+// The PDF opens with its outline: chapters with their sections below, each leading to the page
+// its heading stands on, and every line of the contents a link to the same place. qpdf reads
+// the document (cross-references included) without a fault.
+TEST_F(ManualRenderer, OutlineAndContentsLeadToTheHeadings) {
+    chapter("00-cover.md", "封面\n");
+    chapter("01-one.md", longChapter("第1章 甲", 80) + "## 1.1 小节\n\n正文。\n\n## 1.2 另一节\n\n正文。\n");
+    chapter("02-two.md", "# 第2章 乙\n\n正文。\n\n## 2.1 末节\n\n正文。\n");
+    const fs::path pdf = folder() / "out.pdf";
+    ASSERT_TRUE(render(pdf).ok);
+    EXPECT_EQ(run("qpdf", {"--check", q(pdf)}).exitCode, 0);
+
+    const std::vector<std::vector<LineBox>> lines = pageLineBoxes(pdf);
+    auto pageOf = [&](const std::string& heading) {  // 1-based, the contents page left out
+        for (std::size_t p = 2; p < lines.size(); ++p)
+            for (const LineBox& line : lines[p])
+                if (line.text == heading) return static_cast<int>(p) + 1;
+        return 0;
+    };
+    const ToolRun json = run("qpdf", {"--json", q(pdf)});
+    const QJsonObject doc = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    const QJsonArray outlines = doc["outlines"].toArray();
+    ASSERT_EQ(outlines.size(), 2);
+    struct Expected {
+        const char* title;
+        std::vector<const char*> sections;
+    };
+    const Expected expected[] = {{"第1章 甲", {"1.1 小节", "1.2 另一节"}}, {"第2章 乙", {"2.1 末节"}}};
+    std::map<int, int> headingPageByEntry;  // contents line → page
+    int entry = 0;
+    for (int i = 0; i < 2; ++i) {
+        const QJsonObject chapter = outlines[i].toObject();
+        EXPECT_EQ(chapter["title"].toString().toStdString(), expected[i].title);
+        QString noBlanks = chapter["title"].toString();
+        noBlanks.remove(QLatin1Char(' '));
+        EXPECT_EQ(chapter["destpageposfrom1"].toInt(), pageOf(noBlanks.toStdString()));
+        headingPageByEntry[entry++] = chapter["destpageposfrom1"].toInt();
+        const QJsonArray kids = chapter["kids"].toArray();
+        ASSERT_EQ(kids.size(), static_cast<qsizetype>(expected[i].sections.size()));
+        for (qsizetype k = 0; k < kids.size(); ++k) {
+            const QJsonObject section = kids[k].toObject();
+            EXPECT_EQ(section["title"].toString().toStdString(), expected[i].sections[static_cast<std::size_t>(k)]);
+            QString title = section["title"].toString();
+            title.remove(QLatin1Char(' '));
+            EXPECT_EQ(section["destpageposfrom1"].toInt(), pageOf(title.toStdString()));
+            headingPageByEntry[entry++] = section["destpageposfrom1"].toInt();
+        }
+    }
+    EXPECT_GT(headingPageByEntry[1], headingPageByEntry[0]) << "the sections follow a long chapter start";
+
+    // The links on the contents page, top to bottom, lead where the entries do.
+    std::map<QString, int> pageNumber;
+    for (const QJsonValue page : doc["pages"].toArray())
+        pageNumber[page.toObject()["object"].toString()] = page.toObject()["pageposfrom1"].toInt();
+    const QJsonObject objects = doc["qpdf"].toArray()[1].toObject();
+    auto value = [&](const QString& ref) { return objects["obj:" + ref].toObject()["value"]; };
+    const QJsonValue contentsPage = value(doc["pages"].toArray()[1].toObject()["object"].toString());
+    QJsonValue annots = contentsPage.toObject()["/Annots"];
+    if (annots.isString()) annots = value(annots.toString());
+    std::vector<std::pair<double, int>> links;  // top of the link, page it leads to
+    for (const QJsonValue ref : annots.toArray()) {
+        const QJsonObject link = value(ref.toString()).toObject();
+        EXPECT_EQ(link["/Subtype"].toString(), "/Link");
+        links.push_back({-link["/Rect"].toArray()[3].toDouble(), pageNumber[link["/Dest"].toArray()[0].toString()]});
+    }
+    std::sort(links.begin(), links.end());
+    ASSERT_EQ(links.size(), headingPageByEntry.size());
+    for (std::size_t i = 0; i < links.size(); ++i) EXPECT_EQ(links[i].second, headingPageByEntry[static_cast<int>(i)]) << i;
+}
+
+// Whatever stands before a long table, no row of it is cut by a page end, and every page it
+// continues on starts with its header.
+TEST_F(ManualRenderer, TableRowsStayWholeUnderTheirHeader) {
+    for (int filler = 0; filler < 12; ++filler) {
+        SCOPED_TRACE(filler);
+        std::string text = "# 第1章 表\n\n";
+        for (int i = 0; i < filler; ++i) text += repeated(own(100 + i), 40) + "\n\n";
+        text += "| 号 | 内容 |\n|---|---|\n";
+        for (int row = 0; row < 30; ++row) text += "| " + std::to_string(row) + " | " + repeated(own(row), 120) + " |\n";
+        chapter("00-cover.md", "封面\n");
+        chapter("01-one.md", text);
+        const fs::path pdf = folder() / ("t" + std::to_string(filler) + ".pdf");
+        ASSERT_TRUE(render(pdf).ok);
+        const std::vector<std::vector<LineBox>> pages = pageLineBoxes(pdf);
+        int previous = -1;
+        for (int row = 0; row < 30; ++row) {
+            const std::vector<int> on = pagesOfLinesOf(pages, own(row));
+            ASSERT_EQ(on.size(), 3u) << "row " << row;
+            EXPECT_EQ(on.front(), on.back()) << "row " << row << " is cut";
+            if (on.front() != previous) {  // the first row on its page: the header stands above it
+                const std::vector<LineBox>& page = pages[static_cast<std::size_t>(on.front())];
+                const auto header = std::find_if(page.begin(), page.end(), [](const LineBox& l) { return l.text == "号内容"; });
+                ASSERT_NE(header, page.end()) << "row " << row;
+                EXPECT_LT(header->yMax, std::find_if(page.begin(), page.end(), [&](const LineBox& l) {
+                                            return l.text.find(own(row)) != std::string::npos;
+                                        })->yMin);
+            }
+            previous = on.front();
+        }
+    }
 }

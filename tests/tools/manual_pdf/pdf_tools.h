@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace manual_test {
@@ -131,6 +133,41 @@ inline std::vector<std::string> linesDoubledAtPageBreaks(const std::vector<std::
                     doubled.push_back("pages " + std::to_string(k + 1) + "/" + std::to_string(k + 2) + ": " + before[i]);
     }
     return doubled;
+}
+
+// A line of text as poppler finds it on a page, with its box in points (y downwards).
+struct LineBox {
+    std::string text;  // its words, joined without blanks
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+// Text of an XML document as it reads.
+inline std::string unescaped(std::string text) {
+    static const std::pair<const char*, const char*> entities[] = {
+        {"&quot;", "\""}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+    for (const auto& [entity, c] : entities)
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::string_view(entity).size(), c);
+    return text;
+}
+
+// The lines of every page (pdftotext -bbox-layout), in reading order.
+inline std::vector<std::vector<LineBox>> pageLineBoxes(const std::filesystem::path& pdf) {
+    const ToolRun r = run("pdftotext", {"-enc", "UTF-8", "-bbox-layout", q(pdf), "-"});
+    std::vector<std::vector<LineBox>> pages;
+    static const std::regex tag(
+        R"re(<page\b|<(line|word) xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*))re");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), tag); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (!m[1].matched) {
+            pages.emplace_back();
+        } else if (m[1] == "line" && !pages.empty()) {
+            pages.back().push_back({"", std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5])});
+        } else if (m[1] == "word" && !pages.empty() && !pages.back().empty()) {
+            pages.back().back().text += unescaped(m[6].str());
+        }
+    }
+    return pages;
 }
 
 // Whether pdffonts lists every font of the document as embedded.
