@@ -8,8 +8,11 @@
 # Gardemolle (default: all of them).
 #
 # Needs a complete build (it puts the samples beside the programs), xvfb-run, xdotool and
-# ImageMagick's import and convert. The programs run from a copy of the program folder in a
-# scratch folder, so their result files stay out of the build. Each picture is one window, cut
+# ImageMagick's import and convert, and unshare (util-linux) with user namespaces. The programs
+# run from a copy of the program folder at /home/用户名/molva, the folder a user has, so that the
+# folder lists in the pictures show no scratch folder and the result files stay out of the build:
+# a mount namespace of the script's own lays a scratch folder over /home for the programs alone
+# (the real /home is not touched). Each picture is one window, cut
 # to that window, named after the program and the window; a window that opens maximised is
 # given back the size its layout was drawn for first, so that no picture is a whole screen.
 # quenit_tendon_ends.png alone is a detail: quenit's plot band at the girder's two ends.
@@ -20,31 +23,45 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$here/../../build}" && pwd)
+build=${1:-$here/../../build}
+[ -n "${MOLVA_PICTURES_OUT:-}" ] || build=$(cd "$build" && pwd)  # inside, /home may hide it
 shift || true
 programs=("$@")
 [ ${#programs[@]} -gt 0 ] || programs=(mordavex quenit borlund fenwarik vantorill Gardemolle)
-out=$here/images
+folder=/home/用户名/molva
 
 if [ -z "${MOLVA_PICTURES_DISPLAY:-}" ]; then
-  for tool in xvfb-run xdotool import convert; do
+  for tool in xvfb-run xdotool import convert unshare; do
     command -v "$tool" >/dev/null || { echo "take_pictures: $tool is missing" >&2; exit 1; }
   done
   exec env MOLVA_PICTURES_DISPLAY=1 xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$build" "${programs[@]}"
 fi
 
-scratch=$(mktemp -d)
+if [ -z "${MOLVA_PICTURES_OUT:-}" ]; then
+  # The scratch folder holds the home the programs see, this script and the pictures taken; only
+  # the pictures come back into the source tree.
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  mkdir -p "$scratch/home/${folder#/home/}" "$scratch/out"
+  cp -a "$build/bin/." "$scratch/home/${folder#/home/}/"
+  rm -f "$scratch/home/${folder#/home/}"/TResult* "$scratch/home/${folder#/home/}"/Yresult.doc \
+        "$scratch/home/${folder#/home/}"/Presult*
+  cp "$0" "$scratch/take_pictures.sh"
+  unshare --mount --map-root-user bash -c 'mount --bind "$1" /home && shift && exec "$@"' _ "$scratch/home" \
+    env MOLVA_PICTURES_OUT="$scratch/out" HOME="${folder%/molva}" bash "$scratch/take_pictures.sh" "$build" \
+    "${programs[@]}"
+  cp "$scratch/out/"*.png "$here/images/"
+  exit 0
+fi
+
+out=$MOLVA_PICTURES_OUT
+scratch=$(dirname "$out")
 program_pid=""
 cleanup() {
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  rm -rf "$scratch"
 }
 trap cleanup EXIT
-work=$scratch/bin  # the folder lists in the pictures end in "bin", like the real program folder
-mkdir "$work"
-cp -a "$build/bin/." "$work/"
-rm -f "$work"/TResult* "$work"/Yresult.doc "$work"/Presult*
-cd "$work"
+cd "$folder"
 export LC_ALL=C.UTF-8
 
 # --- helpers --------------------------------------------------------------------------------
@@ -195,11 +212,12 @@ mordavex_pictures() {
   shoot "$move" mordavex_deformation
   xdotool windowclose "$move" 2>/dev/null || true
 
-  # 结果分析 - 构件应力图: all seven stages.
+  # 结果分析 - 构件应力图: six stages. The window writes its values in the colour of the stage
+  # shown, and stage 6's green reads well where stage 7's is pale.
   menu "$main" 185 2
   stress=$(window "应力图")
   own_size "$stress" 11700 8500
-  for _ in 1 2 3 4 5 6 7; do click_control "$stress" 60 5520 1575 375; done
+  for _ in 1 2 3 4 5 6; do click_control "$stress" 60 5520 1575 375; done
   shoot "$stress" mordavex_stress
   xdotool windowclose "$stress" 2>/dev/null || true
 
