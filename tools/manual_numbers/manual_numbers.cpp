@@ -216,6 +216,43 @@ void trussNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) 
 
 // ------------------------------------------------------------------------------ quenit
 
+// The simply supported beam with its load at mid-span (简支梁.txt): what the report gives for the
+// values a user checks by hand.
+void beamNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) {
+    const fs::path folder = scratch / "beam";
+    fs::create_directories(folder);
+    namespace run = mordavex::run;
+    try {
+        run::RunStagedAnalysis({samples / "简支梁.txt", folder});
+    } catch (const mordavex::RunDataError& e) {
+        throw NumbersError("the staged run of 简支梁.txt failed: " + run::runFailureText(e));
+    }
+    const std::string name = "TResult.doc";
+    const Lines report = fileLines(folder / name, text::FileKind::Report);
+    const std::size_t step = findLine(report, "STEP=", name);
+    const std::size_t moved = findLine(report, "节点总位移", name, step) + 1;
+    for (std::size_t i = moved + 1; i < moved + 4; ++i) {
+        const std::vector<std::string> w = itemsAt(report, i, 4, name);
+        put(n, "beam.node." + w[0] + ".dy", w[2]);
+        put(n, "beam.node." + w[0] + ".rot", w[3]);
+    }
+    const std::size_t forces = findLine(report, "单元总内力", name, step) + 1;
+    for (std::size_t i = forces + 1; i < forces + 3; ++i) {
+        const std::vector<std::string> w = itemsAt(report, i, 9, name);
+        static constexpr const char* kEnds[] = {"ni", "mi", "qi", "nj", "mj", "qj"};
+        for (int k = 0; k < 6; ++k) put(n, "beam.element." + w[0] + "." + kEnds[k], w[3 + k]);
+    }
+    const std::size_t stresses = findLine(report, "翼缘总应力(MPa)", name, step) + 1;
+    const std::vector<std::string> w = itemsAt(report, stresses + 1, 7, name);
+    put(n, "beam.element.1.strjt", w[5]);
+    put(n, "beam.element.1.strjb", w[6]);
+    const std::size_t reactions = findLine(report, "支点总反力(kN)", name, step);
+    for (std::size_t i = reactions + 1; i < reactions + 4; ++i) {
+        const std::vector<std::string> r = itemsAt(report, i, 3, name);
+        put(n, "beam.reaction." + r[0], r[2]);
+    }
+}
+
 void tendonNumbers(const fs::path& samples, Numbers& n) {
     using namespace quenit;
     const TendonFileContents file = readTendonFile(samples / "功能测试quen.doc");
@@ -353,6 +390,7 @@ void pileNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) {
             return std::fabs(number(a[4], name)) < std::fabs(number(b[4], name));
         });
         put(n, key + "max.m.depth", proseNumber((*deepest)[1]));
+        put(n, key + "max.m.row", proseNumber((*deepest)[4]));  // rounded, where the maximum is truncated
     }
 
     const std::string plotName = borlund::kPlotFileName;
@@ -425,6 +463,7 @@ Numbers computeManualNumbers(const fs::path& samples, const fs::path& scratch) {
     Numbers n;
     try {
         trussNumbers(samples, scratch, n);
+        beamNumbers(samples, scratch, n);
         tendonNumbers(samples, n);
         pileNumbers(samples, scratch, n);
         cableNumbers(n);

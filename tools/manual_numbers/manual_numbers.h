@@ -1,9 +1,10 @@
 #pragma once
 // The results the user manual quotes in its worked examples, taken from the programs' own
-// calculations of the shipped samples: the staged run of 功能测试trussNew.doc, the loss
-// calculation of the six tendons of 功能测试quen.doc, the pile group of 功能测试pile.doc and
-// fenwarik's default cable. Values are texts as the programs print them (report lines, result
-// boxes), so the manual shows what the user sees. No Qt.
+// calculations of the shipped samples: the staged runs of 功能测试trussNew.doc and of the
+// simply supported beam 简支梁.txt, the loss calculation of the six tendons of 功能测试quen.doc,
+// the pile group of 功能测试pile.doc and fenwarik's default cable. Values are texts as the
+// programs print them (report lines, result boxes), so the manual shows what the user sees.
+// No Qt.
 //
 // The chapters name a value as {{key}}; the manual renderer fills them in from the file that
 // manual_numbers writes at build time.

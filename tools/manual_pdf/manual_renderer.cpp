@@ -493,10 +493,10 @@ QString fillNumbers(const QString& markdown, const ManualNumbers& numbers, const
     return lines.join(QLatin1Char('\n'));
 }
 
-ManualSource manualSourceIn(const QString& folder, const QString& numbersFile) {
+ManualSource manualSourceIn(const QString& folder, const QStringList& numbersFiles) {
     ManualSource source;
     source.folder = folder;
-    source.numbersFile = numbersFile;
+    source.numbersFiles = numbersFiles;
     const QDir dir(folder);
     for (const QString& name : dir.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name))
         source.chapters << dir.filePath(name);
@@ -513,8 +513,8 @@ RenderResult renderManual(const ManualSource& source, const QString& pdfPath) {
         if (!QFontDatabase::families().contains(QString::fromLatin1(family)))
             result.errors << QStringLiteral("font \"%1\" is not installed (scripts/setup.sh installs it)").arg(family);
 
-    const ManualNumbers numbers =
-        source.numbersFile.isEmpty() ? ManualNumbers{} : readNumbersFile(source.numbersFile, result.errors);
+    ManualNumbers numbers;
+    for (const QString& file : source.numbersFiles) numbers.merge(readNumbersFile(file, result.errors));
     auto chapter = [&](const QString& path) {
         return fillNumbers(readChapter(path, result.errors), numbers, QFileInfo(path).fileName(), result.errors);
     };

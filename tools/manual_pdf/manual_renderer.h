@@ -26,7 +26,7 @@ inline constexpr double kSmallestCodePt = 6.5;
 struct ManualSource {
     QString folder;          // pictures are resolved against it
     QStringList chapters;    // Markdown files, in order
-    QString numbersFile;     // the values of the {{key}} places; empty when the chapters have none
+    QStringList numbersFiles;  // the values of the {{key}} places; none when the chapters have none
 };
 
 struct RenderResult {
@@ -38,7 +38,7 @@ struct RenderResult {
 };
 
 // The chapters of a manual folder: its *.md files in name order.
-ManualSource manualSourceIn(const QString& folder, const QString& numbersFile = {});
+ManualSource manualSourceIn(const QString& folder, const QStringList& numbersFiles = {});
 
 // Renders in memory and replaces `pdfPath` through the save rule only when all went well, so
 // a failed rendering leaves the earlier document as it was and no scratch file behind.

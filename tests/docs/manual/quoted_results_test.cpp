@@ -85,6 +85,7 @@ protected:
         const fs::path scratch = fs::current_path() / ("numbers_" + std::to_string(rd()));
         fs::create_directories(scratch);
         fresh_ = new Numbers(molva::manual::computeManualNumbers(fs::path(MOLVA_SOURCE_DIR) / "examples", scratch));
+        (*fresh_)["version"] = MOLVA_VERSION;  // the cover's, from the build
         std::error_code ec;
         fs::remove_all(scratch, ec);
         layer_ = new std::string(textLayer(shippedManual()));

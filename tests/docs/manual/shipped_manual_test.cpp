@@ -163,15 +163,21 @@ TEST(ShippedManual, IsAValidPdfOfSeveralPagesWithItsFontEmbedded) {
     EXPECT_NE(fonts.find("WenQuanYiMicroHei "), std::string::npos) << fonts;
 }
 
+TEST(ShippedManual, TheCoverGivesTheVersionOfTheBuild) {
+    const std::vector<std::string> pages = pageTexts(shippedManual());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_NE(pages[0].find(std::string("版本") + MOLVA_VERSION), std::string::npos) << pages[0];
+}
+
 TEST(ShippedManual, NamesEveryProgramAndSampleFile) {
     std::string text;
     for (const std::string& page : pageTexts(shippedManual())) text += page;
     for (const char* name : {"mordavex", "quenit", "borlund", "fenwarik", "vantorill", "Gardemolle",
-                             "功能测试trussNew.doc", "示例.txt", "功能测试quen.doc", "功能测试pile.doc",
+                             "功能测试trussNew.doc", "示例.txt", "简支梁.txt", "功能测试quen.doc", "功能测试pile.doc",
                              "readmolva.pdf", "TResult.doc", "Yresult.doc", "Presult.doc", "Presultd.txt"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
     // The samples the manual names are the ones beside the programs.
-    for (const char* sample : {"功能测试trussNew.doc", "示例.txt", "功能测试quen.doc", "功能测试pile.doc"})
+    for (const char* sample : {"功能测试trussNew.doc", "示例.txt", "简支梁.txt", "功能测试quen.doc", "功能测试pile.doc"})
         EXPECT_TRUE(fs::is_regular_file(fs::path(MOLVA_BIN_DIR) / sample)) << sample;
 }
 
@@ -232,7 +238,8 @@ TEST(ShippedManual, DescribesTheLockTheEncodingsAndTheSetUpOfThisPlatform) {
 
 // Every line of the manual stands inside the page's text area, so that a command can be read,
 // copied and typed whole: the gedit setting as its two lines, the lock's command with the
-// program's path. Commands that fail on this platform are not given.
+// program's path. Commands that fail on this platform are not given. The chapters users look
+// for are there.
 TEST(ShippedManual, CommandsStandWholeWithinThePage) {
     const double left = 20 / 25.4 * 72, right = 595 - 20 / 25.4 * 72;  // the text area, in points
     std::vector<std::string> lines;
@@ -249,11 +256,37 @@ TEST(ShippedManual, CommandsStandWholeWithinThePage) {
     EXPECT_EQ(*(gsettings + 1), "\"['UTF-8','GBK','CURRENT','ISO-8859-15','UTF-16']\"");
 
     const std::string text = wholeText();
+    for (const char* chapter : {"第10章故障排除", "第11章提示信息一览"})
+        EXPECT_NE(withoutBlanks(text).find(chapter), std::string::npos) << chapter;
     for (const char* command : {"~/molva/Gardemolle --set-default-password",
                                 "/home/用户名/molva/Gardemolle --set-default-password", "unar -e GBK",
                                 "bsdtar --options hdrcharset=GBK"})
         EXPECT_NE(text.find(command), std::string::npos) << command;
     EXPECT_EQ(text.find("unzip -O"), std::string::npos);
+}
+
+// Qt numbers an ordered list from 1 whatever number the chapter gives its first item, so an
+// item that goes on with a list after a table or a paragraph would print as "1.": every item
+// numbered n > 1 follows item n - 1 of the same list.
+TEST(ShippedManual, ChaptersNumberTheirListsWithoutAGap) {
+    static const std::regex item(R"(^(\d+)\. )");
+    for (const auto& entry : fs::directory_iterator(fs::path(MOLVA_SOURCE_DIR) / "docs" / "manual")) {
+        if (entry.path().extension() != ".md") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        int last = 0;
+        for (int n = 1; std::getline(in, line); ++n) {
+            std::smatch m;
+            if (std::regex_search(line, m, item)) {
+                const int number = std::stoi(m[1]);
+                EXPECT_TRUE(number == 1 || number == last + 1)
+                    << entry.path().filename().string() << ":" << n << ": item " << number << " after " << last;
+                last = number;
+            } else if (!line.empty() && line[0] != ' ') {
+                last = 0;  // anything but an item's own lines ends the list
+            }
+        }
+    }
 }
 
 // No note meant for the writers stays in the chapters: what the reader cannot see is either

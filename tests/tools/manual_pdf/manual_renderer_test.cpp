@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(image.save(q(folder_ / "images" / name)));
     }
     RenderResult render(const fs::path& pdf, const fs::path& numbers = {}) {
-        return renderManual(manualSourceIn(q(folder_), numbers.empty() ? QString() : q(numbers)), q(pdf));
+        return renderManual(manualSourceIn(q(folder_), numbers.empty() ? QStringList() : QStringList{q(numbers)}), q(pdf));
     }
     // The names in the folder besides the chapters and pictures: what a render left behind.
     std::vector<std::string> leftovers() const {
@@ -264,6 +264,15 @@ TEST_F(ManualRenderer, ProgramExitsNonZeroWhenItCannotRender) {
     std::string text;
     for (const std::string& page : pageTexts(pdf)) text += page;
     EXPECT_NE(text.find("结果1.5m"), std::string::npos);
+
+    // Values may come from several files (the build adds the version in one of its own).
+    chapter("00-cover.md", "封面\n\n版本 {{version}}\n");
+    std::ofstream(folder() / "version.txt", std::ios::binary) << "version\t2.7\n";
+    EXPECT_EQ(run(MANUAL_PDF_PROGRAM, {q(folder()), q(pdf), q(folder() / "numbers.txt")}).exitCode, 1);
+    EXPECT_EQ(run(MANUAL_PDF_PROGRAM, {q(folder()), q(pdf), q(folder() / "numbers.txt"), q(folder() / "version.txt")})
+                  .exitCode,
+              0);
+    EXPECT_NE(pageTexts(pdf).front().find("版本2.7"), std::string::npos);
 }
 
 TEST(FillNumbers, PutsEachValueInItsPlace) {
