@@ -28,9 +28,8 @@ double supportCode(double node, double direction, double type);
 // number); likewise the third spoils the second. Neither checks nor changes anything.
 void UnpackElementCode(double code, double& first, double& second, double& third);
 
-// The largest end nodes an element key or code carries: three digits for node I; node J of
-// 970 or more would spoil node I on unpacking.
-inline constexpr int kLargestNodeI = 999;
+// The largest node J an element key or code carries: 970 or more would spoil node I on
+// unpacking. Node I is the whole part of the first group, so any node of the node table fits.
 inline constexpr int kLargestNodeJ = 969;
 
 // Splits a support code: node = round(code + 0.03), direction = round((code − node) × 100 +

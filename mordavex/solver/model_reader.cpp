@@ -59,9 +59,7 @@ void check(const ModelPart& p) {
     for (long long e = 1; e <= elements; ++e) {
         const ElementRecord& r = p.elements[e - 1];
         const std::string at = "单元表第" + num(e) + "条记录：";
-        // The element's codes in the result files carry its end nodes in three digits.
-        if (r.nodeI > molva::codes::kLargestNodeI)
-            throw RunDataError(at + "I端节点号" + num(r.nodeI) + "超过上限" + num(molva::codes::kLargestNodeI));
+        // The element's codes in the result files carry node J in three digits.
         if (r.nodeJ > molva::codes::kLargestNodeJ)
             throw RunDataError(at + "J端节点号" + num(r.nodeJ) + "超过上限" + num(molva::codes::kLargestNodeJ));
         if (r.nodeI < 1 || r.nodeI > nodes) throw RunDataError(at + "I端节点号" + num(r.nodeI) + "不在1.." + num(nodes));

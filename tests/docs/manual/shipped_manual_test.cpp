@@ -397,7 +397,6 @@ TEST(ShippedManual, QuotesTheRunsDataErrorsOfItsExamples) {
         {"示例.txt", "2,     10.500,", "2,     10.5x0,"},
         {"功能测试trussNew.doc", "2,     -100.000", "2,     -1x0.000"},
         {"功能测试trussNew.doc", "36,      006,        027,", "36,      006,        970,"},
-        {"功能测试trussNew.doc", "5,       006,        023,", "5,       1000,        023,"},
         {"示例.txt", "1,       210.000,", "1,       1E+300,"},
     };
     for (const Case& c : cases) {

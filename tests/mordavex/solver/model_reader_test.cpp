@@ -243,13 +243,7 @@ TEST(ReadModelData, DataErrorsNameTheRecordAndLeaveNoModel) {
          [](ModelPart& p) { p.cableCount = 2; }, "材料总数"},
         {"zero-length element", [](ModelPart& p) { p.nodes[2] = p.nodes[1]; }, "单元2"},
         {"nodes beyond capacity", [](ModelPart& p) { p.nodes.resize(1001); }, "节点总数"},
-        // The codes of the result files carry an element's end nodes in three digits.
-        {"I node 1000 of a 1000-node model",
-         [](ModelPart& p) {
-             p.nodes.resize(1000, p.nodes[2]);
-             p.elements[1].nodeI = 1000;
-         },
-         "单元表第2条记录：I端节点号1000超过上限999"},
+        // The codes of the result files carry node J in three digits; 970 would spoil node I.
         {"J node 970 of a 1000-node model",
          [](ModelPart& p) {
              p.nodes.resize(1000, p.nodes[2]);

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/codes/codes.h"
 #include "mordavex/analysis_run/core/result_sink.h"
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "platform/text/cp936.h"
@@ -342,30 +343,78 @@ TEST_F(RunCoreTest, AMaterialModulusOutOfRangeEndsTheRunNamingTheMaterial) {
     for (const char* name : kRunFiles) expectGolden(file(name), std::string("example/") + name);
 }
 
-// A model of 1000 nodes fits the node table but not the codes of the result files: refused by
-// the reader, naming the element, the node and the limit.
-TEST_F(RunCoreTest, ANodeBeyondTheCodesOfTheResultFilesIsADataError) {
-    ModelBuilder forward = longRunModel(1000, 1);
-    ModelBuilder backward("倒序");
-    for (int n = 1; n <= 1000; ++n) backward.node(n - 1, 0);
-    for (int n = 1; n < 1000; ++n) backward.element(1000 - n + 1, 1000 - n, 1);  // I = 1000 first
-    backward.support(1, 1).support(1, 2).support(1, 3).cables(0).material(210, 0).section(0.1, 0.02, 0.1, 0.1, 1);
-    backward.flags(2, 2).stage();
-    const struct {
-        const ModelBuilder& model;
-        const char* where;
-    } cases[] = {
-        {forward, "单元表第969条记录：J端节点号970超过上限969"},
-        {backward, "单元表第1条记录：I端节点号1000超过上限999"},
+// A model of 1000 nodes fits the node table, and node 1000 fits the codes of the result files at
+// an element's I end; at the J end 970 or more would carry into node I, so the reader refuses it,
+// naming the element, the node and the limit.
+TEST_F(RunCoreTest, NodeJBeyondTheCodesOfTheResultFilesIsADataError) {
+    try {
+        runModel(longRunModel(1000, 1));
+        ADD_FAILURE() << "the run did not fail";
+    } catch (const RunDataError& e) {
+        EXPECT_EQ(run::runFailureText(e),
+                  std::string(RunDataError::runMessage()) + "\r\n" + "单元表第969条记录：J端节点号970超过上限969");
+    }
+}
+
+// Nodes 1 to 969 form a beam along X (elements 1 to 968, I the smaller node); nodes 970 to 1000
+// stand 1 m above nodes 939 to 969, each on a post whose I end is the upper node (elements 969
+// to 999), so node 1000 is the I end of element 999. The run ends, and every element key and
+// code the result files carry decodes to its own element's end nodes.
+TEST_F(RunCoreTest, NodeOneThousandAtAnIEndRunsAndItsCodesDecodeExactly) {
+    ModelBuilder model("千节点");
+    for (int n = 1; n <= 969; ++n) model.node(n - 1, 0);
+    for (int n = 970; n <= 1000; ++n) model.node(n - 32, -1);
+    std::vector<std::pair<int, int>> ends{{0, 0}};  // by element number
+    for (int n = 1; n < 969; ++n) ends.emplace_back(n, n + 1);
+    for (int n = 970; n <= 1000; ++n) ends.emplace_back(n, n - 31);
+    for (std::size_t e = 1; e < ends.size(); ++e) model.element(ends[e].first, ends[e].second, 1);
+    ASSERT_EQ(ends.back(), std::make_pair(1000, 969));
+    model.support(1, 1).support(1, 2).support(1, 3);
+    for (int n = 5; n <= 969; n += 5) model.support(n, 2);
+    model.cables(0).material(210, 78.5).section(0.1, 0.02, 0.1, 0.1, 1).flags(2, 2);
+    model.stage().nodal(1000, 10, 0, 0);
+    EXPECT_EQ(runModel(model).stages, 1);
+
+    const int elements = static_cast<int>(ends.size()) - 1;
+    int decoded = 0;
+    // third: the section of a key, the element type of a code (the beam's and the posts').
+    auto expectEnds = [&](int e, const std::string& item, bool key) {
+        SCOPED_TRACE("element " + std::to_string(e) + ": " + item);
+        ASSERT_TRUE(e >= 1 && e <= elements);
+        double i = 0, j = 0, third = 0;
+        molva::codes::UnpackElementCode(std::stod(item), i, j, third);
+        EXPECT_EQ(i, ends[static_cast<std::size_t>(e)].first);
+        EXPECT_EQ(j, ends[static_cast<std::size_t>(e)].second);
+        if (key) EXPECT_EQ(third, 1);
+        else EXPECT_TRUE(third == 1 || third == 2) << third;
+        ++decoded;
     };
-    for (const auto& c : cases) {
-        try {
-            runModel(c.model);
-            ADD_FAILURE() << "the run did not fail";
-        } catch (const RunDataError& e) {
-            EXPECT_EQ(run::runFailureText(e), std::string(RunDataError::runMessage()) + "\r\n" + c.where);
+    auto number = [](const std::string& line) { return std::stoi(line); };
+    // The element key list heading the stage result table file.
+    const auto table = readLines(file("TResultt.txt"));
+    ASSERT_EQ(number(table[0]), elements);
+    for (int e = 1; e <= elements; ++e) expectEnds(e, table[static_cast<std::size_t>(e)], true);
+    for (const char* name : {"TResultm.txt", "TResults.txt"}) {
+        SCOPED_TRACE(name);
+        const auto lines = readLines(file(name));
+        // The header: project name, the node rows, then the element keys.
+        const std::size_t keys = 2 + static_cast<std::size_t>(number(lines[1]));
+        ASSERT_EQ(number(lines[keys]), elements);
+        for (int e = 1; e <= elements; ++e) expectEnds(e, lines[keys + static_cast<std::size_t>(e)], true);
+        // The stage block: its element rows, number and code.
+        const auto step = std::find(lines.begin(), lines.end(), "STEP=          1 ");
+        ASSERT_NE(step, lines.end());
+        ASSERT_EQ(number(*(step + 1)), elements);
+        for (int e = 1; e <= elements; ++e) {
+            std::istringstream row(*(step + 1 + e));
+            int element = 0;
+            std::string code;
+            row >> element >> code;
+            ASSERT_EQ(element, e);
+            expectEnds(e, code, false);
         }
     }
+    EXPECT_EQ(decoded, 5 * elements);
 }
 
 TEST_F(RunCoreTest, AMissingDataFileChangesNoFile) {
