@@ -357,9 +357,12 @@ void drawmove::windowReset() {
     passOver([this] { Combo4.setListIndex(9); });
 }
 
-// The window closes alone: the program, its other windows and their unsaved work stay.
+// The window closes alone: the program, its other windows and their unsaved work stay. It hides
+// first, so that no half-reset plot stands behind the message and no resize the window manager
+// makes while the message shows resets it again (a second message).
 void drawmove::closeOnDataError() {
     closeFiles();
+    hide();
     ui::msgBox(kDataErrorMessage, ui::Buttons::Ok, ui::Icon::Question);
     unload();
 }

@@ -412,8 +412,10 @@ void draworiginal::takeHandOver() {
     }
 }
 
-// The window closes alone: the program, its other windows and their unsaved work stay.
+// The window closes alone: the program, its other windows and their unsaved work stay. It hides
+// first, so that no half-drawn structure stands behind the message.
 void draworiginal::closeOnDataError(const std::string& explanation) {
+    hide();
     ui::msgBox(explanation.empty() ? std::string(kDataErrorMessage) : kDataErrorMessage + ("\n" + explanation),
                ui::Buttons::Ok, ui::Icon::Question, "提示");
     unload();

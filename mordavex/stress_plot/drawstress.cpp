@@ -361,9 +361,12 @@ void drawstress::readHeaderAndDraw() {
     state_.stageColour = kFirstStageColour;
 }
 
-// The window closes alone: the program, its other windows and their unsaved work stay.
+// The window closes alone: the program, its other windows and their unsaved work stay. It hides
+// first, so that no half-drawn plot stands behind the message and no resize while it shows
+// restarts the window (a second message).
 void drawstress::closeOnDataError() {
     closeFiles();
+    hide();
     ui::msgBox(kDataErrorMessage, ui::Buttons::Ok, ui::Icon::Question);
     unload();
 }

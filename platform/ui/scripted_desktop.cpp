@@ -49,7 +49,12 @@ ScriptedDesktop::~ScriptedDesktop() {
 }
 
 ScriptedDesktop& ScriptedDesktop::expectMessage(std::string text, Answer answer) {
-    expectedMessages_.push_back({std::move(text), answer});
+    expectedMessages_.push_back({std::move(text), answer, nullptr});
+    return *this;
+}
+
+ScriptedDesktop& ScriptedDesktop::expectMessage(std::string text, std::function<void()> whileShown, Answer answer) {
+    expectedMessages_.push_back({std::move(text), answer, std::move(whileShown)});
     return *this;
 }
 
@@ -141,6 +146,7 @@ Answer ScriptedDesktop::messageBox(const MessageRequest& request) {
             fail(std::string("answer ") + answerName(e.answer) + " is not a button of \"" + request.text + "\"");
         else
             answer = e.answer;
+        if (e.whileShown) e.whileShown();
     }
     messages_.push_back({request, answer});
     return answer;

@@ -38,6 +38,9 @@ public:
     // --- the script ---------------------------------------------------------------------------
     // The next message box must show exactly this text; it gets the answer.
     ScriptedDesktop& expectMessage(std::string text, Answer answer = Answer::Ok);
+    // The same, running `whileShown` while the box is up, before the answer (what the screen
+    // shows then, or an event that comes meanwhile, such as a resize by the window manager).
+    ScriptedDesktop& expectMessage(std::string text, std::function<void()> whileShown, Answer answer = Answer::Ok);
     // The next modal show of a window of this name (or, below, this type) runs the handler,
     // which plays the user and must leave the window closed or hidden. Handlers for one window
     // are used in the order given; windows of other names do not disturb the order.
@@ -107,6 +110,7 @@ private:
     struct MessageEntry {
         std::string text;
         Answer answer;
+        std::function<void()> whileShown;
     };
     struct ModalEntry {
         std::string label;

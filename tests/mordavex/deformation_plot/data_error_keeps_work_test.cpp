@@ -1,12 +1,14 @@
-// A plot that meets missing or damaged data says so and closes alone: the program, the main
-// window's transcript and a composite section being typed in another window all stay.
+// A plot that meets missing or damaged data hides, says so once and closes alone: the program,
+// the main window's transcript and a composite section being typed in another window all stay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 
@@ -31,6 +33,7 @@ constexpr const char* kTypedList = "1,20,0,20,0,10,0\r\n2,10,10,10,10,5,10";
 
 struct PlotCase {
     const char* item;
+    const char* window;  // the plot's window class
     const char* message;
     // Opens the plot from the main window as the user does; `error` scripts the data error's
     // message after the messages that come before it.
@@ -39,17 +42,17 @@ struct PlotCase {
 };
 
 const PlotCase kPlots[] = {
-    {"结构变形图", "未找到数据文件或数据文件已破坏，请先进行*运算*。",
+    {"结构变形图", "drawmove", "未找到数据文件或数据文件已破坏，请先进行*运算*。",
      [](mv::mordavex& main, ui::ScriptedDesktop&, const fs::path&, const auto& error) {
          error();
          main.movement.click();
      }},
-    {"构件应力图", "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。",
+    {"构件应力图", "drawstress", "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。",
      [](mv::mordavex& main, ui::ScriptedDesktop&, const fs::path&, const auto& error) {
          error();
          main.drawstress1.click();
      }},
-    {"绘原结构图", "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。",
+    {"绘原结构图", "draworiginal", "数据文件有误、已损坏或格式不符，请运行*编辑文件*进行修改。",
      [](mv::mordavex& main, ui::ScriptedDesktop& desk, const fs::path& home, const auto& error) {
          // A data file whose node table ends early.
          std::ofstream(home / "bad.txt", std::ios::binary) << "项目名称\r\np\r\n节点总数\r\n 5 \r\n";
@@ -80,11 +83,23 @@ TEST(PlotDataError, ThePlotClosesAloneAndEveryOtherWindowKeepsItsWork) {
         ASSERT_NE(composite, nullptr);
         composite->Text1.setText(kTypedList);
 
-        c.open(main, *desk, folder.path(), [&] { desk->expectMessage(c.message); });
+        // While the message shows, the plot is off the screen, and the window manager's resize of
+        // a window opening maximised (which comes during the message on a real display) sets off
+        // no second reset and no second message.
+        auto whileShown = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != QLatin1String(c.window)) continue;
+                EXPECT_FALSE(w->isVisible()) << "the plot stands behind its message";
+                w->resize(w->width() - 40, w->height() - 40);
+            }
+        };
+        c.open(main, *desk, folder.path(), [&] { desk->expectMessage(c.message, whileShown); });
 
         EXPECT_FALSE(desk->ended());
         EXPECT_EQ(desk->relaunches(), 0);
         EXPECT_EQ(desk->messages().back().request.text, c.message);
+        const std::vector<std::string> texts = desk->messageTexts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), c.message), 1);
         EXPECT_TRUE(main.visible());
         EXPECT_EQ(main.transcript(), transcript);
         EXPECT_TRUE(composite->visible());

@@ -1,7 +1,8 @@
 // The deformation and stress plots under a window manager: both open maximised, and once the user
 // un-maximises them (a double click on the title bar) their frame stands at (50, 50) twips with
 // the size the windows give it, the title bar on the screen. The geometry is read from the X
-// server, as the window manager left it.
+// server, as the window manager left it. Before any run, each plot hides, says so once and
+// closes, though the window manager maximises it while the message shows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,10 +12,12 @@
 #include <optional>
 #include <string>
 
+#include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include "mordavex/analysis_run/core/staged_run.h"
@@ -145,6 +148,36 @@ TEST_F(PlotFrames, TheDeformationPlotRestoresToItsFrame) {
 TEST_F(PlotFrames, TheStressPlotRestoresToItsFrame) {
     auto window = std::make_unique<mv::stress::drawstress>();
     restoresToItsFrame(*window, 11700, 8500);
+}
+
+// Before any run there are no result files: the plot is off the screen when the message shows,
+// one press of 确定 answers it, and the plot is gone.
+TEST(PlotWithoutResults, HidesSaysSoOnceAndCloses) {
+    molva::x11test::ProgramFolder program{};
+    const struct {
+        std::function<std::unique_ptr<ui::Form>()> make;
+        std::string_view message;
+    } plots[] = {
+        {[] { return std::make_unique<mv::deformation::drawmove>(); }, mv::deformation::kDataErrorMessage},
+        {[] { return std::make_unique<mv::stress::drawstress>(); }, mv::stress::kDataErrorMessage},
+    };
+    for (const auto& p : plots) {
+        std::unique_ptr<ui::Form> plot = p.make();
+        SCOPED_TRACE(plot->name());
+        Driver driver;
+        driver.play([&](Driver& d) {
+            // The show runs on until the message is answered: it is posted, not waited for.
+            d.onMain([&] { QTimer::singleShot(0, plot->window(), [&] { plot->show(); }); });
+            ASSERT_TRUE(d.waitFor([] { return QApplication::activeModalWidget() != nullptr; })) << "no message";
+            EXPECT_FALSE(d.onMain([&] { return plot->visible(); })) << "the plot stands behind its message";
+            // What the window manager does to a window opening maximised has had its time.
+            molva::x11test::sleepFor(std::chrono::milliseconds(500));
+            EXPECT_EQ(d.answerMessage("确定"), p.message);
+            EXPECT_TRUE(d.waitFor([&] { return !plot->loaded(); })) << "the plot did not close";
+            molva::x11test::sleepFor(std::chrono::milliseconds(300));
+            EXPECT_EQ(d.messageText(), "") << "a second message";
+        });
+    }
 }
 
 }  // namespace
