@@ -16,6 +16,7 @@
 
 #include "platform/ui/handler.h"
 #include "platform/ui/layout_check.h"
+#include "platform/ui/list_widget.h"
 
 namespace molva::ui {
 
@@ -192,7 +193,7 @@ void DriveListBox::refresh() { fill(); }
 
 // --- DirListBox ---------------------------------------------------------------------------------
 
-DirListBox::DirListBox(Parent parent) : Control(new QListWidget(parent.widget()), true) {
+DirListBox::DirListBox(Parent parent) : Control(new detail::ListWidget(parent.widget()), true) {
     list()->setSelectionMode(QAbstractItemView::SingleSelection);
     list()->setItemDelegate(new IndentedRows(list()));
     elideRowsInTheMiddle(list());
@@ -303,7 +304,7 @@ void DirListBox::refresh() { fill(); }
 
 // --- FileListBox --------------------------------------------------------------------------------
 
-FileListBox::FileListBox(Parent parent) : Control(new QListWidget(parent.widget()), true) {
+FileListBox::FileListBox(Parent parent) : Control(new detail::ListWidget(parent.widget()), true) {
     list()->setSelectionMode(QAbstractItemView::SingleSelection);
     elideRowsInTheMiddle(list());
     path_ = currentFolderPath();

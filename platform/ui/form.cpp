@@ -5,9 +5,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -77,6 +79,15 @@ void waitUntilOnScreen(QWidget* w) {
 }
 
 QString qs(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// The box that has the focus when a window opens holds its content selected, as a box that Tab
+// reaches does, so that what the user types replaces the default rather than lands before it.
+void selectFocusedText(const QWidget* window) {
+    QWidget* focus = window->focusWidget();
+    QLineEdit* edit = qobject_cast<QLineEdit*>(focus);
+    if (auto* combo = qobject_cast<QComboBox*>(focus)) edit = combo->lineEdit();
+    if (edit && !edit->isReadOnly()) edit->selectAll();
+}
 
 }  // namespace
 
@@ -483,7 +494,8 @@ void Form::show() {
     HandlerScope scope;
     load();
     if (!loaded_) return;  // unloaded by its own load
-    if (!window_->isVisible()) {
+    const bool opening = !window_->isVisible();
+    if (opening) {
         window_->show();
         layoutChildren();
         waitUntilOnScreen(window_);
@@ -492,6 +504,7 @@ void Form::show() {
     window_->activateWindow();
     reportResize();
     if (loaded_ && window_->isVisible()) markActive();
+    if (opening && loaded_ && window_->isVisible()) selectFocusedText(window_);
 }
 
 void Form::showModal() {
@@ -511,6 +524,7 @@ void Form::presentModal() {
     window_->activateWindow();
     reportResize();
     if (loaded_ && window_->isVisible()) markActive();
+    if (loaded_ && window_->isVisible()) selectFocusedText(window_);
 }
 
 void Form::setModalEndListener(std::function<void()> listener) { modalEndListener_ = std::move(listener); }

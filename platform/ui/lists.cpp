@@ -8,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include "platform/ui/handler.h"
+#include "platform/ui/list_widget.h"
 
 namespace molva::ui {
 
@@ -33,7 +34,7 @@ int sortedPlace(int count, const QString& text, TextAt textAt) {
 
 // --- ListBox ------------------------------------------------------------------------------------
 
-ListBox::ListBox(Parent parent, bool sorted) : Control(new QListWidget(parent.widget()), true), sorted_(sorted) {
+ListBox::ListBox(Parent parent, bool sorted) : Control(new detail::ListWidget(parent.widget()), true), sorted_(sorted) {
     list()->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(list(), &QListWidget::currentRowChanged, list(), [this] {
         if (onClick) runFromWindowSystem([this] { onClick(); });

@@ -1,6 +1,7 @@
 // The keyboard as on the classic platform: Return and keypad Enter click a focused button, Tab
 // walks the input controls in reading order (or in the order a window fixes), a multi-line box
-// lets Tab go on, an option group is one stop, and a window opens on its first control.
+// lets Tab go on, an option group is one stop, and a window opens on its first control with its
+// content selected. Moving the focus into a list chooses nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "platform/ui/tab_order_check.h"
 #include "platform/ui/ui.h"
 #include "tests/platform/ui/active_window.h"
+#include "tests/platform/ui/temp_folder.h"
 
 namespace ui = molva::ui;
 
@@ -141,6 +143,73 @@ TEST(Keyboard, AnOrderTheWindowFixesIsKeptAndTheCheckSeesAnyOther) {
     const auto problems = ui::checkTabOrder(w);
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].rfind("window: Tab from QLineEdit(", 0), 0u) << problems[0];
+}
+
+// What is typed into the box a window opens on replaces its default, whether the window takes
+// its first control or its code chooses the box, and whether it opens modelessly or modally.
+TEST(Keyboard, TypingIntoTheBoxAWindowOpensOnReplacesItsDefault) {
+    struct Case {
+        const char* what;
+        bool codeChoosesSecond;
+        bool modal;
+    };
+    for (const Case c : {Case{"first control", false, false}, Case{"chosen by code", true, false},
+                         Case{"modal", false, true}}) {
+        SCOPED_TRACE(c.what);
+        ui::testing::ScopedDesktop desk;
+        Window w;
+        ui::TextBox x(&w), count(&w);
+        x.move(120, 120, 1500, 300);
+        count.move(120, 600, 1500, 300);
+        x.setText("0");
+        count.setText("2");
+        ui::TextBox& typedInto = c.codeChoosesSecond ? count : x;
+        if (c.codeChoosesSecond) count.setFocus();
+        if (c.modal) {
+            desk->expectModal("window", [&](ui::Form&) {
+                QTest::keyClicks(w.focus(), "5");
+                w.unload();
+            });
+            w.showModal();
+        } else {
+            w.showActive();
+            QTest::keyClicks(w.focus(), "5");
+        }
+        EXPECT_EQ(typedInto.text(), "5");
+    }
+}
+
+// Tab into a file list and on keeps the chosen file and the typed name; the arrow keys choose.
+TEST(Keyboard, TabIntoAFileListChoosesNothingAndTheArrowKeysDo) {
+    ui::testing::ScopedDesktop desk;
+    TempFolder folder;
+    folder.file("a.doc");
+    folder.file("b.doc");
+    Window w;
+    ui::TextBox name(&w);
+    ui::FileListBox files(&w);
+    ui::CommandButton run(&w, "运行");
+    name.move(120, 120, 3000, 300);
+    files.move(120, 600, 3000, 1500);
+    run.move(120, 2400, 1200, 400);
+    files.setPath(folder.path().string());
+    files.onClick = [&] { name.setText(files.fileName()); };
+    name.setText("功能测试trussNew.doc");
+    w.showActive();
+    EXPECT_EQ(w.tab(), files.widget());
+    EXPECT_EQ(files.listIndex(), -1);
+    EXPECT_EQ(w.tab(), run.widget());
+    EXPECT_EQ(name.text(), "功能测试trussNew.doc");
+    EXPECT_EQ(w.tab(true), files.widget());
+    QTest::keyClick(w.focus(), Qt::Key_Down);
+    EXPECT_EQ(name.text(), "a.doc") << "Down chooses the first file";
+    QTest::keyClick(w.focus(), Qt::Key_Down);
+    EXPECT_EQ(name.text(), "b.doc");
+    // With a file chosen, Tab in and out keeps it.
+    w.tab();
+    w.tab(true);
+    EXPECT_EQ(files.fileName(), "b.doc");
+    EXPECT_EQ(name.text(), "b.doc");
 }
 
 }  // namespace
