@@ -112,6 +112,17 @@ public:
                 return;
             }
             break;
+        case CE_MenuBarItem:
+            if (const auto* m = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+                m && (m->state & State_Selected) && (m->state & State_Enabled)) {
+                // A menu title the keyboard reached (Alt, F10, the arrows) shows as one whose menu
+                // is open: the base style marks only an open one.
+                QStyleOptionMenuItem reached(*m);
+                reached.state |= State_Sunken;
+                QProxyStyle::drawControl(element, &reached, painter, widget);
+                return;
+            }
+            break;
         case CE_ComboBoxLabel:
             if (const auto* c = qstyleoption_cast<const QStyleOptionComboBox*>(option); c && !c->editable) {
                 const QRect r = subControlRect(CC_ComboBox, c, SC_ComboBoxEditField, widget);

@@ -10,10 +10,12 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -206,6 +208,23 @@ QWidget* Form::client() const { return client_; }
 QMenuBar* Form::menuBar() {
     if (!menuBar_) {
         menuBar_ = new QMenuBar(window_);
+        // F10 opens the first menu, as Alt and an arrow key do.
+        auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window_);
+        QObject::connect(f10, &QShortcut::activated, menuBar_, [bar = menuBar_] {
+            for (QAction* a : bar->actions()) {
+                if (a->menu() && a->isVisible() && a->isEnabled()) {
+                    bar->setActiveAction(a);
+                    // Its first item chosen, as when Alt and Down open the menu.
+                    for (QAction* item : a->menu()->actions()) {
+                        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                            a->menu()->setActiveAction(item);
+                            break;
+                        }
+                    }
+                    return;
+                }
+            }
+        });
         syncMenuBar();
     }
     return menuBar_;

@@ -1,6 +1,7 @@
 #include "tests/x11/x11_driver.h"
 
 #include "platform/ui/programs.h"
+#include "platform/ui/tab_order.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,6 +174,19 @@ bool Driver::chooseMenu(QMenuBar* bar, QMenu* menu, QAction* item) {
     return true;
 }
 
+bool Driver::chooseMenuByKeys(QMenuBar* bar, QMenu* menu, QAction* item) {
+    key("F10");
+    if (!waitFor([&] { return bar->activeAction() != nullptr; }, std::chrono::seconds(5))) return false;
+    const int menus = onMain([&] { return static_cast<int>(bar->actions().size()); });
+    for (int i = 0; i < menus && !onMain([&] { return bar->activeAction() == menu->menuAction(); }); ++i) key("Right");
+    if (!waitFor([&] { return menu->isVisible(); }, std::chrono::seconds(5))) return false;
+    const int items = onMain([&] { return static_cast<int>(menu->actions().size()); });
+    for (int i = 0; i <= items && !onMain([&] { return menu->activeAction() == item; }); ++i) key("Down");
+    if (!onMain([&] { return menu->activeAction() == item; })) return false;
+    key("Return");
+    return true;
+}
+
 void Driver::click(const QWidget* w) { clickAt(onMain([&] { return centreOf(w); })); }
 
 void Driver::clickAt(QPoint p, int button) {
@@ -189,6 +203,18 @@ void Driver::type(const std::string& text) {
 void Driver::key(const std::string& keys) {
     run({"xdotool", "key", keys});
     sleepFor(std::chrono::milliseconds(100));
+}
+
+std::vector<std::string> Driver::tabRound(QWidget* window, const std::function<bool()>& kept) {
+    const int stops = onMain([&] { return static_cast<int>(ui::tabOrder(window).size()); });
+    std::vector<std::string> broken;
+    for (const char* press : {"Tab", "shift+Tab"}) {
+        for (int i = 1; i <= stops; ++i) {
+            key(press);
+            if (!onMain(kept)) broken.push_back(std::string(press) + " " + std::to_string(i));
+        }
+    }
+    return broken;
 }
 
 bool Driver::tabTo(const QWidget* w, int presses) {

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include <QPoint>
+#include <QWidget>
 
+#include "platform/ui/form.h"
 #include "platform/ui/qt_desktop.h"
 
 class QAction;
@@ -47,6 +49,16 @@ public:
     }
     // Polls pred on the main thread until it holds or the time is up.
     bool waitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // The active form once it is a window of type F with the keyboard; nullptr when none came.
+    template <class F>
+    F* waitForActive() {
+        F* form = nullptr;
+        const bool came = waitFor([&] {
+            form = dynamic_cast<F*>(ui::activeForm());
+            return form && form->window()->isActiveWindow();
+        });
+        return came ? form : nullptr;
+    }
 
     // The message box shown now: its text, and the screen point of its button with this caption
     // (a null point when no such box or button is shown).
@@ -66,6 +78,9 @@ public:
 
     // Opens a menu of a menu bar and picks one of its items, by the mouse.
     bool chooseMenu(QMenuBar* bar, QMenu* menu, QAction* item);
+    // The same by the keyboard: F10 opens the first menu, Right walks to the menu, Down to the
+    // item, Return picks it.
+    bool chooseMenuByKeys(QMenuBar* bar, QMenu* menu, QAction* item);
     // Clicks a widget at its centre.
     void click(const QWidget* w);
 
@@ -76,6 +91,9 @@ public:
     void key(const std::string& keys);
     // Presses Tab until the widget has the focus, at most `presses` times; whether it has.
     bool tabTo(const QWidget* w, int presses = 40);
+    // Presses Tab once for each stop of the window's Tab order, then Shift+Tab as often; `kept`
+    // (run on the main thread) must hold after every press. The presses after which it did not.
+    std::vector<std::string> tabRound(QWidget* window, const std::function<bool()>& kept);
     // Runs a program and waits for it; its exit code.
     static int run(const std::vector<std::string>& argv);
 

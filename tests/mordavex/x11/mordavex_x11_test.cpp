@@ -25,6 +25,7 @@
 
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/analysis_run/window/jisuanvb.h"
+#include "mordavex/main_window_and_wizard/file_windows.h"
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
@@ -119,6 +120,39 @@ TEST_F(MordavexOnX, TheChooserOpensTheDrawingWindowWithAClickOnConfirm) {
         d.onMain([&] {
             if (view_.view()) view_.view()->unload();
         });
+    });
+}
+
+// Each chooser, opened from the menus by the keyboard, keeps its pre-filled name while Tab and
+// Shift+Tab pass round the whole window, file list included; its 退出 closes it by the keyboard.
+template <class Chooser>
+void tabRoundKeepsTheName(Driver& d, mv::mordavex& main, const ui::Menu& menu, const ui::MenuItem& item) {
+    ASSERT_TRUE(d.chooseMenuByKeys(main.menuBar(), menu.menu(), item.action())) << "not reached by the keyboard";
+    Chooser* chooser = d.waitForActive<Chooser>();
+    ASSERT_NE(chooser, nullptr) << "the chooser did not open";
+    SCOPED_TRACE(chooser->name());
+    const std::string name = d.onMain([&] { return chooser->Text1.text(); });
+    EXPECT_EQ(name, "功能测试trussNew.doc");
+    EXPECT_EQ(d.tabRound(chooser->window(), [&] { return chooser->Text1.text() == name; }),
+              std::vector<std::string>{});
+    EXPECT_EQ(d.onMain([&] { return chooser->File1.listIndex(); }), -1);
+    ASSERT_TRUE(d.tabTo(chooser->Command2.widget()));
+    d.key("Return");
+    EXPECT_TRUE(d.waitFor([&] { return ui::activeForm() != chooser; })) << "退出 did not close it";
+    // Without a window manager nothing hands the keyboard back to the main window.
+    d.onMain([&] { main.window()->activateWindow(); });
+    ASSERT_TRUE(d.waitFor([&] { return main.window()->isActiveWindow(); }));
+}
+
+TEST_F(MordavexOnX, TabThroughTheChoosersKeepsThePrefilledName) {
+    // A file that sorts before the sample: the first row of every file list.
+    std::ofstream(folder_ / "a.txt") << "1\r\n";
+    Driver driver;
+    driver.play([&](Driver& d) {
+        ASSERT_TRUE(d.waitFor([&] { return main_->window()->isActiveWindow(); }));
+        tabRoundKeepsTheName<mv::jisuanvb>(d, *main_, main_->calculate, main_->jisuan);
+        tabRoundKeepsTheName<mv::draworiginal1>(d, *main_, main_->draw, main_->draworg);
+        tabRoundKeepsTheName<mv::modifyfile>(d, *main_, main_->edit, main_->editfile);
     });
 }
 

@@ -1,6 +1,7 @@
 // The input wizard by the keyboard on an X display: Tab to 下一步 and Return opens the next step
-// window. Leaving the wizard ends the program, so this is a program of its own whose end is the
-// test's: 退出 of the next step ends it with the verdict as its exit code.
+// window, the first node's coordinates, where a typed value replaces the default. Leaving the
+// wizard ends the program, so this is a program of its own whose end is the test's: 退出 of the
+// next step ends it with the verdict as its exit code.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 #include "mordavex/main_window_and_wizard/main_window.h"
+#include "mordavex/main_window_and_wizard/model_step_windows.h"
 #include "mordavex/main_window_and_wizard/wenjian.h"
 #include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
@@ -52,6 +54,13 @@ TEST(WizardByKeyboard, ReturnOnNextOpensTheNextStep) {
             next = ui::activeForm();
             return next && next != first && next != &main && next->visible();
         })) << "Return on 下一步 opened no next step";
+        auto* coordinates = dynamic_cast<mv::wenjianxy*>(next);
+        ASSERT_NE(coordinates, nullptr) << next->name();
+        EXPECT_EQ(d.onMain([&] { return next->caption(); }), "建立文件_步骤1_节点信息1坐标信息");
+        ASSERT_TRUE(d.waitFor([&] { return next->window()->isActiveWindow(); }));
+        EXPECT_EQ(d.onMain([&] { return coordinates->Text1.text(); }), "0");
+        d.type("5");
+        EXPECT_EQ(d.onMain([&] { return coordinates->Text1.text(); }), "5") << "the typed value did not replace the default";
         // The step's own 退出 ends the wizard and, with it, the program.
         d.onMain([&] {
             for (QPushButton* b : next->window()->findChildren<QPushButton*>())
