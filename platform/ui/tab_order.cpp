@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <QApplication>
+#include <QPointer>
 #include <QRadioButton>
 #include <QVariant>
 #include <QWidget>
@@ -15,6 +17,34 @@ namespace molva::ui {
 namespace {
 
 constexpr const char* kTabIndex = "molvaTabIndex";
+constexpr const char* kTabGroupName = "molvaTabGroup";
+
+// Kept by a Tab group's container: where the focus was last inside it, and where Tab enters at
+// first.
+class TabGroup : public QObject {
+public:
+    TabGroup(QWidget* container, QWidget* entry) : QObject(container), entry(entry) {
+        setObjectName(QString::fromLatin1(kTabGroupName));
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this, container](QWidget*, QWidget* now) {
+            if (now && container->isAncestorOf(now)) last = now;
+        });
+    }
+    QPointer<QWidget> entry;
+    QPointer<QWidget> last;
+};
+
+TabGroup* groupOf(const QWidget* container) {
+    // Found by name: a class without its own meta-object cannot be told apart by a cast.
+    return static_cast<TabGroup*>(
+        container->findChild<QObject*>(QString::fromLatin1(kTabGroupName), Qt::FindDirectChildrenOnly));
+}
+
+// The one stop of a group among its controls that Tab can reach now.
+QWidget* groupStop(const TabGroup& group, const std::vector<QWidget*>& inside) {
+    for (QWidget* w : {group.last.data(), group.entry.data()})
+        if (w && std::find(inside.begin(), inside.end(), w) != inside.end()) return w;
+    return inside.front();
+}
 
 bool isTabStop(const QWidget* w) {
     return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy();
@@ -68,6 +98,7 @@ std::vector<QWidget*> collect(const QWidget* container) {
             auto* option = qobject_cast<QRadioButton*>(w);
             units.push_back({w, w->geometry(), {}, option && option->autoExclusive() ? option : nullptr});
         } else if (auto inside = collect(w); !inside.empty()) {
+            if (const TabGroup* group = groupOf(w)) inside = {groupStop(*group, inside)};
             units.push_back({w, w->geometry(), std::move(inside)});
         }
     }
@@ -94,6 +125,14 @@ std::vector<QWidget*> collect(const QWidget* container) {
 }
 
 }  // namespace
+
+void setTabGroup(QWidget* container, const Control* entry) {
+    if (TabGroup* group = groupOf(container)) {
+        group->entry = entry ? entry->widget() : nullptr;
+        return;
+    }
+    new TabGroup(container, entry ? entry->widget() : nullptr);
+}
 
 void setTabOrder(std::initializer_list<const Control*> order) {
     int index = 0;
@@ -127,8 +166,12 @@ std::vector<QWidget*> tabOrder(QWidget* window) {
 }
 
 QWidget* tabStopOf(const std::vector<QWidget*>& order, QWidget* w) {
-    for (; w; w = w->parentWidget())
+    for (; w; w = w->parentWidget()) {
         if (std::find(order.begin(), order.end(), w) != order.end()) return w;
+        if (groupOf(w))
+            for (QWidget* stop : order)
+                if (w->isAncestorOf(stop)) return stop;
+    }
     return nullptr;
 }
 

@@ -17,6 +17,11 @@ class Control;
 // reading order.
 void setTabOrder(std::initializer_list<const Control*> order);
 
+// The controls of a container (a table of cells) are one Tab stop: Tab coming in lands on the
+// control of it that had the focus last, at first on `entry` (or the first in reading order), and
+// the next Tab leaves the container. Inside, the window moves the focus by other keys.
+void setTabGroup(QWidget* container, const Control* entry = nullptr);
+
 // The controls Tab visits in a window now (visible, enabled, taking focus by Tab), in order.
 // Reading order is decided per container: the controls of a frame or picture box are read
 // together, where the container stands among its neighbours. A control shares the row of the
@@ -24,8 +29,8 @@ void setTabOrder(std::initializer_list<const Control*> order);
 // so a tall list or frame belongs to the row it starts in.
 std::vector<QWidget*> tabOrder(QWidget* window);
 
-// The control of the order that holds `w` (w itself, or the control a focused inner part belongs
-// to); nullptr when none does.
+// The control of the order that holds `w` (w itself, the control a focused inner part belongs to,
+// or the stop of the Tab group w lies in); nullptr when none does.
 QWidget* tabStopOf(const std::vector<QWidget*>& order, QWidget* w);
 
 }  // namespace molva::ui

@@ -30,6 +30,34 @@ int keyAsciiOf(const QKeyEvent* e) {
     return t.at(0).unicode();
 }
 
+// The key code of a key as KeyDown gives it; 0 for keys without one.
+int keyCodeOf(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_End: return 35;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return 8;
+    default: break;
+    }
+    const int k = e->key();
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
+    return 0;
+}
+
+int shiftOf(const QKeyEvent* e) {
+    const Qt::KeyboardModifiers m = e->modifiers();
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
 bool isUserFocusReason(Qt::FocusReason r) {
     return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason;
 }
@@ -89,6 +117,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
+        if (box_ && !box_->keyDown(e)) return;
         if (filterKey(box_, e, this)) QLineEdit::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent* e) override {
@@ -120,6 +149,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
+        if (box_ && !box_->keyDown(e)) return;
         if (filterKey(box_, e, this)) QPlainTextEdit::keyPressEvent(e);
     }
     void focusInEvent(QFocusEvent* e) override {
@@ -241,6 +271,16 @@ void TextBox::typed() {
         lastText_ = now;
     }
     if (onChange) runFromWindowSystem([this] { onChange(); });
+}
+
+bool TextBox::keyDown(QKeyEvent* e) {
+    if (!onKeyDown) return true;
+    int code = keyCodeOf(e);
+    if (code == 0) return true;
+    runFromWindowSystem([&] { onKeyDown(code, shiftOf(e)); });
+    if (code != 0) return true;
+    e->accept();
+    return false;
 }
 
 void TextBox::focusChanged(bool in, QFocusEvent* e) {

@@ -65,6 +65,11 @@ public:
     // The character typed (13 Enter, 8 Backspace, 27 Escape); set it to 0 to swallow the key,
     // or to another character to type that one instead.
     std::function<void(int& keyAscii)> onKeyPress;
+    // A key pressed, as a key code (37 to 40 the arrows Left, Up, Right, Down, 13 Enter, 36 Home,
+    // 35 End, 33 and 34 Page Up and Down, 46 Delete, 27 Escape, 8 Backspace; letters and digits
+    // as their upper-case character) with the shift state (1 Shift, 2 Ctrl, 4 Alt), before the
+    // box handles it; set the code to 0 to swallow the key. Tab never comes here.
+    std::function<void(int& keyCode, int shift)> onKeyDown;
     std::function<void()> onGotFocus;
     std::function<void()> onLostFocus;
     std::function<void()> onClick;
@@ -83,6 +88,7 @@ private:
     int toQtPosition(int position) const;  // CR LF positions -> box positions
     int fromQtPosition(int position) const;
     bool keyPress(QKeyEvent* e);           // false: swallowed
+    bool keyDown(QKeyEvent* e);            // false: swallowed by onKeyDown
     void typed();                          // the box's text changed by the user
     void focusChanged(bool in, QFocusEvent* e);
 

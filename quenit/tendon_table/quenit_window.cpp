@@ -10,6 +10,7 @@
 #include "platform/text/numbers.h"
 #include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/tab_order.h"
 #include "quenit/profile_plot/profile_check.h"
 
 namespace molva::quenit {
@@ -318,6 +319,7 @@ void quenit::wireRows() {
             box.onChange = [this, t, c] { tendonCellChange(t, c); };
             box.onLostFocus = [this, t, c] { tendonCellLeave(t, c); };
             box.onDblClick = [this, t, c] { tendonCellDoubleClick(t, c); };
+            box.onKeyDown = [this, t, c](int& key, int shift) { tendonCellKeyDown(t, c, key, shift); };
         });
     }
     Text83.setWiring([this](ui::TextBox& box, int i) {
@@ -453,6 +455,10 @@ void quenit::onLoad() {
     }
 
     currentFileName_.clear();
+
+    // The table is one stop of Tab, entered at tendon 1's count; the keys of tendonCellKeyDown
+    // move inside it.
+    passOver([&] { ui::setTabGroup(Picture3.sheet(), &row(1)[1]); });
 }
 
 // --- layout ----------------------------------------------------------------------------------------
@@ -586,6 +592,55 @@ void quenit::ScrollSegmentList() {
         }
         passOver([&] { Text12.setVisible(false); });
     }
+}
+
+// --- moving inside the table -------------------------------------------------------------------------
+
+// The table answers the keys of a sheet of cells: Up and Down move to the cell above or below,
+// Left and Right to the cell beside once the caret stands at the start or the end of the text,
+// Enter to the next cell of the row (after the last column, the first data cell of the next
+// tendon). The cell moved to shows, scrolled in, with its text selected, as Tab leaves a box.
+void quenit::tendonCellKeyDown(int tendon, int column, int& key, int shift) {
+    if (shift != 0) return;
+    int t = tendon;
+    int c = column;
+    const ui::TextBox& cell = row(tendon)[column];
+    switch (key) {
+    case 38: --t; break;
+    case 40: ++t; break;
+    case 37:
+        if (cell.selLength() > 0 || cell.selStart() > 0) return;
+        --c;
+        break;
+    case 39:
+        if (cell.selLength() > 0 || cell.selStart() < cell.textLength()) return;
+        ++c;
+        break;
+    case 13:
+        if (++c == kTableColumns) {
+            c = 1;
+            ++t;
+        }
+        break;
+    default: return;
+    }
+    key = 0;
+    if (t < 1 || t > kTableTendons || c < 0 || c >= kTableColumns) return;
+    passOver([&] { showTableColumn(c); });
+    passOver([&] {
+        ui::TextBox& next = row(t)[c];
+        next.setFocus();
+        next.setSelStart(0);
+        next.setSelLength(next.textLength());
+    });
+}
+
+// Scrolls the table as little as it takes for the column to stand whole in the frame.
+void quenit::showTableColumn(int column) {
+    const int n = Picture3.width() / Text1[0].width();
+    const int first = std::min(HScroll1.value(), kTableColumns - n);
+    if (column < first) HScroll1.setValue(column);
+    else if (column > first + n - 1) HScroll1.setValue(column - n + 1);
 }
 
 // --- cell and box checks -----------------------------------------------------------------------------

@@ -118,6 +118,8 @@ private:
     void tendonCellChange(int tendon, int column);
     void tendonCellLeave(int tendon, int column);
     void tendonCellDoubleClick(int tendon, int column);
+    void tendonCellKeyDown(int tendon, int column, int& key, int shift);
+    void showTableColumn(int column);
     void segmentLengthChange(int box);
     void segmentLengthLeave(int box);
     void resetLengthChange();

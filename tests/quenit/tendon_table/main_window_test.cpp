@@ -2,7 +2,9 @@
 // the gate of "运算", the reset of the segment lengths, help and exit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 
 #include "platform/ui/scripted_desktop.h"
 #include "quenit/profile_plot/profile_check.h"
@@ -472,4 +474,72 @@ TEST_F(QuenitTest, HelpShowsTheNotesCentredOnTheMainWindow) {
         h.unload();
     });
     w.Command6.press();
+}
+
+namespace {
+
+// Presses a key where the focus is; the widget that has the focus then.
+QWidget* press(const quenit& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(w.window()->focusWidget(), key, modifiers);
+    return w.window()->focusWidget();
+}
+
+}  // namespace
+
+// The tendon table is one stop of Tab: one Tab leaves it, Shift+Tab comes back to the cell left,
+// and the first Tab into it lands on tendon 1's count.
+TEST_F(QuenitTest, TheTendonTableIsOneTabStop) {
+    quenit& w = open();
+    QApplication::setActiveWindow(w.window());
+    const QWidget* sheet = w.Picture3.sheet();
+    // The stop before the table and the one after it, as Tab finds them from outside.
+    w.Command5.setFocus();  // 退出, the last of the top row
+    QWidget* in = press(w, Qt::Key_Tab);
+    EXPECT_EQ(in, w.row(1)[1].widget()) << "Tab enters the table at tendon 1's count";
+    QWidget* after = press(w, Qt::Key_Tab);
+    EXPECT_FALSE(sheet->isAncestorOf(after)) << "one Tab does not leave the table";
+    // Left from a cell the user went to, the table is entered there again.
+    w.row(4)[7].setFocus();
+    EXPECT_EQ(press(w, Qt::Key_Tab), after);
+    EXPECT_EQ(press(w, Qt::Key_Backtab, Qt::ShiftModifier), w.row(4)[7].widget());
+    EXPECT_EQ(press(w, Qt::Key_Backtab, Qt::ShiftModifier), w.Command5.widget());
+}
+
+// Inside the table the arrows and Enter move as in a sheet of cells, each cell reached with its
+// text selected so that typing replaces it, and the table scrolls to show a column off the frame.
+TEST_F(QuenitTest, TheArrowsAndEnterMoveInsideTheTendonTable) {
+    quenit& w = open();
+    QApplication::setActiveWindow(w.window());
+    w.row(1)[1].setFocus();
+    EXPECT_EQ(press(w, Qt::Key_Down), w.row(2)[1].widget());
+    QTest::keyClicks(w.window()->focusWidget(), "3");
+    EXPECT_EQ(w.row(2)[1].text(), "3");
+    EXPECT_EQ(press(w, Qt::Key_Return), w.row(2)[2].widget());
+    EXPECT_EQ(press(w, Qt::Key_Up), w.row(1)[2].widget());
+    EXPECT_EQ(press(w, Qt::Key_Up), w.row(1)[2].widget()) << "the caption row is not a tendon";
+    // Left and Right edit within the text until the caret stands at its edge.
+    EXPECT_EQ(press(w, Qt::Key_Left), w.row(1)[2].widget()) << "the first Left ends the selection";
+    EXPECT_EQ(press(w, Qt::Key_Left), w.row(1)[1].widget());
+    EXPECT_EQ(press(w, Qt::Key_Right), w.row(1)[1].widget());
+    EXPECT_EQ(press(w, Qt::Key_Right), w.row(1)[2].widget());
+    EXPECT_EQ(press(w, Qt::Key_Down), w.row(2)[2].widget());
+    EXPECT_EQ(w.row(2)[2].selLength(), 1) << "the cell's text is selected";
+
+    // Enter along tendon 10's row to its last column and on into nothing: the focus stays.
+    w.HScroll1.setValue(140);
+    w.row(10)[150].setFocus();
+    ASSERT_EQ(w.window()->focusWidget(), w.row(10)[150].widget());
+    for (int c = 151; c < 155; ++c) EXPECT_EQ(press(w, Qt::Key_Return), w.row(10)[c].widget());
+    EXPECT_EQ(press(w, Qt::Key_Return), w.row(10)[154].widget());
+    const QRect frame(w.Picture3.sheet()->parentWidget()->mapToGlobal(QPoint(0, 0)),
+                      w.Picture3.sheet()->parentWidget()->size());
+    const QWidget* last = w.row(10)[154].widget();
+    EXPECT_TRUE(frame.contains(QRect(last->mapToGlobal(QPoint(0, 0)), last->size())))
+        << "the last column is scrolled into the frame";
+    // And back to the start of the row: the table scrolls back.
+    for (int c = 153; c >= 0; --c) {
+        w.row(10)[c + 1].setSelLength(0);
+        EXPECT_EQ(press(w, Qt::Key_Left), w.row(10)[c].widget());
+    }
+    EXPECT_EQ(w.HScroll1.value(), 0);
 }
