@@ -26,6 +26,7 @@
 #include "platform/ui/handler.h"
 #include "platform/ui/tab_order.h"
 #include "platform/ui/twips.h"
+#include "platform/ui/x11_window_kind.h"
 
 namespace molva::ui {
 
@@ -165,6 +166,8 @@ protected:
             const std::vector<QWidget*> order = tabOrder(this);
             if (!order.empty()) order.front()->setFocus(Qt::OtherFocusReason);
         }
+        if (form_ && form_->border_ != BorderStyle::None && !form_->minButton_ && !form_->maxButton_)
+            declareWithoutMinimiseAndMaximise(this);
         QWidget::showEvent(e);
     }
     bool event(QEvent* e) override {

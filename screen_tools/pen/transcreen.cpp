@@ -111,6 +111,7 @@ void transcreen::hoverRule(int button, float x, float y) {
                            : static_cast<ui::Form&>(*this);
         // Raising the window that is up already would only flood the window manager with
         // requests at every pointer move.
+        if (up.windowState() == ui::WindowState::Minimized) up.setWindowState(ui::WindowState::Normal);
         if (ui::activeForm() != &up || !up.visible()) up.show();
     } catch (const std::exception&) {
     }

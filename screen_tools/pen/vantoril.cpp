@@ -125,6 +125,13 @@ void vantoril::onLoad() {
     passOver([this] { Image_Click(kFreehand); });
 }
 
+// The palette has no minimise box: a window manager that minimises it all the same (from its
+// own menu, or a program asking) has it back at once, since nothing else would bring it back
+// over the full-screen drawing window.
+void vantoril::onResize() {
+    if (windowState() == ui::WindowState::Minimized) passOver([this] { setWindowState(ui::WindowState::Normal); });
+}
+
 void vantoril::selectTool(int k) {
     for (int i = 1; i <= 9; ++i) toolImage(i).setBorderStyle(i == k ? 0 : 1);
 }

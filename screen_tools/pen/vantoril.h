@@ -77,6 +77,7 @@ public:
 
 protected:
     void onLoad() override;
+    void onResize() override;
     void onUnload(bool& cancel) override;
 
 private:

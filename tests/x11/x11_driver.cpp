@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QProcess>
 #include <QPushButton>
 #include <QThread>
 #include <QWidget>
@@ -120,6 +121,13 @@ std::string Driver::answerMessage(const std::string& caption) {
 
 QPoint Driver::centreOf(const QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 QPoint Driver::screenPoint(const QWidget* w, QPoint local) { return w->mapToGlobal(local); }
+
+std::string Driver::xprop(unsigned long window, const std::string& property) {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QString::fromStdString(property)});
+    if (!p.waitForFinished(10000)) return {};
+    return p.readAllStandardOutput().toStdString();
+}
 
 int Driver::run(const std::vector<std::string>& argv) {
     std::vector<char*> args;

@@ -96,6 +96,8 @@ public:
     std::vector<std::string> tabRound(QWidget* window, const std::function<bool()>& kept);
     // Runs a program and waits for it; its exit code.
     static int run(const std::vector<std::string>& argv);
+    // A property of a window as xprop prints it ("NAME(TYPE) = ..."); "" when it cannot be read.
+    static std::string xprop(unsigned long window, const std::string& property);
 
 private:
     void runOnMain(const std::function<void()>& f);

@@ -1,10 +1,12 @@
 // The screen pen as a person meets it under a window manager (openbox on Xvfb): right after the
 // start the palette stands above the full-screen drawing window, as the window system's stacking
-// order says, and a click on its 退出 ends the program.
+// order says; it has no minimise or maximise box, and a program that minimises it all the same
+// does not keep it down; a click on its 退出 ends the program.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <QWidget>
@@ -67,6 +69,20 @@ TEST(PenUnderAWindowManager, PaletteStartsAboveTheDrawingWindowAndItsExitEndsThe
         order = stackingOrder();
         EXPECT_GT(placeOf(order, paletteWindow), placeOf(order, drawingWindow))
             << "the palette is behind the drawing window";
+
+        // Neither box: the window manager offers neither action.
+        const std::string actions = Driver::xprop(paletteWindow, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_EQ(actions.find("MINIMIZE"), std::string::npos) << actions;
+        EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+        // Minimised by another program, the palette is back (or was never down).
+        Driver::run({"xdotool", "windowminimize", std::to_string(paletteWindow)});
+        molva::x11test::sleepFor(std::chrono::milliseconds(700));
+        EXPECT_TRUE(d.waitFor([&] {
+            return palette.windowState() == ui::WindowState::Normal && palette.visible() &&
+                   Driver::xprop(paletteWindow, "WM_STATE").find("window state: Normal") != std::string::npos;
+        })) << "the palette stays minimised: " << Driver::xprop(paletteWindow, "WM_STATE");
+        order = stackingOrder();
+        EXPECT_GT(placeOf(order, paletteWindow), placeOf(order, drawingWindow)) << "the palette came back behind";
 
         d.clickAt(d.onMain([&] { return Driver::centreOf(palette.Command1.widget()); }));
         // 退出 ends the program, and with it this test; still here means the click missed.
