@@ -1,5 +1,7 @@
 #include "platform/ui/classic_look.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -9,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTranslator>
@@ -150,7 +153,20 @@ QFont layoutFont() {
     QFont f;
     f.setFamilies(layoutFontFamilies());
     f.setPointSize(9);
-    return f;
+    return classicRendering(f);
+}
+
+QFont classicRendering(QFont font) {
+    constexpr int kSmallestDrawn = 11;  // pixels: the sizes the layout face holds as drawings
+    constexpr int kLargestDrawn = 16;
+    const QStringList families = font.families().isEmpty() ? QStringList{font.family()} : font.families();
+    const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96 / 72;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const bool drawn = families.front().compare(layoutFontFamilies().front(), Qt::CaseInsensitive) == 0 &&
+                       !font.bold() && std::lround(pixels) >= kSmallestDrawn && std::lround(pixels) <= kLargestDrawn &&
+                       (!screen || screen->devicePixelRatio() == 1);
+    font.setStyleStrategy(drawn ? QFont::NoAntialias : QFont::PreferDefault);
+    return font;
 }
 
 bool layoutFontInstalled() {

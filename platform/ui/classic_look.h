@@ -15,8 +15,14 @@ namespace molva::ui {
 // Font families tried in turn for the controls; the first is the one the layouts were checked
 // with (installed by scripts/setup.sh).
 QStringList layoutFontFamilies();
-// The controls' font: the layout families at 9 points.
+// The controls' font: the layout families at 9 points, rendered as classicRendering says.
 QFont layoutFont();
+// The font as the classic platform drew it. The layout face holds its glyphs of 11 to 16 pixels
+// as pixel drawings; at those sizes (at one device pixel to the pixel, not bold) the font is drawn
+// from them, in whole pixels, as the classic face was: smoothed outlines of so small a size turn
+// the narrow Latin glyphs grey and run them together ("(m)" read as a smudge). Other sizes, bold,
+// other faces and scaled screens keep smoothed outlines.
+QFont classicRendering(QFont font);
 // True when the first layout family is installed (the layout check refuses to measure otherwise).
 bool layoutFontInstalled();
 // The leading between the lines of a multi-line label: a sixth of the face's line height (2

@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "platform/ui/classic_look.h"
 #include "platform/ui/handler.h"
 #include "platform/ui/twips.h"
 
@@ -78,7 +79,7 @@ std::string Control::fontName() const { return fromQString(widget_->font().famil
 void Control::setFontName(std::string_view family) {
     QFont f = widget_->font();
     f.setFamily(toQString(family));
-    widget_->setFont(f);
+    widget_->setFont(classicRendering(f));
     fontChanged();
 }
 double Control::fontSize() const { return widget_->font().pointSizeF(); }
@@ -86,21 +87,21 @@ void Control::setFontSize(double points) {
     if (!(points > 0 && points < 2048)) throw PropertyError("无效的字体大小");
     QFont f = widget_->font();
     f.setPointSizeF(points);
-    widget_->setFont(f);
+    widget_->setFont(classicRendering(f));
     fontChanged();
 }
 bool Control::fontBold() const { return widget_->font().bold(); }
 void Control::setFontBold(bool on) {
     QFont f = widget_->font();
     f.setBold(on);
-    widget_->setFont(f);
+    widget_->setFont(classicRendering(f));
     fontChanged();
 }
 bool Control::fontItalic() const { return widget_->font().italic(); }
 void Control::setFontItalic(bool on) {
     QFont f = widget_->font();
     f.setItalic(on);
-    widget_->setFont(f);
+    widget_->setFont(classicRendering(f));
     fontChanged();
 }
 

@@ -437,3 +437,47 @@ TEST(Colours, ContrastAndTheTextColourThatReadsBetter) {
 }
 
 }  // namespace
+
+namespace {
+
+// The separate runs of pixels of exactly `ink` along a row of the image.
+int inkRuns(const QImage& image, int y, QRgb ink) {
+    int runs = 0;
+    bool in = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool inked = image.pixel(x, y) == ink;
+        if (inked && !in) ++runs;
+        in = inked;
+    }
+    return runs;
+}
+
+}  // namespace
+
+// At the layout face's own small sizes text is drawn in whole pixels: every pixel of "(m)" is the
+// text's colour or the label's, none a smoothed grey between, and a row through the narrow "m"
+// shows its three stems apart between the brackets. Bold text keeps smoothed outlines.
+TEST(ClassicLook, SmallTextIsDrawnWholeInWholePixels) {
+    ui::testing::ScopedDesktop desk;
+    ui_test::ActiveWindow w;
+    ui::Label small(&w, "(m)"), large(&w, "(m)");
+    small.move(60, 60, 1200, 300);
+    large.move(60, 600, 1200, 300);
+    large.setFontSize(14);  // 19 pixels: no drawing of that size
+    w.show();
+    const QImage shown = small.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb ink = small.widget()->palette().color(QPalette::WindowText).rgb();
+    const QRgb back = small.widget()->palette().color(QPalette::Window).rgb();
+    int between = 0, mostRuns = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != ink && shown.pixel(x, y) != back) ++between;
+        mostRuns = std::max(mostRuns, inkRuns(shown, y, ink));
+    }
+    EXPECT_EQ(between, 0) << "smoothed pixels";
+    EXPECT_EQ(mostRuns, 5) << "the brackets and the three stems of the m";
+    EXPECT_EQ(small.widget()->font().styleStrategy() & QFont::NoAntialias, QFont::NoAntialias);
+    EXPECT_EQ(large.widget()->font().styleStrategy() & QFont::NoAntialias, 0);
+    small.setFontBold(true);
+    EXPECT_EQ(small.widget()->font().styleStrategy() & QFont::NoAntialias, 0);
+}

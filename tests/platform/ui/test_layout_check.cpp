@@ -73,8 +73,8 @@ TEST_F(LayoutCheck, EachKindOfFaultIsARowNamingControlTextAndShortfall) {
     const auto rows = found(form);
     ASSERT_EQ(rows.size(), 4u) << ::testing::PrintToString(rows);
     EXPECT_EQ(rows[0], "probe: CommandButton(60,60) \"开始全显方式绘图\": text too tall \"开始全显方式绘图\" by 5 px");
-    EXPECT_EQ(rows[1], "probe: TextBox(60,495) \"12345678\": text too wide \"12345678\" by 14 px");
-    EXPECT_EQ(rows[2], "probe: ComboBox(60,900): text too wide \"10.0\" by 13 px");
+    EXPECT_EQ(rows[1], "probe: TextBox(60,495) \"12345678\": text too wide \"12345678\" by 13 px");
+    EXPECT_EQ(rows[2], "probe: ComboBox(60,900): text too wide \"10.0\" by 12 px");
     EXPECT_EQ(rows[3], "probe: CommandButton(5505,3795) \"退出\": outside its container by 24 px");
     // A control placed outside on purpose is allowed by name.
     EXPECT_EQ(found(form, {{"CommandButton(5505,3795)", "slides in later"}}).size(), 3u);
@@ -157,9 +157,12 @@ const Case kCases[] = {
          return l;
      },
      "probe: Label(60,60) \"查询节点\": text too tall"},
+    // Smoothed (bold: the face's pixel drawings are for its regular weight), the underscore inks a
+    // row below the face's descent.
     {"label with a glyph below the face's descent",
      [](ui::Form& f, bool cut) {
          auto l = std::make_shared<ui::Label>(&f, "截面惯性矩(cm^2_m^2)");
+         l->setFontBold(true);
          l->move(60, 60, 2400, cut ? 180 : 195);  // cut: the underscore's row is lost
          return l;
      },
