@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -14,9 +15,11 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QStyleOptionFocusRect>
 #include <QTranslator>
 
 #include "platform/text/file_size_limit.h"
+#include "platform/ui/colors.h"
 
 namespace molva::ui {
 
@@ -28,6 +31,26 @@ constexpr int kComboArrowWidth = 16;
 constexpr int kComboFrame = 1;
 constexpr int kIndicator = 13;       // check box and option button squares
 constexpr int kIndicatorSpacing = 4;
+
+// The mark of the control that has the focus: a ring of a dark blue (white on a dark face) drawn
+// whenever a control has the focus, at a window's opening as after Tab, since the base style marks
+// the focus only after a key moved it, and then faintly (a half-transparent outline that vanishes
+// on a coloured button). The ring differs from the face under it by more than 3 : 1 on any face.
+constexpr QColor kFocusMark(0x00, 0x40, 0x80);
+
+QColor focusMarkOn(const QColor& face) {
+    constexpr double kMarkContrast = 3;
+    return contrastRatio(fromQColor(face), fromQColor(kFocusMark)) >= kMarkContrast ? kFocusMark : QColor(Qt::white);
+}
+
+// A ring `width` pixels thick along the inside of the rectangle.
+void drawRing(QPainter* painter, const QRect& r, int width, const QColor& colour) {
+    if (r.width() <= 2 * width || r.height() <= 2 * width) return;
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+    painter->fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+    painter->fillRect(QRect(r.left(), r.top() + width, width, r.height() - 2 * width), colour);
+    painter->fillRect(QRect(r.right() - width + 1, r.top() + width, width, r.height() - 2 * width), colour);
+}
 
 class ClassicStyle : public QProxyStyle {
 public:
@@ -93,9 +116,56 @@ public:
         return QProxyStyle::subControlRect(control, option, sub, widget);
     }
 
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        switch (element) {
+        case PE_FrameFocusRect: {
+            // The focus rectangle of a check box's caption, a list's current row: a solid line.
+            const auto* f = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+            const QColor back = f && f->backgroundColor.isValid() ? f->backgroundColor
+                                                                    : option->palette.color(QPalette::Window);
+            drawRing(painter, option->rect, 1, focusMarkOn(back));
+            return;
+        }
+        case PE_FrameLineEdit:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            if (option->state & State_HasFocus)
+                drawRing(painter, option->rect, 2, focusMarkOn(option->palette.color(QPalette::Base)));
+            return;
+        default: break;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (control == CC_ComboBox && (option->state & State_HasFocus))
+            drawRing(painter, option->rect, 2, focusMarkOn(option->palette.color(QPalette::Button)));
+    }
+
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
         switch (element) {
+        case CE_PushButton:
+            QProxyStyle::drawControl(element, option, painter, widget);
+            // Inside the button's border, outside its caption's room.
+            if (option->state & State_HasFocus)
+                drawRing(painter, option->rect.adjusted(1, 1, -1, -1), 2,
+                         focusMarkOn(option->palette.color(QPalette::Button)));
+            return;
+        case CE_CheckBox:
+        case CE_RadioButton:
+            QProxyStyle::drawControl(element, option, painter, widget);
+            if (option->state & State_HasFocus)
+                drawRing(painter, option->rect, 1, focusMarkOn(option->palette.color(QPalette::Window)));
+            return;
+        case CE_ShapedFrame:
+            QProxyStyle::drawControl(element, option, painter, widget);
+            // The frame of a list that has the focus.
+            if ((option->state & State_HasFocus) && qobject_cast<const QAbstractItemView*>(widget))
+                drawRing(painter, option->rect, 2, focusMarkOn(option->palette.color(QPalette::Base)));
+            return;
         case CE_PushButtonLabel:
             if (const auto* b = qstyleoption_cast<const QStyleOptionButton*>(option); b && b->icon.isNull()) {
                 // Captions wrap onto further lines, centred, as the layouts expect of a button.
