@@ -19,7 +19,7 @@ run_packages=(
 # measures each whichever of them the system's libblas.so.3 and liblapack.so.3 stand for.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev liblapack3 libblas3 libopenblas0-serial
-  libx11-dev libxtst-dev xvfb xauth xdotool openbox x11-utils x11-apps imagemagick
+  libx11-dev libxtst-dev libxfixes-dev xvfb xauth xdotool openbox x11-utils x11-apps imagemagick
   poppler-utils qpdf python3 ccache
 )
 

@@ -19,6 +19,7 @@
 #include <QTranslator>
 
 #include "platform/text/file_size_limit.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/colors.h"
 
 namespace molva::ui {
@@ -267,6 +268,9 @@ void applyClassicLook(QApplication& app) {
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     text::treatFileSizeLimitAsWriteError();
     applyClassicLook(*this);
+    busy_ = std::make_unique<BusyCursorWatch>();
 }
+
+Application::~Application() = default;
 
 }  // namespace molva::ui

@@ -4,6 +4,8 @@
 // narrow control margins of that platform (captions that may use nearly a button's whole width
 // and wrap onto a second line, a slim combo arrow, one-pixel text box frames). Every program and
 // every window test starts with it, so that what the tests measure is what a user sees.
+#include <memory>
+
 #include <QApplication>
 #include <QFont>
 #include <QStringList>
@@ -11,6 +13,8 @@
 class QStyle;
 
 namespace molva::ui {
+
+class BusyCursorWatch;
 
 // Font families tried in turn for the controls; the first is the one the layouts were checked
 // with (installed by scripts/setup.sh).
@@ -40,10 +44,15 @@ QStyle* newClassicStyle();
 // Idempotent.
 void applyClassicLook(QApplication& app);
 
-// The application object of every program: a QApplication with the classic look applied.
+// The application object of every program: a QApplication with the classic look applied, and
+// the busy cursor over its windows while its thread is held up (busy_cursor.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
+
+private:
+    std::unique_ptr<BusyCursorWatch> busy_;
 };
 
 }  // namespace molva::ui

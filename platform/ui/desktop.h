@@ -88,6 +88,9 @@ public:
     [[noreturn]] virtual void endProgram() = 0;
 
     virtual void beep() = 0;
+    // The busy cursor over the program's windows from now on (on), or their own cursors again
+    // (off); calls nest, as often off as on. See BusyCursor.
+    virtual void showBusy(bool on) = 0;
     // Processes pending window messages the given number of times.
     virtual void pause(int passes) = 0;
     virtual ScreenSize screenSize() = 0;

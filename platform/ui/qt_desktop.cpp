@@ -27,6 +27,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/classic_look.h"
 #include "platform/ui/desktop_entry.h"
 #include "platform/ui/form.h"
@@ -402,6 +403,15 @@ void QtDesktop::endProgram() {
 }
 
 void QtDesktop::beep() { QApplication::beep(); }
+
+void QtDesktop::showBusy(bool on) {
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+    // The thread goes on working: the request leaves now, not when it next waits for events.
+    flushWindowSystem();
+}
 
 void QtDesktop::pause(int passes) {
     for (int i = 0; i < passes; ++i) QCoreApplication::processEvents();

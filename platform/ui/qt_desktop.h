@@ -23,6 +23,7 @@ public:
     bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;
     void beep() override;
+    void showBusy(bool on) override;
     void pause(int passes) override;
     ScreenSize screenSize() override;
     QImage captureScreen() override;

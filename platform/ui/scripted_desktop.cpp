@@ -245,6 +245,16 @@ void ScriptedDesktop::endProgram() {
 
 void ScriptedDesktop::beep() { ++beeps_; }
 
+void ScriptedDesktop::showBusy(bool on) {
+    if (on) {
+        if (busyDepth_++ == 0) ++busySpells_;
+    } else if (busyDepth_ == 0) {
+        fail("the busy cursor taken off more often than it was put on");
+    } else {
+        --busyDepth_;
+    }
+}
+
 void ScriptedDesktop::pause(int passes) {
     pauses_.push_back(passes);
     if (!pauseActions_.empty()) {

@@ -83,6 +83,9 @@ public:
     const std::vector<DialogRecord>& dialogs() const { return dialogs_; }
     const std::vector<int>& pauses() const { return pauses_; }
     int beeps() const { return beeps_; }
+    // How many times the busy cursor was put on, and whether it is on now.
+    int busySpells() const { return busySpells_; }
+    bool busyNow() const { return busyDepth_ > 0; }
     int relaunches() const { return relaunches_; }
     bool ended() const { return ended_; }
     const std::vector<std::string>& failures() const { return failures_; }
@@ -102,6 +105,7 @@ public:
     bool tryRelaunchAndEnd() override;
     [[noreturn]] void endProgram() override;
     void beep() override;
+    void showBusy(bool on) override;
     void pause(int passes) override;
     ScreenSize screenSize() override { return screen_; }
     QImage captureScreen() override;
@@ -146,6 +150,8 @@ private:
     std::vector<int> pauses_;
     std::vector<std::string> failures_;
     int beeps_ = 0;
+    int busySpells_ = 0;
+    int busyDepth_ = 0;
     int relaunches_ = 0;
     bool failRelaunch_ = false;
     bool ended_ = false;
