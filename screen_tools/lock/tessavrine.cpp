@@ -13,8 +13,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
+#include "platform/ui/surface/colour.h"
 #include "screen_tools/lock/lock_password.h"
 #include "screen_tools/lock/lock_settings.h"
 
@@ -264,6 +266,9 @@ void tessavrine::Command2_Click() {
     if (Text1.lineEdit()->text() != Text2.lineEdit()->text()) {
         passOver([this] { Label5.move(Command2.left() + 200, Command2.top() - 450); });
         passOver([this] { Label5.setCaption("密码不同，未锁定"); });
+        // The status's grey is for the black of the locked screen; on the light window it takes
+        // the nearest grey that reads.
+        passOver([this] { Label5.setForeColor(ui::draw::readableColour(kLightGrey, backColor())); });
         passOver([this] { Text2.setFocus(); });
         return;
     }
@@ -287,6 +292,8 @@ void tessavrine::Command2_Click() {
         break;
     }
     try {
+        // Hashing takes a moment a person notices.
+        const ui::BusyCursor busy;
         unlockHash_ = holdsDefault(Text1) ? defaultPasswordHash_ : hashPassword(BoxBytes(Text1).view());
     } catch (const std::exception&) {
         grab_->release();
@@ -309,6 +316,7 @@ void tessavrine::lock() {
     passOver([this] { setBackColor(kBlack); });
     for (ui::Label* l : {&Label1, &Label2, &Label3, &Label4, &Label5, &Label7})
         passOver([l] { l->setBackColor(kBlack); });
+    passOver([this] { Label5.setForeColor(kLightGrey); });
     passOver([this] { Shape1.setVisible(false); });
     passOver([this] { Text1.setVisible(false); });
     passOver([this] { Text2.setVisible(false); });
@@ -350,6 +358,8 @@ void tessavrine::lock() {
 void tessavrine::Command1_Click() {
     bool right = false;
     try {
+        // The check takes a moment a person notices.
+        const ui::BusyCursor busy;
         right = verifyPassword(unlockHash_, BoxBytes(Text3).view());
     } catch (const std::exception&) {
     }

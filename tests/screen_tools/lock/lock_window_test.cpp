@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -524,6 +526,40 @@ TEST_F(LockTest, EveryTickHoldsTheKeyboardAgainAndTheStatusSaysWhenItCannot) {
     EXPECT_FALSE(pressEnds(lock->Command1));
     lock->Timer1.fire();
     EXPECT_EQ(lock->Label5.caption(), "请输入正确密码");
+}
+
+// What a label shows, as read: its pixel that stands furthest from the background, as a ratio.
+double bestContrastShown(const ui::Label& label, ui::Rgb back) {
+    const QImage shown = label.widget()->grab().toImage();
+    double best = 1;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            best = std::max(best, ui::contrastRatio(ui::fromQColor(shown.pixelColor(x, y)), back));
+    return best;
+}
+
+// The status line reads on the light window (its grey is for the black of the locked screen) and
+// on the black one; hashing the password on locking and checking it on unlocking each show the
+// busy cursor while they take.
+TEST_F(LockTest, TheStatusReadsOnEitherBackgroundAndThePasswordWorkShowsTheBusyCursor) {
+    start();
+    lock->Text1.setText("abc");
+    lock->Text2.setText("abd");
+    lock->Command2.press();
+    ASSERT_EQ(lock->Label5.caption(), "密码不同，未锁定");
+    EXPECT_GE(bestContrastShown(lock->Label5, lock->backColor()), ui::kReadableContrast);
+    EXPECT_EQ(desk->busySpells(), 0) << "nothing hashed for passwords that differ";
+
+    lock->Text2.setText("abc");
+    lock->Command2.press();
+    ASSERT_TRUE(lock->locked());
+    EXPECT_EQ(lock->Label5.foreColor(), ui::rgb(192, 192, 192)) << "the locked screen's grey";
+    EXPECT_GE(bestContrastShown(lock->Label5, ui::rgb(0, 0, 0)), ui::kReadableContrast);
+    EXPECT_EQ(desk->busySpells(), 1) << "the typed password's hash";
+    typeUnlock("abd");
+    EXPECT_FALSE(pressEnds(lock->Command1));
+    EXPECT_EQ(desk->busySpells(), 2) << "the check";
+    EXPECT_FALSE(desk->busyNow());
 }
 
 }  // namespace
