@@ -325,6 +325,7 @@ void quenit::wireRows() {
     Text83.setWiring([this](ui::TextBox& box, int i) {
         box.onChange = [this, i] { segmentLengthChange(i); };
         box.onLostFocus = [this, i] { segmentLengthLeave(i); };
+        box.onKeyDown = [this, i](int& key, int shift) { segmentLengthKeyDown(i, key, shift); };
     });
 }
 
@@ -456,9 +457,10 @@ void quenit::onLoad() {
 
     currentFileName_.clear();
 
-    // The table is one stop of Tab, entered at tendon 1's count; the keys of tendonCellKeyDown
-    // move inside it.
+    // The table and the segment list are each one stop of Tab, entered at tendon 1's count and at
+    // the first length; the keys of tendonCellKeyDown and segmentLengthKeyDown move inside them.
     passOver([&] { ui::setTabGroup(Picture3.sheet(), &row(1)[1]); });
+    passOver([&] { ui::setTabGroup(Picture4.sheet(), &Text83[0]); });
 }
 
 // --- layout ----------------------------------------------------------------------------------------
@@ -594,53 +596,75 @@ void quenit::ScrollSegmentList() {
     }
 }
 
-// --- moving inside the table -------------------------------------------------------------------------
+// --- moving inside the table and the segment list -----------------------------------------------------
 
-// The table answers the keys of a sheet of cells: Up and Down move to the cell above or below,
-// Left and Right to the cell beside once the caret stands at the start or the end of the text,
-// Enter to the next cell of the row (after the last column, the first data cell of the next
-// tendon). The cell moved to shows, scrolled in, with its text selected, as Tab leaves a box.
+namespace {
+
+// Where a key moves the focus from a cell of a sheet of cells: Up and Down a row, Left and Right
+// a column once the caret stands at the start or the end of the text, Enter to the next column.
+// false for keys that do not move.
+bool stepFrom(const ui::TextBox& cell, int key, int& row, int& column) {
+    switch (key) {
+    case 38: --row; return true;
+    case 40: ++row; return true;
+    case 37:
+        if (cell.selLength() > 0 || cell.selStart() > 0) return false;
+        --column;
+        return true;
+    case 39:
+        if (cell.selLength() > 0 || cell.selStart() < cell.textLength()) return false;
+        ++column;
+        return true;
+    case 13: ++column; return true;
+    default: return false;
+    }
+}
+
+// The cell moved to takes the focus with its text selected, as Tab leaves a box.
+void enter(ui::TextBox& cell) {
+    cell.setFocus();
+    cell.setSelStart(0);
+    cell.setSelLength(cell.textLength());
+}
+
+// The bar's value that shows `index` whole among `count` boxes of which `shown` fit, moving as
+// little as it must from `value`.
+int scrolledTo(int index, int value, int shown, int count) {
+    const int first = std::min(value, count - shown);
+    if (index < first) return index;
+    if (index > first + shown - 1) return index - shown + 1;
+    return value;
+}
+
+}  // namespace
+
+// The table answers the keys of a sheet of cells (stepFrom) among the tendon rows; Enter after the
+// last column goes on at the first data cell of the next tendon. The cell moved to is scrolled in.
 void quenit::tendonCellKeyDown(int tendon, int column, int& key, int shift) {
-    if (shift != 0) return;
     int t = tendon;
     int c = column;
-    const ui::TextBox& cell = row(tendon)[column];
-    switch (key) {
-    case 38: --t; break;
-    case 40: ++t; break;
-    case 37:
-        if (cell.selLength() > 0 || cell.selStart() > 0) return;
-        --c;
-        break;
-    case 39:
-        if (cell.selLength() > 0 || cell.selStart() < cell.textLength()) return;
-        ++c;
-        break;
-    case 13:
-        if (++c == kTableColumns) {
-            c = 1;
-            ++t;
-        }
-        break;
-    default: return;
+    if (shift != 0 || !stepFrom(row(tendon)[column], key, t, c)) return;
+    if (key == 13 && c == kTableColumns) {
+        c = 1;
+        ++t;
     }
     key = 0;
     if (t < 1 || t > kTableTendons || c < 0 || c >= kTableColumns) return;
-    passOver([&] { showTableColumn(c); });
-    passOver([&] {
-        ui::TextBox& next = row(t)[c];
-        next.setFocus();
-        next.setSelStart(0);
-        next.setSelLength(next.textLength());
-    });
+    const int n = Picture3.width() / Text1[0].width();
+    passOver([&] { HScroll1.setValue(scrolledTo(c, HScroll1.value(), n, kTableColumns)); });
+    passOver([&] { enter(row(t)[c]); });
 }
 
-// Scrolls the table as little as it takes for the column to stand whole in the frame.
-void quenit::showTableColumn(int column) {
-    const int n = Picture3.width() / Text1[0].width();
-    const int first = std::min(HScroll1.value(), kTableColumns - n);
-    if (column < first) HScroll1.setValue(column);
-    else if (column > first + n - 1) HScroll1.setValue(column - n + 1);
+// The segment lengths are one row of the same kind: Left, Right and Enter move along it.
+void quenit::segmentLengthKeyDown(int box, int& key, int shift) {
+    int r = 0;
+    int i = box;
+    if (shift != 0 || key == 38 || key == 40 || !stepFrom(Text83[box], key, r, i)) return;
+    key = 0;
+    if (i < 0 || i >= kSegmentBoxCount) return;
+    const int m = Picture4.width() / Text82[0].width();
+    passOver([&] { HScroll2.setValue(scrolledTo(i, HScroll2.value(), m, kSegmentBoxCount)); });
+    passOver([&] { enter(Text83[i]); });
 }
 
 // --- cell and box checks -----------------------------------------------------------------------------

@@ -119,7 +119,7 @@ private:
     void tendonCellLeave(int tendon, int column);
     void tendonCellDoubleClick(int tendon, int column);
     void tendonCellKeyDown(int tendon, int column, int& key, int shift);
-    void showTableColumn(int column);
+    void segmentLengthKeyDown(int box, int& key, int shift);
     void segmentLengthChange(int box);
     void segmentLengthLeave(int box);
     void resetLengthChange();

@@ -543,3 +543,38 @@ TEST_F(QuenitTest, TheArrowsAndEnterMoveInsideTheTendonTable) {
     }
     EXPECT_EQ(w.HScroll1.value(), 0);
 }
+
+// The segment list is one stop too, so that the plot band is a few Tabs from the table; inside
+// it Enter, Left and Right move along the lengths and the list scrolls to the box.
+TEST_F(QuenitTest, TheSegmentListIsOneTabStopAndEnterMovesAlongIt) {
+    quenit& w = open();
+    QApplication::setActiveWindow(w.window());
+    const QWidget* lengths = w.Picture4.sheet();
+    w.row(1)[1].setFocus();
+    int presses = 0;
+    bool passedTheList = false;
+    for (QWidget* at = w.window()->focusWidget(); at != w.Command8.widget() && presses < 20; ++presses) {
+        at = press(w, Qt::Key_Tab);
+        if (lengths->isAncestorOf(at)) {
+            EXPECT_EQ(at, w.Text83[0].widget()) << "the list is entered at the first length";
+            EXPECT_FALSE(passedTheList) << "the list takes a second Tab";
+            passedTheList = true;
+        }
+    }
+    EXPECT_TRUE(passedTheList);
+    EXPECT_LT(presses, 20) << "绘制图形 is not reached from the table by Tab";
+
+    w.Text83[0].setFocus();
+    for (int i = 1; i < 1000; ++i) ASSERT_EQ(press(w, Qt::Key_Return), w.Text83[i].widget()) << i;
+    EXPECT_EQ(press(w, Qt::Key_Return), w.Text83[999].widget()) << "past the last length";
+    EXPECT_EQ(press(w, Qt::Key_Down), w.Text83[999].widget()) << "a row of one";
+    const QWidget* frame = w.Picture4.sheet()->parentWidget();
+    const QWidget* last = w.Text83[999].widget();
+    EXPECT_TRUE(QRect(frame->mapToGlobal(QPoint(0, 0)), frame->size())
+                    .contains(QRect(last->mapToGlobal(QPoint(0, 0)), last->size())))
+        << "the last length is scrolled into the frame";
+    QTest::keyClicks(w.window()->focusWidget(), "2");
+    EXPECT_EQ(w.Text83[999].text(), "2") << "the length reached is selected";
+    EXPECT_EQ(press(w, Qt::Key_Left), w.Text83[999].widget()) << "the caret goes to the start first";
+    EXPECT_EQ(press(w, Qt::Key_Left), w.Text83[998].widget());
+}
