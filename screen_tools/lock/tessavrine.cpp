@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -353,6 +354,7 @@ void tessavrine::lock() {
     passOver([this] { Label7.setLeft(ui::screenWidth() / 2.0 - Label7.width() / 2.0); });
     passOver([this] { Label7.setVisible(true); });
     passOver([this] { Timer1.setEnabled(true); });
+    passOver([this] { holdActive(); });
 }
 
 void tessavrine::Command1_Click() {
@@ -395,6 +397,14 @@ void tessavrine::keepOnTop() {
     passOver([this] {
         if (!window()->isActiveWindow()) window()->activateWindow();
     });
+    passOver([this] { holdActive(); });
+}
+
+// Under the keyboard grab the X server reports the focus as grabbed away, and Qt takes the lock
+// for an inactive window: no caret and no focus mark in the unlock box or on 解锁. The keys come
+// to the lock all the same; it is the active window.
+void tessavrine::holdActive() {
+    if (locked_ && !grabLost_ && !window()->isActiveWindow()) QApplication::setActiveWindow(window());
 }
 
 void tessavrine::keepGrab() {

@@ -77,6 +77,7 @@ private:
     // Each tick: holds the keyboard and the pointer again, and the status line says whether
     // the screen is locked.
     void keepGrab();
+    void holdActive();
     void bannerStep();
 
     std::string defaultPasswordHash_;

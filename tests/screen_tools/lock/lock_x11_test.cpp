@@ -192,6 +192,9 @@ TEST_F(X11Lock, TheLockedScreenHoldsKeyboardAndPointerUntilTheSetDefaultPassword
     ASSERT_TRUE(lock.locked());
     EXPECT_EQ(lock.Label5.caption(), "状态：已锁定");
     EXPECT_EQ(probe(), kHeld);
+    // The grab takes the focus away as the X server reports it; the lock is the active window
+    // all the same, so that the unlock box shows its caret and focus mark.
+    EXPECT_TRUE(waitFor([&] { return lock.Text3.widget()->hasFocus(); }));
 
     // Keys typed on the display reach the unlock box, and a click reaches "解锁".
     xClient({"type", "wrong1"});
