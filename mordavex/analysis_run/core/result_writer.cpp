@@ -4,13 +4,24 @@
 #include <sched.h>
 #include <sys/mman.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "mordavex/analysis_run/results/row_text.h"
 #include "platform/text/cp936_append.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define MOLVA_POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
+#define MOLVA_UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
+#else
+#define MOLVA_POISON(at, bytes) ((void)(at), (void)(bytes))
+#define MOLVA_UNPOISON(at, bytes) ((void)(at), (void)(bytes))
+#endif
 
 namespace molva::mordavex::run {
 
@@ -27,7 +38,11 @@ constexpr std::size_t kHandOverBytes = 64 * 1024;
 // cost it its turn on the processor (whole / solving 1.4 against 1.2 polling).
 constexpr auto kLook = std::chrono::milliseconds(1);
 
+std::atomic<bool> refuseMemory{false};
+
 }  // namespace
+
+void testing::refuseBlockMemory(bool refuse) { refuseMemory = refuse; }
 
 // Collects a job's lines for one file.
 class ResultWriter::Capture final : public results::LineRoom {
@@ -42,7 +57,10 @@ public:
         return {at, b.capacity - b.used};
     }
     void putRoom(std::size_t bytes) override {
-        list_.back().used += bytes;
+        Block& b = list_.back();
+        // More than the room lent would have run into the memory of another file's lines.
+        if (bytes > b.capacity - b.used) throw std::logic_error("lines put beyond the room lent");
+        b.used += bytes;
         lines_.bytes += bytes;
     }
 
@@ -53,38 +71,49 @@ private:
     int file_;
 };
 
-ResultWriter::Arena::~Arena() {
-    if (map_) munmap(map_, mapBytes_);
+BlockArena::BlockArena(std::size_t bytes, std::size_t blockBytes)
+    : blockBytes_(blockBytes), want_((bytes + blockBytes - 1) / blockBytes * blockBytes) {}
+
+BlockArena::~BlockArena() {
+    if (!map_) return;
+    MOLVA_UNPOISON(map_, mapBytes_);
+    munmap(map_, mapBytes_);
 }
 
-char* ResultWriter::Arena::take() {
+char* BlockArena::take() {
     if (!tried_) {
         tried_ = true;
         // Room to start on a large page's boundary: the system lays out only whole large pages.
         constexpr std::size_t kLargePage = std::size_t{2} << 20;
-        const std::size_t bytes = (want_ + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
-        void* const map = mmap(nullptr, bytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* const map = refuseMemory ? MAP_FAILED
+                                       : mmap(nullptr, want_ + kLargePage, PROT_READ | PROT_WRITE,
+                                              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (map == MAP_FAILED) return nullptr;  // the heap's blocks serve
         map_ = map;
-        mapBytes_ = bytes + kLargePage;
+        mapBytes_ = want_ + kLargePage;
         const auto at = reinterpret_cast<std::uintptr_t>(map);
         next_ = static_cast<char*>(map) + ((kLargePage - at % kLargePage) % kLargePage);
-        end_ = next_ + bytes;
+        end_ = next_ + want_;
+        MOLVA_POISON(map_, mapBytes_);
 #ifdef MADV_HUGEPAGE
-        madvise(next_, bytes, MADV_HUGEPAGE);  // a hint: small pages serve as well
+        madvise(next_, want_, MADV_HUGEPAGE);  // a hint: small pages serve as well
 #endif
     }
-    if (next_ == end_) return nullptr;
+    // The mapping holds the alignment's slack beyond end_: a block handed out there would be
+    // written without a fault, so the bound is the arena's own.
+    if (!map_ || static_cast<std::size_t>(end_ - next_) < blockBytes_) return nullptr;
     char* const block = next_;
-    next_ += kBlockBytes;
+    next_ += blockBytes_;
+    MOLVA_UNPOISON(block, blockBytes_);
     return block;
 }
 
-ResultWriter::ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes)
+ResultWriter::ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes, std::size_t blockBytes)
     : files_(files),
-      budget_(budgetBytes < kBlockBytes ? kBlockBytes : budgetBytes),
+      budget_(budgetBytes < blockBytes ? blockBytes : budgetBytes),
+      blockBytes_(blockBytes),
       // What the budget lets wait, the run's own lines and a job beyond the budget.
-      arena_(budget_ + (std::size_t{2} << 20)) {
+      arena_(budget_ + (std::size_t{2} << 20), blockBytes) {
     for (int f = 0; f < kFileCount; ++f) sinks_[static_cast<std::size_t>(f)].bind(this, f);
     try {
         writer_ = std::thread([this] { write(); });
@@ -121,16 +150,17 @@ ResultWriter::~ResultWriter() {
 
 ResultWriter::Block ResultWriter::takeBlock(std::size_t need) {
     Block b;
-    if (need <= kBlockBytes) {
+    if (need <= blockBytes_) {
         std::lock_guard lock(poolMutex_);
         if (!pool_.empty()) {
             b = std::move(pool_.back());
             pool_.pop_back();
+            MOLVA_UNPOISON(b.bytes, b.capacity);
             return b;
         }
         b.bytes = arena_.take();
     }
-    b.capacity = need <= kBlockBytes ? kBlockBytes : need;
+    b.capacity = need <= blockBytes_ ? blockBytes_ : need;
     if (!b.bytes) {
         b.owned = std::make_unique_for_overwrite<char[]>(b.capacity);
         b.bytes = b.owned.get();
@@ -140,12 +170,13 @@ ResultWriter::Block ResultWriter::takeBlock(std::size_t need) {
 
 void ResultWriter::giveBack(Lines& lines) {
     // Enough blocks are kept for everything the budget lets wait, and the run's own lines.
-    const std::size_t keep = budget_ / kBlockBytes + 64;
+    const std::size_t keep = budget_ / blockBytes_ + 64;
     std::lock_guard lock(poolMutex_);
     for (std::vector<Block>& list : lines.blocks) {
         for (Block& b : list)
-            if (b.capacity == kBlockBytes && (!b.owned || pool_.size() < keep)) {
+            if (b.capacity == blockBytes_ && (!b.owned || pool_.size() < keep)) {
                 b.used = 0;
+                MOLVA_POISON(b.bytes, b.capacity);  // nothing may touch it until it is taken again
                 pool_.push_back(std::move(b));
             }
         list.clear();
@@ -229,13 +260,6 @@ std::string_view encoded(std::string_view utf8) {
 
 void ResultWriter::append(Lines& lines, int file, std::string_view utf8) {
     const std::size_t n = utf8.size();
-    if (n <= results::ColumnRow::kReadable && results::ColumnRow::composed(utf8.data())) {
-        // A row composed in columns: ASCII, and copied as a block of fixed size.
-        constexpr std::size_t kBlock = results::ColumnRow::kReadable;
-        std::memcpy(room(lines, file, kBlock), utf8.data(), kBlock);
-        endLine(lines, file, n);
-        return;
-    }
     if (n >= 8) {
         // Most lines are numbers: copied eight bytes at a time while they are checked, the last
         // eight as one word (overlapping the words before).
@@ -275,6 +299,11 @@ std::size_t ResultWriter::post(Job job, After after) {
     slot->job = std::move(job);
     slot->after = std::move(after);
     return handOver(std::move(slot));
+}
+
+std::size_t ResultWriter::idleComposers() {
+    std::lock_guard lock(mutex_);
+    return idle_;
 }
 
 void ResultWriter::wakeForWaiting() {

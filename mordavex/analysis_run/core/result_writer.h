@@ -34,6 +34,32 @@
 
 namespace molva::mordavex::run {
 
+// Memory reserved once for blocks of one size and handed out block by block, laid out on the
+// system's large pages where it offers them (an madvise hint): a large bridge's lines composed
+// there cost the composers 7-10 % less than on the heap's small pages (fewer misses of the
+// address translation). Given back only with the arena. Under AddressSanitizer the memory not
+// handed out is poisoned, so a line written past its block is reported.
+class BlockArena {
+public:
+    // Room for `bytes` (rounded up to whole blocks) in blocks of `blockBytes`; reserved at the
+    // first take().
+    BlockArena(std::size_t bytes, std::size_t blockBytes);
+    ~BlockArena();
+    BlockArena(const BlockArena&) = delete;
+    BlockArena& operator=(const BlockArena&) = delete;
+    // A block, or null once every block is handed out or the system gave no memory.
+    char* take();
+
+private:
+    std::size_t blockBytes_;
+    std::size_t want_;
+    void* map_ = nullptr;
+    std::size_t mapBytes_ = 0;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    bool tried_ = false;
+};
+
 class ResultWriter {
 public:
     enum File { Report, Displacement, Stress, StageTable, StageLoads, kFileCount };
@@ -56,8 +82,11 @@ public:
 
     // What may wait to be written: some fifty stages of a large bridge.
     static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
+    // The lines' blocks: a line longer than a block has one of its own.
+    static constexpr std::size_t kDefaultBlockBytes = 32 * 1024;
 
-    ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes = kDefaultBudget);
+    ResultWriter(const Outputs& files, int composers, std::size_t budgetBytes = kDefaultBudget,
+                 std::size_t blockBytes = kDefaultBlockBytes);
     // Writes what was handed over (unless writing failed) and ends the threads.
     ~ResultWriter();
     ResultWriter(const ResultWriter&) = delete;
@@ -86,35 +115,15 @@ public:
     double writingSeconds() const { return writing_; }
     // The most memory the lines held at once, in bytes.
     std::size_t mostHeldBytes() const { return mostHeld_; }
+    // Composer threads waiting for a job (tests wait for them to be asleep).
+    std::size_t idleComposers();
 
 private:
-    static constexpr std::size_t kBlockBytes = 32 * 1024;
     struct Block {
         char* bytes = nullptr;
         std::unique_ptr<char[]> owned;  // none for a block of the arena
         std::size_t capacity = 0;
         std::size_t used = 0;
-    };
-    // The blocks' memory, reserved at the first block for what the budget lets wait and laid
-    // out on the system's large pages where it offers them: a large bridge's lines composed
-    // there cost the composers 7-10 % less than on the heap's small pages (fewer misses of the
-    // address translation). Taken block by block, given back only with the writer.
-    class Arena {
-    public:
-        explicit Arena(std::size_t bytes) : want_(bytes) {}
-        ~Arena();
-        Arena(const Arena&) = delete;
-        Arena& operator=(const Arena&) = delete;
-        // kBlockBytes of it, or null once it is spent or the system gave none.
-        char* take();
-
-    private:
-        std::size_t want_;
-        void* map_ = nullptr;
-        std::size_t mapBytes_ = 0;
-        char* next_ = nullptr;
-        char* end_ = nullptr;
-        bool tried_ = false;
     };
     // Lines for the files, as the files' bytes, every file's in the order they were put.
     struct Lines {
@@ -164,7 +173,8 @@ private:
 
     Outputs files_;
     const std::size_t budget_;
-    Arena arena_;  // before every block, so that it outlives them
+    const std::size_t blockBytes_;
+    BlockArena arena_;  // before every block, so that it outlives them
     std::array<QueuedSink, kFileCount> sinks_;
     Lines current_;  // the run's thread only
 
@@ -192,5 +202,11 @@ private:
     std::vector<std::thread> composers_;
     std::thread writer_;
 };
+
+namespace testing {
+// Arenas reserved from now on get no memory from the system, as when it has none to give (the
+// heap's blocks serve). For the tests.
+void refuseBlockMemory(bool refuse);
+}  // namespace testing
 
 }  // namespace molva::mordavex::run

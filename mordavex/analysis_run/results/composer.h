@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <string>
 
 #include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/analysis_run/results/row_wide.h"
 #include "mordavex/solver/line_sink.h"
 
 namespace molva::mordavex::results::detail {
@@ -32,15 +34,22 @@ inline RowText& row() {
     return r.clear();
 }
 
-// The row `compose` builds, called with a ColumnRow and, where that gives up, with the thread's
-// RowText; the text lives until the next row of the thread (or as long as `line`).
+// Puts the row `compose` builds to each of `to`: composed in `line`, or where that gives up in the
+// thread's RowText.
 template <class Compose>
-std::string_view composeRow(ColumnRow& line, const Compose& compose) {
+void putRow(std::initializer_list<LineSink*> to, ColumnRow& line, const Compose& compose) {
     compose(line);
-    if (line.ok()) return line.view();
+    if (line.ok()) {
+        for (LineSink* out : to) line.putTo(*out);
+        return;
+    }
     RowText& r = row();
     compose(r);
-    return r.view();
+    for (LineSink* out : to) out->put(r.view());
+}
+template <class Compose>
+void putRow(LineSink& to, ColumnRow& line, const Compose& compose) {
+    putRow({&to}, line, compose);
 }
 
 // Scratch for numbers printed into several lines, with the numbers their texts read back as.
@@ -128,9 +137,6 @@ bool composeValues(ValueBlock& block, const double* values, std::size_t count, s
     return true;
 }
 
-template <const NumberMask& Mask>
-inline constexpr WideLayout kWideLayout{Mask};
-
 // A row of zeros under `Mask` at columns `Spacing` apart, as composeValues writes it, and as
 // much as it copies.
 template <const NumberMask& Mask, std::size_t Spacing>
@@ -143,31 +149,10 @@ inline constexpr auto kZeroRow = [] {
     return text;
 }();
 
-// composeWide under `Mask`; with `Inline`, the four-at-a-time composer itself (see
-// composeScaledInto).
-template <const NumberMask& Mask, bool Inline>
-bool composeWideRow(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                    std::size_t spacing, double* read, std::size_t& size) {
-#if defined(__x86_64__)
-    if constexpr (Inline) {
-        if (count == 0 || count > 8 || spacing < 10 || spacing > 16) return false;
-        const auto* const values = static_cast<const double*>(source);
-        if (texts.size() == 1)
-            return composeWideAvx2<1>(texts.data(), values, factor, count, spacing, read, kWideLayout<Mask>, size);
-        if (texts.size() == 3)
-            return composeWideAvx2<3>(texts.data(), values, factor, count, spacing, read, kWideLayout<Mask>, size);
-    }
-#endif
-    return composeWide(texts, source, factor, count, spacing, read, kWideLayout<Mask>, size);
-}
-
 // composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
 // many doubles one after the other (the values of a struct of doubles, in their order), into each
 // of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`.
-//
-// With `Inline`, only in rows that composeRows runs built for the vector instructions: the
-// four-at-a-time composer is called directly, to be inlined there.
-template <const NumberMask& Mask, bool Inline = false>
+template <const NumberMask& Mask>
 bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
                        std::size_t spacing, double* read, std::size_t& size) {
     static_assert(Mask.eightDigits(), "rows of four values at a time take eight digits at most");
@@ -193,7 +178,7 @@ bool composeScaledInto(std::span<char* const> texts, const void* source, double 
             return true;
         }
     }
-    if (composeWideRow<Mask, Inline>(texts, source, factor, count, spacing, read, size)) return true;
+    if (composeWide<Mask>(texts, source, factor, count, spacing, read, size)) return true;
     double values[6];
     std::memcpy(values, source, count * sizeof(double));
     for (std::size_t k = 0; k < count; ++k) values[k] *= factor;
@@ -202,24 +187,6 @@ bool composeScaledInto(std::span<char* const> texts, const void* source, double 
     for (char* text : texts) std::memcpy(text, block.text, ValueBlock::kCopied);
     size = block.size;
     return true;
-}
-
-#if defined(__x86_64__)
-template <class Rows>
-[[gnu::target("avx2"), gnu::flatten]] void vectorRows(const Rows& rows) {
-    rows.template operator()<true>();
-}
-#endif
-
-// Runs `rows`, a generic lambda on <bool Inline> that composes rows through composeScaledInto<Mask,
-// Inline>: with Inline, built for the processor's vector instructions, where it has them. The
-// four-at-a-time composer then folds into the rows' loop, with no call for each row.
-template <class Rows>
-void composeRows(const Rows& rows) {
-#if defined(__x86_64__)
-    if (wideRowsAvailable()) return vectorRows(rows);
-#endif
-    rows.template operator()<false>();
 }
 
 }  // namespace molva::mordavex::results::detail

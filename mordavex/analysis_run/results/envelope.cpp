@@ -405,11 +405,11 @@ void putSummaryElements(LineSink& out, const Envelopes& env, Value value, Stage 
     for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         ColumnRow values;
-        out.put(composeRow(values, [&](auto& r) {
+        putRow(out, values, [&](auto& r) {
             r.at(1).mask(env.elementNumber[e], k0000).at(6).mask(env.elementI[e], k000).at(9).text("--").at(11).mask(
                 env.elementJ[e], k000);
             for (int c = 0; c < count; ++c) r.at(18 + 12 * c).mask(value(e, c), mask);
-        }));
+        });
         RowText& r = row().at(6).text("相应工况");
         for (int c = 0; c < count; ++c) r.at(15 + 12 * c).mask(stage(e, c), k000);
         out.put(r.view());
@@ -432,12 +432,12 @@ void writeEnvelopeSummaryPart(LineSink& out, const Envelopes& env, EnvelopeKind 
             if (env.nodeMark[n] == 0) continue;
             const auto& x = v.node[n];
             ColumnRow values;
-            out.put(composeRow(values, [&](auto& r) {
+            putRow(out, values, [&](auto& r) {
                 r.at(8).mask(env.nodeMark[n], k000)
                     .at(20).mask(shown(x[0], t.nodeStart), kDisplacement)
                     .at(31).mask(shown(x[1], t.nodeStart), kDisplacement)
                     .at(43).mask(shown(x[2], t.nodeStart), kDisplacement);
-            }));
+            });
             out.put(row()
                         .at(5).text("相应工况")
                         .at(17).mask(x[0].stage, k000)
@@ -528,12 +528,12 @@ void writeDisplacementEnvelopeBlock(LineSink& out, const Envelopes& env) {
         if (env.nodeMark[n] == 0) continue;
         const auto& x = env.maximumAbsolute.node[n];
         ColumnRow values;
-        out.put(composeRow(values, [&](auto& r) {
+        putRow(out, values, [&](auto& r) {
             r.at(8).mask(env.nodeMark[n], k000)
                 .at(20).mask(x[0].value, kDisplacement)
                 .at(31).mask(x[1].value, kDisplacement)
                 .at(43).mask(x[2].value, kDisplacement);
-        }));
+        });
     }
     writeSupports(out, env);
     writeTendLine(out);
@@ -546,19 +546,19 @@ void writeStressEnvelopeBlock(LineSink& out, const Envelopes& env) {
     for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         ColumnRow values;
-        out.put(composeRow(values, [&](auto& r) {
+        putRow(out, values, [&](auto& r) {
             r.at(1).mask(env.elementNumber[e], k0000);
             for (int c = 0; c < 6; ++c) r.at(18 + 12 * c).mask(env.maximumAbsolute.force[e][c].value, kForce);
-        }));
+        });
     }
     writeCountLine(out, elements);
     for (int e = 1; e < static_cast<int>(env.elementNumber.size()); ++e) {
         if (env.elementNumber[e] == 0) continue;
         ColumnRow values;
-        out.put(composeRow(values, [&](auto& r) {
+        putRow(out, values, [&](auto& r) {
             r.at(1).mask(env.elementNumber[e], k0000);
             for (int c = 0; c < 4; ++c) r.at(8 + 12 * c).mask(env.maximumAbsolute.stress[e][c].value, kEnvelopeStress);
-        }));
+        });
     }
     writeSupports(out, env);
     writeTendLine(out);

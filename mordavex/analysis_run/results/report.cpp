@@ -43,7 +43,7 @@ void writeEndForceTableHeading(LineSink& out) {
 void writeEndForceRow(LineSink& out, const ElementForces& e) {
     const EndForces& f = e.forces;
     ColumnRow line;
-    out.put(composeRow(line, [&](auto& r) {
+    putRow(out, line, [&](auto& r) {
         r.at(1).mask(e.element, k000)
             .at(7).mask(e.nodeI, k000)
             .at(10).text("--")
@@ -54,35 +54,33 @@ void writeEndForceRow(LineSink& out, const ElementForces& e) {
             .at(52).mask(f.axialJ * 10, kForce)
             .at(64).mask(f.momentJ * 10, kForce)
             .at(76).mask(f.shearJ * 10, kForce);
-    }));
+    });
 }
 
 void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
-    composeRows([&]<bool Inline>() {
-        RowOut report(out);  // its place kept in the rows' own function, in registers
-        for (const ElementForces& e : rows) {
-            static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
-            // The values composed in the line's own memory; a row that falls back leaves what they
-            // wrote there unused.
-            char* const w = report.begin(kFirst + ValueBlock::kCopied);
-            char* const values[] = {w + kFirst};
-            std::size_t size = 0;
-            if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-                composeScaledInto<kForce, Inline>(values, &e.forces, 10, 6, 12, nullptr, size)) {
-                std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
-                putWhole(w, e.element);
-                putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
-                w[9] = w[10] = '-';
-                putWhole(w + 11, e.nodeJ);
-                report.end(kFirst + size);
-            } else {
-                report.flush();
-                writeEndForceRow(out, e);
-            }
+    RowOut report(out);  // its place kept in the rows' own function, in registers
+    for (const ElementForces& e : rows) {
+        static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
+        // The values composed in the line's own memory; a row that falls back leaves what they
+        // wrote there unused.
+        char* const w = report.begin(kFirst + ValueBlock::kCopied);
+        char* const values[] = {w + kFirst};
+        std::size_t size = 0;
+        if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
+            composeScaledInto<kForce>(values, &e.forces, 10, 6, 12, nullptr, size)) {
+            std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
+            putWhole(w, e.element);
+            putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
+            w[9] = w[10] = '-';
+            putWhole(w + 11, e.nodeJ);
+            report.end(kFirst + size);
+        } else {
+            report.flush();
+            writeEndForceRow(out, e);
         }
-    });
+    }
 }
 
 void writeEndForceTable(LineSink& out, std::span<const ElementForces> rows) {

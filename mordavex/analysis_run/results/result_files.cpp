@@ -53,18 +53,18 @@ void putElementRows(const StageSinks& out, const ElementTotal& e, const NumberCa
         }
         for (std::size_t k = 0; k < count; ++k) r.at(kValueColumns[k]).numeric(values.text(k));
     };
-    out.report.put(composeRow(report, [&](auto& r) {
+    putRow(out.report, report, [&](auto& r) {
         r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k000).at(10).text("--").at(12).mask(e.nodeJ, k000);
         withValues(r);
-    }));
-    out.stageTable.put(composeRow(stageTable, [&](auto& r) {
+    });
+    putRow(out.stageTable, stageTable, [&](auto& r) {
         r.at(1).mask(e.element, k0000).at(7).mask(e.nodeI, k0000).at(12).mask(e.nodeJ, k0000);
         withValues(r);
-    }));
-    out.stress.put(composeRow(stress, [&](auto& r) {
+    });
+    putRow(out.stress, stress, [&](auto& r) {
         r.at(1).mask(e.element, stressElement);
         withValues(r);
-    }));
+    });
 }
 
 // An element's row as printed, for the envelope phase (the values of a stress row the first four,
@@ -104,47 +104,45 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
-    composeRows([&]<bool Inline>() {
-        // The lines' places kept in the rows' own function, where they stay in registers.
-        RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
-        alignas(16) double read[6] = {};
-        for (std::size_t i = begin; i < end; ++i) {
-            const ElementTotal& e = totals.elements[i];
-            // The values composed once, straight into the three lines' memory; a row that falls back
-            // leaves what they wrote there unused.
-            char* const lines[] = {report.begin(kMost), stageTable.begin(kMost), stress.begin(kMost)};
-            char* const values[] = {lines[0] + kFirst, lines[1] + kFirst, lines[2] + kFirst};
-            std::size_t size = 0;
-            if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-                composeScaledInto<Mask, Inline>(values, &(e.*kept), factor, count, 12, read, size)) {
-                // The element, its nodes as the file shows them ("I--J" in the report, none in the
-                // stress file), then the values.
-                enum class Nodes { Joined, Apart, None };
-                auto put = [&](RowOut& to, char* w, Nodes nodes) {
-                    std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
-                    putWhole(w, e.element);
-                    if (nodes != Nodes::None) {
-                        putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
-                        if (nodes == Nodes::Joined) w[9] = w[10] = '-';
-                        putWhole(w + 11, e.nodeJ);
-                    }
-                    to.end(kFirst + size);
-                };
-                put(report, lines[0], Nodes::Joined);
-                put(stageTable, lines[1], Nodes::Apart);
-                put(stress, lines[2], Nodes::None);
-            } else {
-                double values[count];
-                std::memcpy(values, &(e.*kept), sizeof(Kept));
-                for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k] * factor, Mask).read();
-                report.flush();
-                stageTable.flush();
-                stress.flush();
-                putElementRows(out, e, cache, count, stressElement);
-            }
-            if (printed) storePrinted(&(*printed)[i], e, read);
+    // The lines' places kept in the rows' own function, where they stay in registers.
+    RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
+    alignas(16) double read[6] = {};
+    for (std::size_t i = begin; i < end; ++i) {
+        const ElementTotal& e = totals.elements[i];
+        // The values composed once, straight into the three lines' memory; a row that falls back
+        // leaves what they wrote there unused.
+        char* const lines[] = {report.begin(kMost), stageTable.begin(kMost), stress.begin(kMost)};
+        char* const values[] = {lines[0] + kFirst, lines[1] + kFirst, lines[2] + kFirst};
+        std::size_t size = 0;
+        if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
+            composeScaledInto<Mask>(values, &(e.*kept), factor, count, 12, read, size)) {
+            // The element, its nodes as the file shows them ("I--J" in the report, none in the
+            // stress file), then the values.
+            enum class Nodes { Joined, Apart, None };
+            auto put = [&](RowOut& to, char* w, Nodes nodes) {
+                std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
+                putWhole(w, e.element);
+                if (nodes != Nodes::None) {
+                    putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it
+                    if (nodes == Nodes::Joined) w[9] = w[10] = '-';
+                    putWhole(w + 11, e.nodeJ);
+                }
+                to.end(kFirst + size);
+            };
+            put(report, lines[0], Nodes::Joined);
+            put(stageTable, lines[1], Nodes::Apart);
+            put(stress, lines[2], Nodes::None);
+        } else {
+            double values[count];
+            std::memcpy(values, &(e.*kept), sizeof(Kept));
+            for (std::size_t k = 0; k < count; ++k) read[k] = cache.set(k, values[k] * factor, Mask).read();
+            report.flush();
+            stageTable.flush();
+            stress.flush();
+            putElementRows(out, e, cache, count, stressElement);
         }
-    });
+        if (printed) storePrinted(&(*printed)[i], e, read);
+    }
 #if defined(__SSE2__)
     _mm_sfence();  // the rows stored past the caches are in memory before the writer reads them
 #endif
@@ -238,45 +236,40 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.displacement, static_cast<double>(totals.nodes.size()));
                 writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
             }
-            composeRows([&]<bool Inline>() {
-                RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
-                for (std::size_t i = begin; i < end; ++i) {
-                    const NodeTotal& n = totals.nodes[i];
-                    const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
-                    double read[3];
-                    // The node from column 6, the values from column 11, composed once straight into
-                    // the three lines.
-                    char* const lines[] = {report.begin(10 + ValueBlock::kCopied),
-                                           displacement.begin(10 + ValueBlock::kCopied),
-                                           stageTable.begin(10 + ValueBlock::kCopied)};
-                    char* const texts[] = {lines[0] + 10, lines[1] + 10, lines[2] + 10};
-                    std::size_t size = 0;
-                    if (n.node > 0 && n.node < 10000 &&
-                        composeScaledInto<kDisplacement, Inline>(texts, shown, 1, 3, 10, read, size)) {
-                        for (std::size_t k = 0; k < 3; ++k) {
-                            std::memcpy(lines[k], kBlanks, 10);
-                            putWhole(lines[k] + 5, n.node);
-                        }
-                        report.end(10 + size);
-                        displacement.end(10 + size);
-                        stageTable.end(10 + size);
-                        if (printed) printed->nodes[i] = {n.node, {read[0], read[1], read[2]}};
-                        continue;
+            RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
+            for (std::size_t i = begin; i < end; ++i) {
+                const NodeTotal& n = totals.nodes[i];
+                const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
+                double read[3];
+                // The node from column 6, the values from column 11, composed once straight into
+                // the three lines.
+                char* const lines[] = {report.begin(10 + ValueBlock::kCopied),
+                                       displacement.begin(10 + ValueBlock::kCopied),
+                                       stageTable.begin(10 + ValueBlock::kCopied)};
+                char* const texts[] = {lines[0] + 10, lines[1] + 10, lines[2] + 10};
+                std::size_t size = 0;
+                if (n.node > 0 && n.node < 10000 &&
+                    composeScaledInto<kDisplacement>(texts, shown, 1, 3, 10, read, size)) {
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        std::memcpy(lines[k], kBlanks, 10);
+                        putWhole(lines[k] + 5, n.node);
                     }
-                    for (RowOut* o : {&report, &displacement, &stageTable}) o->flush();
-                    const MaskedText& x = values.set(0, n.x, kDisplacement);
-                    const MaskedText& y = values.set(1, n.y, kDisplacement);
-                    const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
-                    ColumnRow fast;
-                    const std::string_view line = composeRow(fast, [&](auto& r) {
-                        r.at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation);
-                    });
-                    out.report.put(line);
-                    out.displacement.put(line);
-                    out.stageTable.put(line);
-                    if (printed) printed->nodes[i] = {n.node, {values.read(0), values.read(1), values.read(2)}};
+                    report.end(10 + size);
+                    displacement.end(10 + size);
+                    stageTable.end(10 + size);
+                    if (printed) printed->nodes[i] = {n.node, {read[0], read[1], read[2]}};
+                    continue;
                 }
-            });
+                for (RowOut* o : {&report, &displacement, &stageTable}) o->flush();
+                const MaskedText& x = values.set(0, n.x, kDisplacement);
+                const MaskedText& y = values.set(1, n.y, kDisplacement);
+                const MaskedText& rotation = values.set(2, printedRotation(n.rotation), kDisplacement);
+                ColumnRow fast;
+                putRow({&out.report, &out.displacement, &out.stageTable}, fast, [&](auto& r) {
+                    r.at(6).mask(n.node, k00000).at(11).numeric(x).at(21).numeric(y).at(31).numeric(rotation);
+                });
+                if (printed) printed->nodes[i] = {n.node, {values.read(0), values.read(1), values.read(2)}};
+            }
             break;
         }
 
@@ -319,16 +312,14 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 const MaskedText& code = values.set(0, st.code, kSupportCode);
                 const MaskedText& reaction = values.set(1, printedForce(st.reaction), kStress);
                 ColumnRow report, both, stageTable;
-                out.report.put(composeRow(report, [&](auto& r) {
+                putRow(out.report, report, [&](auto& r) {
                     r.at(4).mask(st.support, k00000).at(10).numeric(code).at(36).numeric(reaction);
-                }));
-                const std::string_view line =
-                    composeRow(both, [&](auto& r) { r.at(1).numeric(code).at(23).numeric(reaction); });
-                out.displacement.put(line);
-                out.stress.put(line);
-                out.stageTable.put(composeRow(stageTable, [&](auto& r) {
+                });
+                putRow({&out.displacement, &out.stress}, both,
+                       [&](auto& r) { r.at(1).numeric(code).at(23).numeric(reaction); });
+                putRow(out.stageTable, stageTable, [&](auto& r) {
                     r.at(1).mask(st.support, k0000).at(10).numeric(code).at(30).numeric(reaction);
-                }));
+                });
                 if (printed) printed->supports[i] = {st.support, values.read(0), values.read(1)};
             }
             break;

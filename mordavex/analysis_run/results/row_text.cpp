@@ -1,7 +1,6 @@
 #include "mordavex/analysis_run/results/row_text.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -92,22 +91,6 @@ void appendUnsigned(std::string& out, std::uint64_t v) {
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, v);
     out.append(buf, res.ptr);
-}
-
-// Most printed values: x·10^places computed in double lies below 2^31, so within 2^-22 of the
-// exact product, and the 15-digit form moves it by at most 10^-5 of the last place. Its fraction
-// well away from one half (2·10^-5) leaves the rounding where the exact value has it.
-// The whole number nearest to y is taken by adding 2^52 (the sum keeps no fraction), without
-// converting to an integer and back: its low bits are the number.
-bool quickRound(double x, int places, std::uint64_t& n) {
-    constexpr double kWhole = 4503599627370496.0;  // 2^52
-    const double y = x * detail::kPowersOfTen[places];
-    if (!(y < 2147483648.0)) return false;
-    const double shifted = y + kWhole;
-    const double d = y - (shifted - kWhole);  // both exact; |d| <= 1/2
-    if (std::fabs(d) >= 0.5 - 2e-5) return false;
-    n = std::bit_cast<std::uint64_t>(shifted) - std::bit_cast<std::uint64_t>(kWhole);
-    return true;
 }
 
 constexpr char kDigitPairs[] =
@@ -227,7 +210,7 @@ int detail::writeMaskedSlow(char* text, double value, const NumberMask& mask, do
     if (!mask.fast() || !std::isfinite(value)) return -1;
     const double x = std::fabs(value);
     std::uint64_t n = 0;
-    if (!quickRound(x, mask.places(), n)) {
+    if (!roundScaled(x * detail::kPowersOfTen[mask.places()], n)) {
         // Kept apart, so that n stays in a register on the quick path.
         std::uint64_t exact = 0;
         if (!scaledRound(x, mask.places(), exact)) return -1;
@@ -244,46 +227,6 @@ int detail::writeMaskedSlow(char* text, double value, const NumberMask& mask, do
     if (mask.fixedPlaces()) return writeFixedPlaces(text, negative, n, mask);
     return writeAnyMask(text, negative, n, mask);
 }
-
-// ---------------------------------------------------------------- rows four values at a time
-
-namespace {
-
-#if defined(__x86_64__)
-// The composer reached through wideComposers: rows composed by code built for any processor.
-template <std::size_t Targets>
-[[gnu::target("avx2"), gnu::flatten]] bool composeWideCalled(char* const* texts, const double* source, double factor,
-                                                             std::size_t count, std::size_t spacing, double* read,
-                                                             const detail::WideLayout& layout, std::size_t& size) {
-    return detail::composeWideAvx2<Targets>(texts, source, factor, count, spacing, read, layout, size);
-}
-#endif
-
-// The first row into `Targets` lines settles their composer.
-template <std::size_t Targets>
-bool settleWide(char* const* texts, const double* source, double factor, std::size_t count, std::size_t spacing,
-                double* read, const detail::WideLayout& layout, std::size_t& size) {
-#if defined(__x86_64__)
-    const detail::WideComposer compose = detail::wideRowsAvailable() ? composeWideCalled<Targets> : nullptr;
-#else
-    const detail::WideComposer compose = nullptr;
-#endif
-    detail::wideComposers[Targets].store(compose, std::memory_order_relaxed);
-    return compose && compose(texts, source, factor, count, spacing, read, layout, size);
-}
-
-}  // namespace
-
-bool detail::wideRowsAvailable() {
-#if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-#else
-    return false;
-#endif
-}
-
-std::atomic<detail::WideComposer> detail::wideComposers[4] = {nullptr, settleWide<1>, settleWide<2>, settleWide<3>};
 
 void appendMasked(std::string& out, double value, const NumberMask& mask) { appendMaskedValue(out, value, mask); }
 

@@ -10,8 +10,22 @@
 // line already reaches past column n - 1, or when it is a number right after a number (the two
 // would read as one). A text touching a number ("12--13" in the report's "I--J" columns) stays
 // on the line. An empty item (a "#"-only mask of 0) is no number to touch.
+//
+// The types of a row, from the rule to the fast paths (each fast path gives RowText's bytes or
+// gives up, and the row is then composed again by the path before it):
+//   NumberMask   a mask ("#####0.000") parsed once, at compile time for the run's masks.
+//   writeMasked  one number under a mask; roundScaled is the one rounding every path takes.
+//   MaskedText   one number printed once and placed into several rows.
+//   RowText      any row, by the kit's rules: the reference every other path must equal.
+//   ColumnRow    a row whose items each end before the next item's column, in fixed blocks.
+//   LineRoom     a sink that lends its memory: rows are composed or copied straight into it.
+// In composer.h, for the writers:
+//   NumberCache  MaskedTexts of a row, with the numbers they read back as.
+//   RowOut       the lines of one table composed one after the other into a LineRoom.
+//   ValueBlock   a row's values at fixed spacing (composeValues, one value at a time).
+//   composeScaledInto  a row of values: a row of zeros as one copy, else four values at a time
+//                (row_wide.h: WideLayout, composeWide, AVX2), else composeValues.
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +37,6 @@
 
 #include "mordavex/solver/line_sink.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace molva::mordavex::results {
 
 // A sink that lends its own memory for the next lines: lines composed there are put without
@@ -36,8 +46,27 @@ public:
     // Memory after the lines put so far, at least `least` bytes, valid until the next call on
     // this sink.
     virtual std::span<char> room(std::size_t least) = 0;
-    // Puts the first `bytes` bytes written at room(): whole lines, each ended by CR LF.
+    // Puts the first `bytes` bytes written at room(): whole lines, each ended by CR LF. At most
+    // the room lent.
     virtual void putRoom(std::size_t bytes) = 0;
+
+    // Puts the ASCII line of `size` bytes at `text`, of which `readable` (at least size) bytes may
+    // be read: a short line is copied as one block of fixed size, its line end after its own
+    // bytes, so the room asked for holds both the block and the line with its end.
+    void putAscii(const char* text, std::size_t size, std::size_t readable) {
+        constexpr std::size_t kBlock = 128;
+        const std::size_t whole = size + 2;
+        if (size <= kBlock && readable >= kBlock) {
+            char* const at = room(whole > kBlock ? whole : kBlock).data();
+            std::memcpy(at, text, kBlock);
+            std::memcpy(at + size, "\r\n", 2);
+        } else {
+            char* const at = room(whole).data();
+            std::memcpy(at, text, size);
+            std::memcpy(at + size, "\r\n", 2);
+        }
+        putRoom(whole);
+    }
 };
 
 // A numeric mask parsed once ("#####0.000", "###0", "0.000000").
@@ -126,170 +155,25 @@ inline std::uint64_t eightDigitValues(std::uint64_t v) {
 
 int writeMaskedSlow(char* out, double value, const NumberMask& mask, double* read);
 
-// A row of values under a mask of one to eight digits, composed four values at a time with the
-// processor's vector instructions: each text is picked from two values' digits by a table, for
-// the count of leading zeros it drops and its sign, with the sign, the point and the blanks
-// filled in around the digits.
-struct WideLayout {
-    constexpr explicit WideLayout(const NumberMask& mask)
-        : places(mask.places()),
-          point(mask.point()),
-          stop(static_cast<std::uint8_t>(1U << (8 - mask.places() - mask.intRequired()))) {
-        for (int lead = 0; lead <= 8; ++lead) {
-            for (int negative = 0; negative < 2; ++negative) {
-                std::uint8_t* const f = fill[lead][negative];
-                for (int i = 0; i < 16; ++i) {
-                    f[i] = ' ';
-                    pick[0][lead][negative][i] = pick[1][lead][negative][i] = 0x80;  // a byte of fill
-                }
-                int at = 0;
-                if (negative) f[at++] = '-';
-                auto digit = [&](int d) {
-                    f[at] = 0;
-                    pick[0][lead][negative][at] = static_cast<std::uint8_t>(d);
-                    pick[1][lead][negative][at] = static_cast<std::uint8_t>(8 + d);
-                    ++at;
-                };
-                for (int d = lead; d < 8 - places; ++d) digit(d);
-                if (point) {
-                    f[at++] = '.';
-                    for (int d = 8 - places; d < 8; ++d) digit(d);
-                }
-            }
-        }
-    }
-    // [which value of a pair][leading zeros dropped][negative]: the byte of the pair's digits at
-    // each place of the text (0x80: none), and what stands at the other places.
-    std::uint8_t pick[2][9][2][16] = {};
-    std::uint8_t fill[9][2][16] = {};
-    int places;
-    bool point;
-    std::uint8_t stop;  // the first digit the mask asks for, as a bit: no zero is dropped from it on
-};
-
-// Composes the `count` (at most 8) values source[k] · factor under the mask `layout` was made
-// from, at columns `spacing` (10 to 16) apart, into each of `texts` (room for spacing · (count - 1)
-// + 16 bytes): the bytes writeMasked gives, each followed by blanks, the row's length in `size`, the
-// numbers read back in `read` when given. `source` is read as `count` doubles one after the
-// other. False where a value needs the path of single values (beyond eight digits, near a
-// rounding half, not finite), where a text would reach the next value's column, or where the
-// processor lacks the instructions. With several `texts` (one to three), the same bytes go to
-// each: a row printed in several files is composed once, straight into each file's line, and not
-// read back from one to be copied to the others.
-//
-// The composer for rows into n lines sits at wideComposers[n], settled at its first row as the
-// processor allows; none where it takes no row. The rows of the run's largest tables take it
-// inline instead (composeRows).
-using WideComposer = bool (*)(char* const* texts, const double* source, double factor, std::size_t count,
-                              std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size);
-extern std::atomic<WideComposer> wideComposers[4];
-inline bool composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                        std::size_t spacing, double* read, const WideLayout& layout, std::size_t& size) {
-    if (count == 0 || count > 8 || spacing < 10 || spacing > 16 || texts.empty() || texts.size() > 3) return false;
-    const WideComposer compose = wideComposers[texts.size()].load(std::memory_order_relaxed);
-    return compose &&
-           compose(texts.data(), static_cast<const double*>(source), factor, count, spacing, read, layout, size);
-}
-
-// Whether the processor has the instructions of the four-at-a-time composer, settled once.
-bool wideRowsAvailable();
-
-#if defined(__x86_64__)
-// writeMasked's steps on four values side by side: the scaled value made whole by adding 2^52,
-// the same test of its fraction, its digits split into quarters, pairs and single digits in the
-// value's own lane.
-//
-// Defined here so that rows composed by code built for those instructions take it inline, where
-// the mask, the count and the spacing are known and fold into the row's own code: a call for
-// every row, and the setting up of its constants, cost a fifth of the composers' instructions.
-template <std::size_t Targets>
-[[gnu::target("avx2")]] inline bool composeWideAvx2(char* const* texts, const double* source, double factor,
-                                                     std::size_t count, std::size_t spacing, double* read,
-                                                     const WideLayout& layout, std::size_t& size) {
-    const auto store = [&](std::size_t at, __m128i bytes) {
-        for (std::size_t t = 0; t < Targets; ++t) _mm_storeu_si128(reinterpret_cast<__m128i*>(texts[t] + at), bytes);
-    };
-    const __m256d whole = _mm256_set1_pd(4503599627370496.0);  // 2^52
-    const __m256d scale = _mm256_set1_pd(kPowersOfTen[layout.places]);
-    const __m256d magnitudeBits = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-    const std::size_t dot = layout.point ? 1 : 0;
-    // A text is a sign, eight digits and a point at the most: under most masks it cannot reach
-    // the next column, and its length is looked at only for the row's end.
-    const bool mayReach = 9 + dot >= spacing;
-    std::size_t last = 0;
-    for (std::size_t first = 0; first < count; first += 4) {
-        const std::size_t here = count - first < 4 ? count - first : 4;
-        // Lanes after the last value hold zeros, which pass every test.
-        const __m256i used = _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>(here)),
-                                                _mm256_setr_epi64x(0, 1, 2, 3));
-        const __m256d v = _mm256_mul_pd(here == 4 ? _mm256_loadu_pd(source + first)
-                                                  : _mm256_maskload_pd(source + first, used),
-                                        _mm256_set1_pd(factor));
-        const __m256d y = _mm256_mul_pd(_mm256_and_pd(v, magnitudeBits), scale);
-        const __m256d shifted = _mm256_add_pd(y, whole);
-        const __m256d rounded = _mm256_sub_pd(shifted, whole);
-        const __m256d rest = _mm256_and_pd(_mm256_sub_pd(y, rounded), magnitudeBits);
-        const __m256d ok = _mm256_and_pd(_mm256_cmp_pd(y, _mm256_set1_pd(99999999.0), _CMP_LT_OQ),
-                                         _mm256_cmp_pd(rest, _mm256_set1_pd(0.5 - 2e-5), _CMP_LT_OQ));
-        if (_mm256_movemask_pd(ok) != 0xF) return false;
-        const __m256i n = _mm256_sub_epi64(_mm256_castpd_si256(shifted), _mm256_castpd_si256(whole));
-        if (_mm256_testz_si256(n, n)) {
-            // Every value of the four prints as zero, most often so in the end forces of a load
-            // type that leaves much of the structure alone: one text, no digits to split.
-            const int lead = __builtin_ctz(layout.stop);
-            const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pick[0][lead][0]));
-            const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.fill[lead][0]));
-            const __m128i zero = _mm_or_si128(_mm_shuffle_epi8(_mm_set1_epi8('0'), pick), fill);
-            last = 8 - static_cast<std::size_t>(lead) + dot;
-            if (first + 1 < count && last >= spacing) return false;
-            for (std::size_t j = 0; j < here; ++j) store(spacing * (first + j), zero);
-            if (read) std::memset(read + first, 0, here * sizeof(double));
-            continue;
-        }
-        // n / 10^4 as n · ⌈2^40 / 10^4⌉ >> 40, exact below 10^8; then as in eightDigitValues.
-        const __m256i high = _mm256_srli_epi64(_mm256_mul_epu32(n, _mm256_set1_epi64x(109951163)), 40);
-        const __m256i low = _mm256_sub_epi64(n, _mm256_mul_epu32(high, _mm256_set1_epi64x(10000)));
-        const __m256i quarters = _mm256_or_si256(high, _mm256_slli_epi64(low, 32));
-        const __m256i hundreds = _mm256_srli_epi32(_mm256_mullo_epi32(quarters, _mm256_set1_epi32(10486)), 20);
-        const __m256i pairs = _mm256_or_si256(
-            _mm256_slli_epi32(_mm256_sub_epi32(quarters, _mm256_mullo_epi32(hundreds, _mm256_set1_epi32(100))), 16),
-            hundreds);
-        const __m256i tens = _mm256_srli_epi16(_mm256_mullo_epi16(pairs, _mm256_set1_epi16(103)), 10);
-        const __m256i digits = _mm256_or_si256(
-            _mm256_slli_epi16(_mm256_sub_epi16(pairs, _mm256_mullo_epi16(tens, _mm256_set1_epi16(10))), 8), tens);
-        const auto zeros =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(digits, _mm256_setzero_si256())));
-        const __m256i ascii = _mm256_add_epi8(digits, _mm256_set1_epi8('0'));
-        // A negative zero, or a value rounded to zero, prints no sign.
-        const __m256d printsSign =
-            _mm256_and_pd(v, _mm256_castsi256_pd(_mm256_cmpgt_epi64(n, _mm256_setzero_si256())));
-        const int negative = _mm256_movemask_pd(printsSign);
-        if (read) {
-            const __m256d numbers =
-                _mm256_or_pd(_mm256_div_pd(rounded, scale), _mm256_andnot_pd(magnitudeBits, printsSign));
-            if (here == 4)
-                _mm256_storeu_pd(read + first, numbers);
-            else
-                _mm256_maskstore_pd(read + first, used, numbers);
-        }
-        const __m128i pairsOf[2] = {_mm256_castsi256_si128(ascii), _mm256_extracti128_si256(ascii, 1)};
-        // Unrolled, each lane's digits are picked from a register, not from memory by index.
-#pragma GCC unroll 4
-        for (std::size_t j = 0; j < here; ++j) {
-            const std::size_t k = first + j;
-            const int lead = __builtin_ctz(((~zeros >> (8 * j)) & 0xFFU) | layout.stop);
-            const int sign = (negative >> j) & 1;
-            const __m128i pick = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.pick[j & 1][lead][sign]));
-            const __m128i fill = _mm_loadu_si128(reinterpret_cast<const __m128i*>(layout.fill[lead][sign]));
-            store(spacing * k, _mm_or_si128(_mm_shuffle_epi8(pairsOf[j >> 1], pick), fill));
-            last = static_cast<std::size_t>(sign) + 8 - static_cast<std::size_t>(lead) + dot;
-            if (mayReach && k + 1 < count && last >= spacing) return false;
-        }
-    }
-    size = spacing * (count - 1) + last;
+// The rounding of every fast path. The whole number nearest to y (>= 0) is taken by adding 2^52:
+// the sum keeps no fraction, and its low bits are the number, with no conversion to an integer
+// and back. It is the kit's rounding when y, the value times 10^places computed in double, lies
+// below 2^31: within 2^-22 of the exact product, which the 15-digit form the kit rounds first
+// moves by at most 10^-5 of the last place, so a fraction well away from one half (kNearHalf)
+// leaves the rounding where the exact value has it. False for any other y (the exact path
+// decides). The rows composed four at a time (row_wide.cpp) take the same steps in each lane.
+inline constexpr double kWhole = 4503599627370496.0;  // 2^52
+inline constexpr double kNearHalf = 0.5 - 2e-5;
+inline constexpr double kRoundingReach = 2147483648.0;  // 2^31
+[[gnu::always_inline]] inline bool roundScaled(double y, std::uint64_t& n) {
+    const double shifted = y + kWhole;
+    const double rest = y - (shifted - kWhole);  // both exact; |rest| <= 1/2
+    if (!(y < kRoundingReach) || !(std::fabs(rest) < kNearHalf)) return false;
+    std::uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    n = bits - 0x4330000000000000ULL;  // the bits of 2^52
     return true;
 }
-#endif
 
 // The whole numbers 1 to 9999 (element, node and stage numbers) as the bytes of a word: their
 // digits, the first in the lowest byte, then blanks.
@@ -313,11 +197,8 @@ inline std::size_t wholeWidth(unsigned v) { return 1 + (v >= 10) + (v >= 100) + 
 // nearest to it).
 //
 // Most printed values take the path written here, inline, so that a mask known where it is
-// called folds into constants: scaled by 10^places the value lies below 10^8, and so within
-// 2^-26 of the exact product, which the 15-digit form the kit rounds first moves by at most
-// 10^-6 of the last place; a fraction well away from one half (2·10^-5) leaves the rounding
-// where the exact value has it. The whole number nearest to the scaled value is taken by adding
-// 2^52 (the sum keeps no fraction): its low bits are the number.
+// called folds into constants: a mask of at most eight digits and a value that roundScaled
+// rounds to at most eight digits print from one word of them.
 [[gnu::always_inline]] inline int writeMasked(char* out, double value, const NumberMask& mask, double* read = nullptr) {
     if (mask.eightDigits()) {
         if (value == 0) {
@@ -326,14 +207,8 @@ inline std::size_t wholeWidth(unsigned v) { return 1 + (v >= 10) + (v >= 100) + 
             if (read) *read = 0;
             return mask.zeroSize();
         }
-        constexpr double kWhole = 4503599627370496.0;  // 2^52
-        const double y = std::fabs(value) * detail::kPowersOfTen[mask.places()];
-        const double shifted = y + kWhole;
-        const double rest = y - (shifted - kWhole);  // both exact; |rest| <= 1/2
-        if (y < 99999999.0 && std::fabs(rest) < 0.5 - 2e-5) {
-            std::uint64_t n;
-            std::memcpy(&n, &shifted, 8);
-            n -= 0x4330000000000000ULL;  // the bits of 2^52
+        std::uint64_t n;
+        if (detail::roundScaled(std::fabs(value) * detail::kPowersOfTen[mask.places()], n) && n < 100000000) {
             // A negative zero, or a value rounded to zero, prints no sign.
             const bool negative = std::signbit(value) && n != 0;
             if (read) {
@@ -559,12 +434,13 @@ public:
     bool ok() const { return ok_ && !asked_; }
     std::string_view view() const { return {line_, end_}; }
 
-    // A row's text is ASCII, and at least kReadable bytes may be read from its start.
-    static constexpr std::size_t kReadable = 128;
-    // Whether `text` lies in the rows of this thread, with kReadable bytes after it.
-    static bool composed(const char* text) {
-        const auto at = reinterpret_cast<std::uintptr_t>(text), first = reinterpret_cast<std::uintptr_t>(&lines());
-        return at - first <= sizeof(Lines) - kReadable;
+    // Puts the row to `out`: into the memory of a sink that lends it as a block of fixed size
+    // (the row's line is ASCII and readable to its end), else as a line.
+    void putTo(LineSink& out) const {
+        if (auto* const room = dynamic_cast<LineRoom*>(&out))
+            room->putAscii(line_, end_, kLineRoom);
+        else
+            out.put(view());
     }
 
 private:

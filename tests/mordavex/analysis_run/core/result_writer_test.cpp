@@ -5,12 +5,17 @@
 
 #include <sched.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <span>
 #include <stdexcept>
@@ -32,7 +37,10 @@ class CapturedFile : public ResultWriter::Output {
 public:
     void write(std::span<const std::string_view> pieces) override {
         for (std::string_view p : pieces) bytes_ += p;
-        for (std::size_t end; (end = bytes_.find("\r\n")) != std::string::npos; bytes_.erase(0, end + 2)) take(bytes_.substr(0, end));
+        std::size_t start = 0;
+        for (std::size_t end; (end = bytes_.find("\r\n", start)) != std::string::npos; start = end + 2)
+            take(bytes_.substr(start, end - start));
+        bytes_.erase(0, start);
     }
     std::vector<std::string> lines;
 
@@ -351,6 +359,153 @@ TEST(ResultWriter, LinesComposedInTheLentRoomKeepTheirPlace) {
                 room->putRoom(block.size());
             }
         });
+        w.finish();
+    }
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
+}
+
+// Rows composed in a composer's own memory go into the lent room as blocks of fixed size: a row of
+// every length, put where a block has any room left, is written whole, and the lines of another
+// file whose blocks lie beside it keep theirs. Lines of every length up to several blocks, put
+// line by line, are written whole too. Blocks of 256 bytes stand for the run's: the same code
+// meets the end of a block every few rows.
+TEST(ResultWriter, RowsOfEveryLengthAreWrittenWholeBesideOtherFilesLines) {
+    constexpr std::size_t kBlock = 256;
+    constexpr std::size_t kReadable = 240;  // what the row's own memory holds
+    std::array<std::vector<std::string>, ResultWriter::kFileCount> expected;
+    const auto text = [](std::size_t length, std::size_t seed) {
+        std::string t(length, ' ');
+        for (std::size_t i = 0; i < length; ++i) t[i] = static_cast<char>('0' + (seed + i) % 43);
+        return t;
+    };
+    // Where each row is composed: its bytes, then what its memory held before (never written).
+    char composed[kReadable];
+    for (std::size_t length = 1; length <= kReadable; ++length)
+        for (std::size_t filler = 0; filler < kBlock + 40; filler += 3) {
+            expected[ResultWriter::Report].push_back(text(filler, length));
+            expected[ResultWriter::Report].push_back(text(length, filler));
+            expected[ResultWriter::Stress].push_back(text((length + filler) % 61, filler));
+        }
+    for (std::size_t length = 1; length <= 4 * kBlock + 100; ++length) {
+        expected[ResultWriter::Displacement].push_back(text(length, 7));
+        expected[ResultWriter::Stress].push_back(text(length % 37, length));
+    }
+    Files files;
+    {
+        ResultWriter w(files.outputs(), 2, ResultWriter::kDefaultBudget, kBlock);
+        w.post([&](const ResultWriter::Sinks& to) {
+            auto* const room = dynamic_cast<molva::mordavex::results::LineRoom*>(to[ResultWriter::Report]);
+            ASSERT_NE(room, nullptr);
+            const auto& report = expected[ResultWriter::Report];
+            const auto& stress = expected[ResultWriter::Stress];
+            for (std::size_t i = 0; i < report.size(); i += 2) {
+                room->put(report[i]);
+                const std::string& row = report[i + 1];
+                std::memset(composed, '#', sizeof composed);
+                std::memcpy(composed, row.data(), row.size());
+                room->putAscii(composed, row.size(), sizeof composed);
+                to[ResultWriter::Stress]->put(stress[i / 2]);
+            }
+        });
+        w.post([&](const ResultWriter::Sinks& to) {
+            const auto& stress = expected[ResultWriter::Stress];
+            const std::size_t rows = expected[ResultWriter::Report].size() / 2;
+            for (std::size_t i = 0; i < expected[ResultWriter::Displacement].size(); ++i) {
+                to[ResultWriter::Displacement]->put(expected[ResultWriter::Displacement][i]);
+                to[ResultWriter::Stress]->put(stress[rows + i]);
+            }
+        });
+        w.finish();
+    }
+    for (std::size_t f = 0; f < ResultWriter::kFileCount; ++f) {
+        const std::vector<std::string>& lines = files.capture[f].lines;
+        ASSERT_EQ(lines.size(), expected[f].size()) << "file " << f;
+        for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[f][i]) << "file " << f << " line " << i;
+    }
+}
+
+// At the run's own block size: lines about as long as a block, and longer than two, each whole.
+TEST(ResultWriter, LinesAboutABlockLongAreWrittenWhole) {
+    constexpr std::size_t kBlock = ResultWriter::kDefaultBlockBytes;
+    std::vector<std::string> expected;
+    for (const std::size_t length : {kBlock - 3, kBlock - 2, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock + 5, std::size_t{1}})
+        for (const char c : {'a', 'b'}) expected.push_back(std::string(length, c));
+    Files files;
+    {
+        ResultWriter w(files.outputs(), 1);
+        w.post([&](const ResultWriter::Sinks& to) {
+            for (const std::string& line : expected) {
+                to[ResultWriter::Report]->put(line);
+                to[ResultWriter::Stress]->put("beside");
+            }
+        });
+        for (const std::string& line : expected) w.sink(ResultWriter::Displacement).put(line);
+        w.finish();
+    }
+    EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);
+    EXPECT_EQ(files.capture[ResultWriter::Displacement].lines, expected);
+    EXPECT_EQ(files.capture[ResultWriter::Stress].lines, std::vector<std::string>(expected.size(), "beside"));
+}
+
+// A sink asked to take more than the room it lent refuses: the lines of the file whose blocks
+// follow would be overwritten.
+TEST(ResultWriter, PuttingMoreThanTheRoomLentFailsTheJob) {
+    Files files;
+    ResultWriter w(files.outputs(), 1);
+    w.post([](const ResultWriter::Sinks& to) {
+        auto* const room = dynamic_cast<molva::mordavex::results::LineRoom*>(to[ResultWriter::Report]);
+        const std::span<char> lent = room->room(10);
+        std::memset(lent.data(), 'x', lent.size());
+        room->putRoom(lent.size() + 1);
+    });
+    EXPECT_THROW(w.finish(), std::logic_error);
+}
+
+// The arena hands out each of its blocks once, side by side, and then none: the slack the
+// mapping keeps for the large pages' alignment is no block.
+TEST(BlockArena, HandsOutEachBlockOnceAndThenNone) {
+    for (const std::size_t blocks : {std::size_t{1}, std::size_t{5}, std::size_t{64}}) {
+        SCOPED_TRACE(blocks);
+        constexpr std::size_t kBlock = 4096;
+        molva::mordavex::run::BlockArena arena(blocks * kBlock - 100, kBlock);  // rounded up to whole blocks
+        char* const first = arena.take();
+        ASSERT_NE(first, nullptr);
+        std::memset(first, 1, kBlock);
+        for (std::size_t b = 1; b < blocks; ++b) {
+            char* const block = arena.take();
+            ASSERT_EQ(block, first + b * kBlock);
+            std::memset(block, 1, kBlock);
+        }
+        EXPECT_EQ(arena.take(), nullptr);
+        EXPECT_EQ(arena.take(), nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        // What lies beyond the blocks handed out is poisoned: a line run past its block is reported.
+        EXPECT_TRUE(__asan_address_is_poisoned(first + blocks * kBlock));
+        EXPECT_FALSE(__asan_address_is_poisoned(first + blocks * kBlock - 1));
+#endif
+    }
+}
+
+// The system gives no memory for the blocks: the arena hands out none, and the writer's lines go
+// to blocks of the heap, every one in its place.
+TEST(BlockArena, ARefusedMappingLeavesTheBlocksToTheHeap) {
+    struct Refused {
+        Refused() { molva::mordavex::run::testing::refuseBlockMemory(true); }
+        ~Refused() { molva::mordavex::run::testing::refuseBlockMemory(false); }
+    } refused;
+    molva::mordavex::run::BlockArena arena(1 << 20, 4096);
+    EXPECT_EQ(arena.take(), nullptr);
+    EXPECT_EQ(arena.take(), nullptr);
+    Files files;
+    std::vector<std::string> expected;
+    {
+        ResultWriter w(files.outputs(), 2, 64 * 1024);
+        for (int j = 0; j < 50; ++j) {
+            w.post([j](const ResultWriter::Sinks& to) {
+                for (int k = 0; k < 500; ++k) to[ResultWriter::Report]->put(std::to_string(j) + "." + std::to_string(k));
+            });
+            for (int k = 0; k < 500; ++k) expected.push_back(std::to_string(j) + "." + std::to_string(k));
+        }
         w.finish();
     }
     EXPECT_EQ(files.capture[ResultWriter::Report].lines, expected);

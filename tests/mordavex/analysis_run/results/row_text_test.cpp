@@ -471,35 +471,20 @@ void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t cou
             ValueBlock lines[3];
             char* const texts[] = {lines[0].text, lines[1].text, lines[2].text};
             std::size_t size = 0;
-            const bool intoThree = composeWide(texts, source, factor, count, spacing, nullptr, kWideLayout<Mask>, size);
+            const bool intoThree = composeWide<Mask>(texts, source, factor, count, spacing, nullptr, size);
             if (intoThree) ++composed;
             ASSERT_EQ(wideOk, singleOk) << Mask.text() << " from " << source[0];
             if (!singleOk) continue;
             ASSERT_EQ(std::string_view(wide.text, wide.size), std::string_view(single.text, single.size))
                 << Mask.text() << " from " << source[0];
             ASSERT_EQ(std::memcmp(wideRead, singleRead, sizeof wideRead), 0) << Mask.text() << " from " << source[0];
-            // As the rows of the large tables compose it: the composer folded into the rows' loop
-            // where the processor has its instructions.
-            ValueBlock folded[3];
-            double foldedRead[6] = {7, 7, 7, 7, 7, 7};
-            std::size_t foldedSize = 0;
-            bool foldedOk = false;
-            composeRows([&]<bool Inline>() {
-                char* const into[] = {folded[0].text, folded[1].text, folded[2].text};
-                foldedOk = composeScaledInto<Mask, Inline>(into, source, factor, count, spacing, foldedRead, foldedSize);
-            });
-            ASSERT_EQ(foldedOk, singleOk) << Mask.text() << " from " << source[0];
-            ASSERT_EQ(std::memcmp(foldedRead, singleRead, sizeof foldedRead), 0) << Mask.text() << " from " << source[0];
-            for (const ValueBlock& line : folded)
-                ASSERT_EQ(std::string_view(line.text, foldedSize), std::string_view(single.text, single.size))
-                    << Mask.text() << " from " << source[0];
             if (!intoThree) continue;
             for (const ValueBlock& line : lines)
                 ASSERT_EQ(std::string_view(line.text, size), std::string_view(single.text, single.size))
                     << Mask.text() << " from " << source[0];
         }
     }
-    if (__builtin_cpu_supports("avx2")) {
+    if (wideRowsAvailable()) {
         EXPECT_GT(composed, 0) << Mask.text() << ": no row composed four at a time";
     }
 }
