@@ -1,7 +1,8 @@
-# molva_test(NAME name SOURCES ... LIBS ...): one test program, one CTest entry, offscreen Qt,
-# run in its own temporary working folder.
+# molva_test(NAME name SOURCES ... LIBS ... [SCALAR_TOO]): one test program, one CTest entry, offscreen
+# Qt, run in its own temporary working folder. SCALAR_TOO adds a second entry, name_scalar, that
+# runs it with the processor's vector paths turned off (MOLVA_SCALAR=1).
 function(molva_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "SCALAR_TOO" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
@@ -13,6 +14,13 @@ function(molva_test)
   file(MAKE_DIRECTORY ${_wd})
   add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY ${_wd})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  if(T_SCALAR_TOO)
+    set(_swd ${CMAKE_BINARY_DIR}/testwork/${T_NAME}_scalar)
+    file(MAKE_DIRECTORY ${_swd})
+    add_test(NAME ${T_NAME}_scalar COMMAND ${T_NAME} WORKING_DIRECTORY ${_swd})
+    set_tests_properties(${T_NAME}_scalar PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;MOLVA_SCALAR=1")
+  endif()
 endfunction()
 
 # molva_bench(NAME name SOURCES ... LIBS ...)

@@ -6,11 +6,15 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "mordavex/solver/node_order.h"
 #include "mordavex/solver/run_data_error.h"
+#include "mordavex/solver/vector_paths.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {
@@ -162,8 +166,54 @@ std::string pivotText(double pivot) {
 
 namespace {
 
-// The factorisation works on a block of R rows at a time, R lanes side by side (R / 2 SSE2
-// pairs), and on C columns of the block's rows per pass. Entry (b, i) is S(b, i) less, for k
+// Two lanes of doubles and what the factorisation does with them: every operation is one IEEE
+// operation per lane, so the SSE2 pairs and the scalar pairs give the same bits.
+struct ScalarLanes {
+    struct Pair {
+        double lo, hi;
+    };
+    struct Firsts {
+        int lo, hi;
+    };
+    static Firsts firsts(int lo, int hi) { return {lo, hi}; }
+    static Pair broadcast(double x) { return {x, x}; }
+    static Pair gather(const double* lo, const double* hi) { return {*lo, *hi}; }
+    static Pair load(const double* at) { return {at[0], at[1]}; }
+    static void store(double* at, Pair p) {
+        at[0] = p.lo;
+        at[1] = p.hi;
+    }
+    static Pair minusProduct(Pair acc, Pair q, Pair x) { return {acc.lo - q.lo * x.lo, acc.hi - q.hi * x.hi}; }
+    // The product taken as +0 in a lane whose row begins right of k.
+    static Pair minusProductFrom(Pair acc, Pair q, Pair x, Firsts f, int k) {
+        const double lo = q.lo * x.lo, hi = q.hi * x.hi;
+        return {acc.lo - (f.lo > k ? 0.0 : lo), acc.hi - (f.hi > k ? 0.0 : hi)};
+    }
+    static Pair divide(Pair a, Pair d) { return {a.lo / d.lo, a.hi / d.hi}; }
+};
+
+#if defined(__SSE2__)
+struct Sse2Lanes {
+    using Pair = __m128d;
+    using Firsts = __m128i;  // each first column twice, 32 bits a copy
+    static Firsts firsts(int lo, int hi) { return _mm_set_epi32(hi, hi, lo, lo); }
+    static Pair broadcast(double x) { return _mm_set1_pd(x); }
+    static Pair gather(const double* lo, const double* hi) { return _mm_loadh_pd(_mm_load_sd(lo), hi); }
+    static Pair load(const double* at) { return _mm_load_pd(at); }
+    static void store(double* at, Pair p) { _mm_store_pd(at, p); }
+    static Pair minusProduct(Pair acc, Pair q, Pair x) { return _mm_sub_pd(acc, _mm_mul_pd(q, x)); }
+    static Pair minusProductFrom(Pair acc, Pair q, Pair x, Firsts f, int k) {
+        // All ones in the lanes whose rows begin right of k.
+        const __m128d before = _mm_castsi128_pd(_mm_cmpgt_epi32(f, _mm_set1_epi32(k)));
+        return _mm_sub_pd(acc, _mm_andnot_pd(before, _mm_mul_pd(q, x)));
+    }
+    static Pair divide(Pair a, Pair d) { return _mm_div_pd(a, d); }
+};
+#endif
+
+// The factorisation works on a block of R rows at a time, R lanes side by side (R / 2 pairs of
+// lanes, SSE2 registers where the processor has them), and on C columns of the block's rows per
+// pass. Entry (b, i) is S(b, i) less, for k
 // rising from max(F(b), F(i)) to i - 1, the quotient S(b, k) / S(k, k) times S(i, k), each
 // product rounded and subtracted in turn: the chain of every entry is the one a row after the
 // other computes, and the R x C chains of a pass are independent, so they run interleaved and
@@ -175,7 +225,7 @@ namespace {
 // after the product, which leaves every value as it was (-0 and NaN included, and whatever Q
 // holds there); from where every chain of the pass has begun, its columns run unmasked. A lane
 // that does not take a column computes values nothing keeps.
-template <int R>
+template <int R, class Lanes>
 class RowBlock {
 public:
     RowBlock(double* s, const long long* offset, const int* firstColumn, const int* equationOf, double* q)
@@ -187,7 +237,7 @@ public:
 
 private:
     static constexpr int kPairs = R / 2;
-    static_assert(R % 2 == 0, "SSE2 lane pairs");
+    static_assert(R % 2 == 0, "lane pairs");
 
     std::ptrdiff_t at(int k) const { return static_cast<std::ptrdiff_t>(k - lowest_) * R; }
     // Lane r takes column i: the column lies in its row, left of or at the diagonal.
@@ -207,15 +257,15 @@ private:
     int fb_[R] = {};           // first columns of the rows (b0 + rows for lanes beyond the rows)
     double* rb_[R] = {};       // the rows as arrays indexed by column (lanes beyond: the last row)
     double assembled_[R] = {};
-    __m128i firstPair_[kPairs];  // fb_ of a lane pair, each twice (32 bits a copy)
+    typename Lanes::Firsts firstPair_[kPairs];  // fb_ of a lane pair
     int sortedFirst_[R] = {};  // fb_, rising
     int reached_ = 0;          // rows whose first column the passes so far reached
     double scrap_[R] = {};
 };
 
-template <int R>
+template <int R, class Lanes>
 template <int C>
-void RowBlock<R>::factorise(int b0, int rows) {
+void RowBlock<R, Lanes>::factorise(int b0, int rows) {
     const int end = b0 + rows;
     b0_ = b0;
     rows_ = rows;
@@ -228,7 +278,7 @@ void RowBlock<R>::factorise(int b0, int rows) {
         if (r < rows) assembled_[r] = rb_[r][b0 + r];
     }
     for (int j = 0; j < kPairs; ++j)
-        firstPair_[j] = _mm_set_epi32(fb_[2 * j + 1], fb_[2 * j + 1], fb_[2 * j], fb_[2 * j]);
+        firstPair_[j] = Lanes::firsts(fb_[2 * j], fb_[2 * j + 1]);
     std::sort(sortedFirst_, sortedFirst_ + R);
     reached_ = 0;
     // A pass lies wholly left of the block or wholly in its triangle.
@@ -241,16 +291,16 @@ void RowBlock<R>::factorise(int b0, int rows) {
 
 // Columns i0 .. i0 + C - 1; the multipliers S(i, k) come from the rows of the profile (the
 // block's own rows hold each column once it is done).
-template <int R>
+template <int R, class Lanes>
 template <int C>
-void RowBlock<R>::pass(int i0) {
+void RowBlock<R, Lanes>::pass(int i0) {
     constexpr int P = kPairs;
     const bool triangle = i0 >= b0_;
     const double* xRow[C];  // row i0 + c
     int from[C];            // where column c's first chain begins
     int full = lowest_;     // from here every chain of the pass has begun
     int joint = lowest_;    // from here every column of the pass has a chain running
-    __m128d acc[C][P];
+    typename Lanes::Pair acc[C][P];
     if (!triangle) {
         // Left of the block every row whose first column is reached takes the column.
         while (reached_ < rows_ && sortedFirst_[reached_] <= i0 + C - 1) ++reached_;
@@ -276,19 +326,15 @@ void RowBlock<R>::pass(int i0) {
         }
         joint = std::max(joint, from[c]);
 #pragma GCC unroll 8
-        for (int j = 0; j < P; ++j) acc[c][j] = _mm_loadh_pd(_mm_load_sd(rb_[2 * j] + i), rb_[2 * j + 1] + i);
+        for (int j = 0; j < P; ++j) acc[c][j] = Lanes::gather(rb_[2 * j] + i, rb_[2 * j + 1] + i);
         xRow[c] = s_ + offset_[i];
     }
     auto maskedTerm = [&](int c, int k) {
-        const __m128d xv = _mm_set1_pd(xRow[c][k]);
+        const auto xv = Lanes::broadcast(xRow[c][k]);
         const double* const qk = q_ + at(k);
-        const __m128i kv = _mm_set1_epi32(k);
 #pragma GCC unroll 8
-        for (int j = 0; j < P; ++j) {
-            // All ones in the lanes whose rows begin right of k.
-            const __m128d before = _mm_castsi128_pd(_mm_cmpgt_epi32(firstPair_[j], kv));
-            acc[c][j] = _mm_sub_pd(acc[c][j], _mm_andnot_pd(before, _mm_mul_pd(_mm_load_pd(qk + 2 * j), xv)));
-        }
+        for (int j = 0; j < P; ++j)
+            acc[c][j] = Lanes::minusProductFrom(acc[c][j], Lanes::load(qk + 2 * j), xv, firstPair_[j], k);
     };
     // Chains that begin before `full`, masked: each column alone until every column has begun.
     const int masked = std::min(full, i0);
@@ -304,14 +350,14 @@ void RowBlock<R>::pass(int i0) {
     {
         const double* qk = q_ + at(full);
         for (int k = full; k < i0; ++k, qk += R) {
-            __m128d qv[P];
+            typename Lanes::Pair qv[P];
 #pragma GCC unroll 8
-            for (int j = 0; j < P; ++j) qv[j] = _mm_load_pd(qk + 2 * j);
+            for (int j = 0; j < P; ++j) qv[j] = Lanes::load(qk + 2 * j);
 #pragma GCC unroll 8
             for (int c = 0; c < C; ++c) {
-                const __m128d xv = _mm_set1_pd(xRow[c][k]);
+                const auto xv = Lanes::broadcast(xRow[c][k]);
 #pragma GCC unroll 8
-                for (int j = 0; j < P; ++j) acc[c][j] = _mm_sub_pd(acc[c][j], _mm_mul_pd(qv[j], xv));
+                for (int j = 0; j < P; ++j) acc[c][j] = Lanes::minusProduct(acc[c][j], qv[j], xv);
             }
         }
     }
@@ -321,7 +367,7 @@ void RowBlock<R>::pass(int i0) {
         for (int k = std::max(i0, firstColumn_[i]); k < i; ++k) maskedTerm(c, k);
         alignas(16) double v[R];
 #pragma GCC unroll 8
-        for (int j = 0; j < P; ++j) _mm_store_pd(v + 2 * j, acc[c][j]);
+        for (int j = 0; j < P; ++j) Lanes::store(v + 2 * j, acc[c][j]);
         double pivot;
         int below = 0;  // lanes from here on take the quotient
         if (triangle) {
@@ -333,11 +379,11 @@ void RowBlock<R>::pass(int i0) {
         } else {
             pivot = xRow[c][i];
         }
-        const __m128d divisor = _mm_set1_pd(pivot);
+        const auto divisor = Lanes::broadcast(pivot);
         double* const qi = q_ + at(i);
 #pragma GCC unroll 8
         for (int j = 0; j < P; ++j)
-            if (2 * j + 1 > below) _mm_store_pd(qi + 2 * j, _mm_div_pd(acc[c][j], divisor));
+            if (2 * j + 1 > below) Lanes::store(qi + 2 * j, Lanes::divide(acc[c][j], divisor));
         // The lanes that take the column keep their entries; the others write into scrap.
 #pragma GCC unroll 8
         for (int r = 0; r < R; ++r) {
@@ -350,9 +396,16 @@ void RowBlock<R>::pass(int i0) {
 }  // namespace
 
 void SkylineStore::factorise(SkylineStore& store, int first, int last) {
-    RowBlock<kBlock> block(store.values_.data(), store.offset_.data(), store.first_.data(), store.equation_.data(),
-                           store.quotient_.data());
-    for (int b0 = first; b0 <= last; b0 += kBlock) block.factorise<kColumns>(b0, std::min(kBlock, last - b0 + 1));
+    auto run = [&](auto lanes) {
+        RowBlock<kBlock, decltype(lanes)> block(store.values_.data(), store.offset_.data(), store.first_.data(),
+                                                store.equation_.data(), store.quotient_.data());
+        for (int b0 = first; b0 <= last; b0 += kBlock)
+            block.template factorise<kColumns>(b0, std::min(kBlock, last - b0 + 1));
+    };
+#if defined(__SSE2__)
+    if (!scalarPathsForced()) return run(Sse2Lanes{});
+#endif
+    run(ScalarLanes{});
 }
 
 namespace {
@@ -368,16 +421,24 @@ void ReduceRightHandSide(const double* s, const long long* offset, const int* fi
                          int last, double* pivots) {
     // A row of the range may reach back before the range.
     for (int i = 1; i <= last; ++i) pivots[i] = s[offset[i] + i];
+#if defined(__SSE2__)
+    const bool pairs = !scalarPathsForced();
+#endif
     for (int b = first; b <= last; ++b) {
         const double* const rb = s + offset[b];  // rb[i] = S(b, i)
         double v = r[b];
         int i = firstColumn[b];
-        for (; i + 1 < b; i += 2) {
-            const __m128d t = _mm_mul_pd(_mm_div_pd(_mm_loadu_pd(rb + i), _mm_loadu_pd(pivots + i)), _mm_loadu_pd(r + i));
-            v -= _mm_cvtsd_f64(t);
-            v -= _mm_cvtsd_f64(_mm_unpackhi_pd(t, t));
+#if defined(__SSE2__)
+        if (pairs) {
+            for (; i + 1 < b; i += 2) {
+                const __m128d t =
+                    _mm_mul_pd(_mm_div_pd(_mm_loadu_pd(rb + i), _mm_loadu_pd(pivots + i)), _mm_loadu_pd(r + i));
+                v -= _mm_cvtsd_f64(t);
+                v -= _mm_cvtsd_f64(_mm_unpackhi_pd(t, t));
+            }
         }
-        if (i < b) v -= (rb[i] / pivots[i]) * r[i];
+#endif
+        for (; i < b; ++i) v -= (rb[i] / pivots[i]) * r[i];
         r[b] = v;
     }
 }

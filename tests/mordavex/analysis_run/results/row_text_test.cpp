@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -509,6 +510,24 @@ TEST(ValueRows, FourAtATimeAsOneAtATime) {
     expectRowsAsSingleValues<detail::kDisplacement>(values, 3, 10, 1);
     expectRowsAsSingleValues<detail::kNodePairCode>(values, 2, 10, 0.001);
     expectRowsAsSingleValues<detail::k0000>(values, 6, 12, 1);
+}
+
+// MOLVA_SCALAR=1 (the second run of these tests) keeps every row to the values one at a time;
+// otherwise the four-at-a-time composer serves wherever the processor has AVX2.
+TEST(ValueRows, TheScalarSwitchDecidesWhetherFourAtATimeServes) {
+    const char* const scalar = std::getenv("MOLVA_SCALAR");
+    const bool forced = scalar && *scalar && std::string(scalar) != "0";
+#if defined(__x86_64__)
+    const bool avx2 = __builtin_cpu_supports("avx2");
+#else
+    const bool avx2 = false;
+#endif
+    EXPECT_EQ(detail::wideRowsAvailable(), avx2 && !forced);
+    const double values[6] = {1.25, -2, 3, 0, 5, 6};
+    char line[detail::ValueBlock::kCopied + 16];
+    char* const texts[] = {line};
+    std::size_t size = 0;
+    EXPECT_EQ(detail::composeWide<detail::kForce>(texts, values, 10, 6, 12, nullptr, size), avx2 && !forced);
 }
 
 // Four values that all print as zero take a path of their own: whole rows of them, and rows
