@@ -6,6 +6,8 @@
 #include <cmath>
 #include <span>
 
+#include "mordavex/solver/vector_paths.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -94,28 +96,30 @@ inline FlangeStresses flangeStresses(const EndForces& f, double area, double top
                                      int element, int stage) {
     FlangeStresses s;
 #if defined(__SSE2__)
-    // End I in the low lane, end J in the high one: each lane computes what the scalar form
-    // does, in the same order, and a division is correctly rounded either way.
-    const __m128d thousand = _mm_set1_pd(1000);
-    const __m128d axial = _mm_mul_pd(thousand, _mm_set_pd(f.axialJ, f.axialI));
-    const __m128d moment = _mm_mul_pd(thousand, _mm_set_pd(f.momentJ, f.momentI));
-    const __m128d n = _mm_div_pd(axial, _mm_set1_pd(area));
-    const __m128d top = _mm_sub_pd(n, _mm_div_pd(moment, _mm_set1_pd(topModulus)));
-    const __m128d bottom = _mm_add_pd(n, _mm_div_pd(moment, _mm_set1_pd(bottomModulus)));
-    s.topI = _mm_cvtsd_f64(top);
-    s.topJ = _mm_cvtsd_f64(_mm_unpackhi_pd(top, top));
-    s.bottomI = _mm_cvtsd_f64(bottom);
-    s.bottomJ = _mm_cvtsd_f64(_mm_unpackhi_pd(bottom, bottom));
-    // x - x is a NaN exactly when x is infinite or a NaN.
-    const bool finite = _mm_movemask_pd(_mm_cmpunord_pd(_mm_sub_pd(top, top), _mm_sub_pd(bottom, bottom))) == 0;
-#else
+    if (!scalarPathsForced()) {
+        // End I in the low lane, end J in the high one: each lane computes what the scalar form
+        // does, in the same order, and a division is correctly rounded either way.
+        const __m128d thousand = _mm_set1_pd(1000);
+        const __m128d axial = _mm_mul_pd(thousand, _mm_set_pd(f.axialJ, f.axialI));
+        const __m128d moment = _mm_mul_pd(thousand, _mm_set_pd(f.momentJ, f.momentI));
+        const __m128d n = _mm_div_pd(axial, _mm_set1_pd(area));
+        const __m128d top = _mm_sub_pd(n, _mm_div_pd(moment, _mm_set1_pd(topModulus)));
+        const __m128d bottom = _mm_add_pd(n, _mm_div_pd(moment, _mm_set1_pd(bottomModulus)));
+        s.topI = _mm_cvtsd_f64(top);
+        s.topJ = _mm_cvtsd_f64(_mm_unpackhi_pd(top, top));
+        s.bottomI = _mm_cvtsd_f64(bottom);
+        s.bottomJ = _mm_cvtsd_f64(_mm_unpackhi_pd(bottom, bottom));
+        // x - x is a NaN exactly when x is infinite or a NaN.
+        const bool finite = _mm_movemask_pd(_mm_cmpunord_pd(_mm_sub_pd(top, top), _mm_sub_pd(bottom, bottom))) == 0;
+        if (!finite) flangeStressFault(element, stage);
+        return s;
+    }
+#endif
     s.topI = 1000 * f.axialI / area - 1000 * f.momentI / topModulus;
     s.bottomI = 1000 * f.axialI / area + 1000 * f.momentI / bottomModulus;
     s.topJ = 1000 * f.axialJ / area - 1000 * f.momentJ / topModulus;
     s.bottomJ = 1000 * f.axialJ / area + 1000 * f.momentJ / bottomModulus;
-    const bool finite = std::isfinite(s.topI) && std::isfinite(s.bottomI) && std::isfinite(s.topJ) &&
-                        std::isfinite(s.bottomJ);
-#endif
+    const bool finite = std::isfinite(s.topI) && std::isfinite(s.bottomI) && std::isfinite(s.topJ) && std::isfinite(s.bottomJ);
     if (!finite) flangeStressFault(element, stage);
     return s;
 }
