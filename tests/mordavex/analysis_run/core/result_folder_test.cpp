@@ -3,6 +3,7 @@
 // alone; a run whose files cannot be written names the file and the reason, not the data file.
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,7 +11,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -194,24 +197,68 @@ TEST(ResultFolder, ARunThatCannotWriteNamesTheFileAndTheReason) {
     }
 }
 
-// A small real file system at `path` (a tmpfs of `size`), gone again with the object.
-class SmallDisk {
-public:
-    SmallDisk(const fs::path& path, const std::string& size) : path_(path) {
-        fs::create_directories(path);
-        mounted_ = mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+// Runs `body` in a child process that sees a small real file system at `path` (a tmpfs of `size`)
+// in a mount namespace of its own, so that the mount needs no root (the child maps the user to
+// root of a user namespace) and is gone with the child. Gives back what `body` returned, or
+// nothing where the system lets no namespace be made (the reason in `why`).
+std::optional<std::string> onSmallDisk(const fs::path& path, const std::string& size,
+                                       const std::function<std::string()>& body, std::string& why) {
+    fs::create_directories(path);
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return std::nullopt;
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        auto say = [&](const std::string& text) {
+            if (write(pipeFds[1], text.data(), text.size()) < 0) _exit(2);
+        };
+        auto writeFile = [](const char* file, const std::string& text) {
+            std::ofstream out(file);
+            out << text;
+            return static_cast<bool>(out.flush());
+        };
+        const bool own = uid != 0;
+        if (unshare(own ? CLONE_NEWUSER | CLONE_NEWNS : CLONE_NEWNS) != 0) {
+            say(std::string("\1no namespace: ") + std::strerror(errno));
+            _exit(0);
+        }
+        if (own && !(writeFile("/proc/self/setgroups", "deny") &&
+                     writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                     writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
+            say("\1no user mapping");
+            _exit(0);
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
+            say(std::string("\1no tmpfs: ") + std::strerror(errno));
+            _exit(0);
+        }
+        say(body());
+        _exit(0);
     }
-    ~SmallDisk() {
-        if (mounted_) umount2(path_.c_str(), MNT_DETACH);
+    close(pipeFds[1]);
+    std::string text = molva::testing::readPipeToEnd(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run on the small disk ended by a signal";
+    if (!text.empty() && text[0] == '\1') {
+        why = text.substr(1);
+        return std::nullopt;
     }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-    bool mounted() const { return mounted_; }
+    return text;
+}
 
-private:
-    fs::path path_;
-    bool mounted_ = false;
-};
+// What the run window says of a run into the folder ("" for a run that completed).
+std::string runFailure(const fs::path& data, const fs::path& out, int runs = 1) {
+    try {
+        for (int run = 0; run < runs; ++run) run::RunInResultFolder({data, out});
+    } catch (const RunDataError& e) {
+        return run::runFailureText(e);
+    }
+    return "";
+}
 
 // A folder on a small real file system that fills during the run.
 TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
@@ -219,28 +266,31 @@ TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
     const fs::path data = work.path() / "long.doc";
     longRunModel(200, 40).write(data);
     const fs::path out = work.path() / "small";
-    const SmallDisk disk(out, "256k");
-    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-    std::string text;
-    try {
-        run::RunInResultFolder({data, out});
-    } catch (const RunDataError& e) {
-        text = run::runFailureText(e);
-    }
+    std::string why;
+    // The files are read in the child: the small disk is gone with it.
+    const auto outcome = onSmallDisk(out, "256k", [&] {
+        std::string text = runFailure(data, out);
+        // A write that failed is no stop of the data: the count names no stage a file lacks,
+        // that is every file holds the next stage's opening line or its end.
+        const int named = fs::exists(out / "TResultist.txt") ? std::stoi(readBytes(out / "TResultist.txt")) : 0;
+        for (const char* name : {"TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt"}) {
+            const std::vector<std::string> lines = readLines(out / name);
+            const auto opened =
+                std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("STEP=", 0) == 0; });
+            const bool ended = std::find(lines.begin(), lines.end(), "END") != lines.end();
+            if (!(opened > named || ended))
+                text += std::string("\2") + name + " holds " + std::to_string(opened) + " stage lines; the count names " +
+                        std::to_string(named);
+        }
+        return text;
+    }, why);
+    if (!outcome) GTEST_SKIP() << why;
+    const std::string text = outcome->substr(0, outcome->find('\2'));
     const fs::path file = namedFile(text);
-    const bool inside = file.parent_path() == out;
     EXPECT_EQ(text.rfind("运算未能完成。\r\n", 0), 0u) << text;
     EXPECT_NE(text.find("磁盘空间不足。"), std::string::npos) << text;
-    EXPECT_TRUE(inside) << text;
-    // A write that failed is no stop of the data: the count names no stage a file lacks, that is
-    // every file holds the next stage's opening line or its end.
-    const int named = fs::exists(out / "TResultist.txt") ? std::stoi(readBytes(out / "TResultist.txt")) : 0;
-    for (const char* name : {"TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt"}) {
-        const std::vector<std::string> lines = readLines(out / name);
-        const auto opened = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("STEP=", 0) == 0; });
-        const bool ended = std::find(lines.begin(), lines.end(), "END") != lines.end();
-        EXPECT_TRUE(opened > named || ended) << name << " holds " << opened << " stage lines; the count names " << named;
-    }
+    EXPECT_EQ(file.parent_path(), out) << text;
+    EXPECT_EQ(outcome->find('\2'), std::string::npos) << outcome->substr(text.size());
 }
 
 // A disk with room for one run's files and not for two: a run into the folder of an earlier run
@@ -255,16 +305,14 @@ TEST(ResultFolder, ARunAgainFindsTheRoomOfTheEarlierFiles) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : fs::directory_iterator(alone)) bytes += entry.file_size();
     const fs::path out = work.path() / "small";
-    const SmallDisk disk(out, std::to_string((bytes + bytes / 2) / 1024 + 64) + "k");
-    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-    std::string failure;
-    try {
-        for (int run = 0; run < 3; ++run) run::RunInResultFolder({data, out});
-    } catch (const RunDataError& e) {
-        failure = run::runFailureText(e);
-    }
-    EXPECT_EQ(failure, "");
-    EXPECT_TRUE(filesIn(out) == filesIn(alone));
+    std::string why;
+    const auto outcome = onSmallDisk(out, std::to_string((bytes + bytes / 2) / 1024 + 64) + "k", [&] {
+        const std::string failure = runFailure(data, out, 3);
+        if (!failure.empty()) return failure;
+        return std::string(filesIn(out) == filesIn(alone) ? "" : "the files differ from a run alone");
+    }, why);
+    if (!outcome) GTEST_SKIP() << why;
+    EXPECT_EQ(*outcome, "");
 }
 
 // The same at the level of one file: a write that finds the disk full while an earlier file still
@@ -272,27 +320,33 @@ TEST(ResultFolder, ARunAgainFindsTheRoomOfTheEarlierFiles) {
 TEST(ResultFolder, AWriteThatFindsTheDiskFullWaitsForTheEarlierFiles) {
     TempFolder work;
     const fs::path out = work.path() / "small";
-    const SmallDisk disk(out, "1024k");
-    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
-    const fs::path file = out / "TResult.doc";
-    const std::string earlierBytes(900 * 1024, 'x'), newBytes(600 * 1024, 'y'), tooMany(500 * 1024, 'z');
-    std::ofstream(file, std::ios::binary) << earlierBytes;
-    std::string failure;
-    {
-        run::EarlierFiles earlier;
-        run::ResultFile result(file, &earlier);  // the earlier file unlinked and kept open, not closed aside
-        const std::string_view first[] = {newBytes};
-        result.write(first);
-        try {
-            const std::string_view second[] = {tooMany};
-            result.write(second);
-        } catch (const molva::text::FileError& e) {
-            failure = e.what();
+    std::string why;
+    const auto outcome = onSmallDisk(out, "1024k", [&] {
+        const fs::path file = out / "TResult.doc";
+        const std::string earlierBytes(900 * 1024, 'x'), newBytes(600 * 1024, 'y'), tooMany(500 * 1024, 'z');
+        std::ofstream(file, std::ios::binary) << earlierBytes;
+        std::string failure;
+        {
+            run::EarlierFiles earlier;
+            run::ResultFile result(file, &earlier);  // the earlier file unlinked and kept open, not closed aside
+            const std::string_view first[] = {newBytes};
+            try {
+                result.write(first);
+            } catch (const molva::text::FileError& e) {
+                return std::string("the first write failed: ") + e.what();
+            }
+            try {
+                const std::string_view second[] = {tooMany};
+                result.write(second);
+            } catch (const molva::text::FileError& e) {
+                failure = e.what();
+            }
         }
-    }
-    const std::string written = readBytes(file);
-    EXPECT_EQ(written.substr(0, newBytes.size()), newBytes);
-    EXPECT_NE(failure.find("磁盘空间不足"), std::string::npos) << failure;
+        if (readBytes(file).substr(0, newBytes.size()) != newBytes) return std::string("the first bytes are lost");
+        return failure;
+    }, why);
+    if (!outcome) GTEST_SKIP() << why;
+    EXPECT_NE(outcome->find("磁盘空间不足"), std::string::npos) << *outcome;
 }
 
 // The text of a run's failure; empty when it ran to its end.

@@ -3,6 +3,7 @@
 // on one thread would have stopped, and reaches the run instead of ending the program.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <sched.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -143,22 +144,17 @@ TEST(ResultWriter, AFailingJobStopsTheWritingAfterItsOwnLines) {
     std::vector<std::string> after;
     ResultWriter w(files.outputs(), 3);
     w.sink(ResultWriter::Report).put("before");
-    w.post([](const ResultWriter::Sinks& to) {
+    const std::size_t failing = w.post([](const ResultWriter::Sinks& to) {
         to[ResultWriter::Report]->put("part of the failing job");
         throw std::range_error("not finite");
     }, [&after] { after.push_back("after the failing job"); });
-    bool stopped = false;
-    for (int i = 0; i < 200 && !stopped; ++i) {
-        try {
-            w.sink(ResultWriter::Report).put("later " + std::to_string(i));
-            w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Stress]->put("later job"); },
-                   [&after] { after.push_back("later"); });
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        } catch (const std::range_error&) {
-            stopped = true;  // the run learns of the failure at a later hand-over
-        }
-    }
-    EXPECT_TRUE(stopped);
+    // Lines and a job handed over before the run hears of the failure.
+    w.sink(ResultWriter::Report).put("later");
+    w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Stress]->put("later job"); },
+           [&after] { after.push_back("later"); });
+    // The run waits for the failing job: the failure reaches it there, and at every later hand-over.
+    EXPECT_THROW(w.waitUntilReached(failing + 1), std::range_error);
+    EXPECT_THROW(w.post([](const ResultWriter::Sinks&) {}), std::range_error);
     EXPECT_THROW(w.finish(), std::range_error);
     EXPECT_NE(w.finishAfterFailure(), nullptr);
     EXPECT_EQ(files.capture[ResultWriter::Report].lines,
@@ -246,6 +242,11 @@ TEST(ResultWriter, LinesBeyondTheReservedMemoryKeepTheirPlace) {
     for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
 }
 
+// Until every composer of `w` waits for a job, as between the stages of a run.
+void waitUntilTheComposersSleep(ResultWriter& w, std::size_t composers) {
+    while (w.idleComposers() < composers) std::this_thread::yield();
+}
+
 // A job or two handed over while the composers sleep are composed when the run waits for them,
 // at a place or at the end, whether or not a composer has found them yet.
 TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
@@ -264,14 +265,13 @@ TEST(ResultWriter, AJobOrTwoAreComposedWhenTheRunWaitsForThem) {
     {
         ResultWriter w(files.outputs(), 3);
         for (int round = 0; round < 5; ++round) {
-            // The composers asleep, as between the stages of a run.
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            waitUntilTheComposersSleep(w, 3);
             const std::size_t place =
                 w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("one"); });
             w.waitUntilReached(place);
             EXPECT_EQ(files.capture[ResultWriter::Report].lines.back(), "one");
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        waitUntilTheComposersSleep(w, 3);
         w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("two"); });
         w.post([](const ResultWriter::Sinks& to) { to[ResultWriter::Stress]->put("three"); });
         w.finish();
@@ -294,7 +294,7 @@ TEST(ResultWriter, JobsAreWrittenWhileTheRunGoesOnWithoutWaiting) {
         Files files;
         std::atomic<int> written{0};
         ResultWriter w(files.outputs(), 3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the composers asleep
+        waitUntilTheComposersSleep(w, 3);
         for (int j = 0; j < jobs; ++j)
             w.post([j](const ResultWriter::Sinks& to) { to[ResultWriter::Report]->put("job " + std::to_string(j)); },
                    [&written] { ++written; });
@@ -308,8 +308,16 @@ TEST(ResultWriter, JobsAreWrittenWhileTheRunGoesOnWithoutWaiting) {
     }
 }
 
-// The composers give way to the thread that wakes them: they run as batch threads.
-TEST(ResultWriter, JobsAreComposedByBatchThreads) {
+// The composers give way to the thread that wakes them: they ask to run as batch threads, a hint
+// the system may refuse (where a thread of this process can take the policy, they have it), and
+// the run's own thread keeps its policy.
+TEST(ResultWriter, JobsAreComposedByBatchThreadsWhereTheSystemLetsThem) {
+    int offered = -1;
+    std::thread([&offered] {
+        sched_param batch{};
+        offered = pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch) == 0 ? SCHED_BATCH : SCHED_OTHER;
+    }).join();
+    const int before = sched_getscheduler(0);
     Files files;
     std::vector<int> policies(6, -1);
     {
@@ -318,8 +326,8 @@ TEST(ResultWriter, JobsAreComposedByBatchThreads) {
             w.post([&policies, j](const ResultWriter::Sinks&) { policies[j] = sched_getscheduler(0); });
         w.finish();
     }
-    EXPECT_EQ(policies, std::vector<int>(6, SCHED_BATCH));
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);  // the run's own thread as it was
+    EXPECT_EQ(policies, std::vector<int>(6, offered));
+    EXPECT_EQ(sched_getscheduler(0), before);
 }
 
 TEST(ResultWriter, ARunFailureWritesWhatCameBeforeIt) {
