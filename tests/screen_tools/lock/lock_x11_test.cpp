@@ -252,12 +252,17 @@ TEST_F(X11Lock, AnUnmappedLockWindowIsMappedAgainAtOnce) {
     const std::string window = std::to_string(lock.window()->windowHandle()->winId());
     EXPECT_TRUE(waitFor([&] { return xClient({"mapstate", window}) == "viewable"; }));
 
+    // The ticks counted, not timed: stopped, the window stays unmapped; one tick maps it again.
+    lock.Timer1.setEnabled(false);
     ASSERT_EQ(molva::x11test::Driver::run({"xdotool", "windowunmap", window}), 0);
-    const auto unmapped = std::chrono::steady_clock::now();
+    QWindow* const handle = lock.window()->windowHandle();
+    ASSERT_TRUE(waitFor([&] { return !handle->isExposed(); }));
+    EXPECT_EQ(xClient({"mapstate", window}), "unmapped");
+    lock.Timer1.fire();
     EXPECT_TRUE(waitFor([&] { return xClient({"mapstate", window}) == "viewable"; }));
-    EXPECT_LT(std::chrono::steady_clock::now() - unmapped, std::chrono::seconds(1));
     EXPECT_EQ(probe(), kHeld);
     EXPECT_TRUE(lock.locked());
+    lock.Timer1.setEnabled(true);
 
     xClient({"type", "7095"});
     EXPECT_TRUE(waitFor([&] { return lock.Text3.textLength() == 4; })) << lock.Text3.textLength();
