@@ -91,29 +91,41 @@ public:
         byRank_ = std::move(byPlace);
     }
 
-    std::vector<int> order() {
-        std::vector<int> result{0};
-        result.reserve(static_cast<std::size_t>(g_.nodes) + 1);
+    // The orders weighed for each connected part, the part's nodes in each candidate's order.
+    std::vector<std::vector<std::vector<int>>> candidatesByPart() {
+        std::vector<std::vector<std::vector<int>>> parts;
         std::vector<char> done(static_cast<std::size_t>(g_.nodes) + 1, 0);
         for (int seed : byRank_) {
             if (done[static_cast<std::size_t>(seed)]) continue;
             const std::vector<int> part = levels(seed).nodes;
             for (int n : part) done[static_cast<std::size_t>(n)] = 1;
             const auto [from, to] = peripheralPair(part);
-            std::vector<int> best = reverseCuthillMcKee(from, part.size());
-            double bestCost = partCost(g_, best, place_);
+            std::vector<std::vector<int>>& candidates = parts.emplace_back();
+            candidates.push_back(reverseCuthillMcKee(from, part.size()));
             // Sloan's weights from distance-led to front-led: which costs least depends on the
             // structure (a stayed deck's cables join nodes far apart along it).
             for (const auto& [w1, w2] : {std::pair{2, 1}, std::pair{1, 2}, std::pair{1, 1}, std::pair{4, 1},
-                                         std::pair{1, 4}, std::pair{8, 1}, std::pair{16, 1}, std::pair{1, 8}}) {
-                std::vector<int> candidate = sloan(from, to, part, w1, w2);
-                const double cost = partCost(g_, candidate, place_);
+                                         std::pair{1, 4}, std::pair{8, 1}, std::pair{16, 1}, std::pair{1, 8}})
+                candidates.push_back(sloan(from, to, part, w1, w2));
+        }
+        return parts;
+    }
+
+    // Per part the candidate whose factorisation costs least (the first of equal ones).
+    std::vector<int> order() {
+        std::vector<int> result{0};
+        result.reserve(static_cast<std::size_t>(g_.nodes) + 1);
+        for (const std::vector<std::vector<int>>& candidates : candidatesByPart()) {
+            std::size_t best = 0;
+            double bestCost = partCost(g_, candidates[0], place_);
+            for (std::size_t c = 1; c < candidates.size(); ++c) {
+                const double cost = partCost(g_, candidates[c], place_);
                 if (cost < bestCost) {
-                    best = std::move(candidate);
+                    best = c;
                     bestCost = cost;
                 }
             }
-            result.insert(result.end(), best.begin(), best.end());
+            result.insert(result.end(), candidates[best].begin(), candidates[best].end());
         }
         return result;
     }
@@ -270,6 +282,14 @@ long long profileLength(const NodeGraph& graph, const std::vector<int>& order) {
 
 std::vector<int> profileReducingOrder(const AnalysisModel& model, const NodeGraph& graph) {
     return Orderer(model, graph).order();
+}
+
+std::vector<std::vector<int>> candidateOrders(const AnalysisModel& model, const NodeGraph& graph) {
+    const std::vector<std::vector<std::vector<int>>> parts = Orderer(model, graph).candidatesByPart();
+    std::vector<std::vector<int>> whole(parts.empty() ? 0 : parts.front().size(), std::vector<int>{0});
+    for (const auto& candidates : parts)
+        for (std::size_t c = 0; c < whole.size(); ++c) whole[c].insert(whole[c].end(), candidates[c].begin(), candidates[c].end());
+    return whole;
 }
 
 }  // namespace molva::mordavex

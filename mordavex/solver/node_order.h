@@ -34,4 +34,7 @@ double factorisationCost(const NodeGraph& graph, const std::vector<int>& order);
 // their number, so a renumbering of the same structure gives the same order of its nodes.
 std::vector<int> profileReducingOrder(const AnalysisModel& model, const NodeGraph& graph);
 
+// The orders profileReducingOrder weighs, each made whole: every part in that candidate's order.
+std::vector<std::vector<int>> candidateOrders(const AnalysisModel& model, const NodeGraph& graph);
+
 }  // namespace molva::mordavex

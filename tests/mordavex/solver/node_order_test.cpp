@@ -86,6 +86,60 @@ TEST(ProfileReducingOrder, DependsOnTheStructureNotOnItsNumbering) {
     EXPECT_EQ(placesInOrder(grid(12, 9, atRandom(12, 9, 4))), natural);
 }
 
+// The order taken is, per connected part, the candidate whose factorisation costs least: for a
+// structure of one part its cost is the least of the candidates' costs, and they differ (the
+// dearest candidate of a stayed bridge doubles its run). With parts apart, no whole candidate
+// costs less than the order taken.
+TEST(ProfileReducingOrder, TakesTheCheapestCandidate) {
+    // A deck on pylons with cables from each pylon to nodes far along the deck.
+    const auto stayed = [](const Numbering& number) {
+        ModelPart p = grid(40, 2, number);
+        p.sections.push_back({60, 0.001, 1, 1, 1});
+        for (int c = 2; c < 40; c += 3) {
+            const int pylon = c < 20 ? 10 : 30;
+            if (c != pylon) addElement(p, number(pylon, 1), number(c, 0), 2, 0, 0);
+        }
+        return p;
+    };
+    const struct {
+        const char* what;
+        ModelPart part;
+        bool onePart;
+    } cases[] = {
+        {"a square frame", grid(20, 20, columnByColumn(20)), true},
+        {"a square frame numbered at random", grid(20, 20, atRandom(20, 20, 5)), true},
+        {"a long strip", grid(80, 8, atRandom(80, 8, 6)), true},
+        {"a stayed deck", stayed(columnByColumn(2)), true},
+        {"two frames apart", [] {
+             ModelPart p = grid(12, 10, atRandom(12, 10, 7));
+             const int first = static_cast<int>(p.nodes.size());
+             for (int n = 0; n < 30; ++n) addNode(p, 500.0 + 5 * (n % 6), -3.0 * (n / 6));
+             for (int n = 1; n < 30; ++n) addElement(p, first + n, first + n + 1);
+             for (int n = 1; n + 6 <= 30; ++n) addElement(p, first + n, first + n + 6);
+             return p;
+         }(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnalysisModel m = laidOut(c.part);
+        const NodeGraph g = nodeGraphOf(m);
+        const double taken = factorisationCost(g, profileReducingOrder(m, g));
+        const std::vector<std::vector<int>> candidates = candidateOrders(m, g);
+        ASSERT_GT(candidates.size(), 1u);
+        std::vector<double> costs;
+        for (const std::vector<int>& order : candidates) {
+            ASSERT_EQ(order.size(), static_cast<std::size_t>(m.nodeCount) + 1);
+            costs.push_back(factorisationCost(g, order));
+        }
+        const double cheapest = *std::min_element(costs.begin(), costs.end());
+        EXPECT_LT(cheapest, *std::max_element(costs.begin(), costs.end())) << "the candidates cost alike";
+        if (c.onePart)
+            EXPECT_EQ(taken, cheapest);
+        else
+            EXPECT_LE(taken, cheapest);
+    }
+}
+
 // The cost is summed node by node; it must be the count row by row and column by column of
 // i - max(F(b), F(i)) over the profile, for any graph and any order (parts apart included).
 TEST(FactorisationCost, IsTheRowByRowCountOfTheProfile) {
