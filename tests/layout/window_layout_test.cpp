@@ -9,6 +9,7 @@
 #include "tests/support/gtest_support.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/tab_order_check.h"
+#include "tests/support/reading_order.h"
 #include "tools/window_gallery/window_catalogue.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,10 @@ TEST_P(WindowLayout, EveryControlInsideAndEveryTextWhole) {
                                                              gallery::shownValues(GetParam(), window.form())))
         ADD_FAILURE() << ui::describe(window.form(), p);
     for (const std::string& p : ui::checkTabOrder(window.form())) ADD_FAILURE() << p;
+    // The order itself, against the rules of a page rather than the code that computes it.
+    QWidget* const top = window.form().window();
+    if (QWidget* const start = top->focusWidget())
+        for (const std::string& p : molva::testing::readingOrderProblems(top, start)) ADD_FAILURE() << p;
 }
 
 std::string caseName(const ::testing::TestParamInfo<gallery::WindowCase>& info) {
