@@ -3,6 +3,8 @@
 // for the type asked for (a test desktop whose applications record their arguments).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -106,6 +108,73 @@ TEST_F(QtDesktopOpening, NoApplicationForTheTypeAndNoFileAreToldApart) {
     std::ofstream(root_ / "xdg" / "share" / "applications" / "molva-test-editor.desktop")
         << "[Desktop Entry]\nExec=/nonexistent/editor %f\n";
     EXPECT_EQ(desktop_.openDocument(document("c.doc"), "text/plain"), ui::OpenResult::NoApplication);
+}
+
+// The editor's entry as the desktop may describe it: in a terminal, deleted, or counted only
+// where another program is there. A fake terminal on the search path records how it was started.
+class EntryKinds : public QtDesktopOpening {
+protected:
+    EntryKinds() : savedPath_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        const fs::path bin = root_ / "bin";
+        fs::create_directories(bin);
+        const fs::path terminal = bin / "x-terminal-emulator";
+        std::ofstream(terminal) << "#!/bin/sh\n"
+                                   "out=\"" << (root_ / "xdg" / "x-terminal-emulator.args").string() << "\"\n"
+                                   "printf '%s\\0' \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"\n";
+        fs::permissions(terminal, fs::perms::owner_all);
+        fs::create_directories(root_ / "empty");
+    }
+    ~EntryKinds() override { ::setenv("PATH", savedPath_.c_str(), 1); }
+    // The search path with the fake terminal, or without it.
+    void terminalOnPath(bool on) {
+        ::setenv("PATH", ((on ? root_ / "bin" : root_ / "empty").string() + ":" + savedPath_).c_str(), 1);
+    }
+    // The editor's entry with these keys after its own.
+    void editorEntry(const std::string& keys) {
+        std::ofstream(root_ / "xdg" / "share" / "applications" / "molva-test-editor.desktop")
+            << "[Desktop Entry]\nType=Application\nName=editor\nExec=\"" << (root_ / "xdg" / "molva-test-editor.sh").string()
+            << "\" --open %f\nMimeType=text/plain;\n" << keys;
+    }
+    std::string editor() const { return (root_ / "xdg" / "molva-test-editor.sh").string(); }
+
+private:
+    std::string savedPath_;
+};
+
+TEST_F(EntryKinds, ATerminalApplicationOpensInTheTerminalOrNotAtAll) {
+    editorEntry("Terminal=true\n");
+    terminalOnPath(true);
+    const fs::path doc = document("TResult.doc");
+    EXPECT_EQ(desktop_.openDocument(doc, "text/plain"), ui::OpenResult::Opened);
+    EXPECT_EQ(apps_.argumentsOf("x-terminal-emulator"), (Args{"-e", editor(), "--open", doc.string()}));
+    EXPECT_EQ(apps_.argumentsOf("molva-test-editor", std::chrono::milliseconds(0)), Args{})
+        << "the editor is started by the terminal, not by the program";
+
+    terminalOnPath(false);
+    EXPECT_EQ(desktop_.openDocument(document("other.doc"), "text/plain"), ui::OpenResult::NoApplication);
+}
+
+TEST_F(EntryKinds, ADeletedEntryOrOneWhoseProgramIsMissingOpensNothing) {
+    const struct {
+        std::string keys;
+        ui::OpenResult result;
+    } cases[] = {
+        {"Hidden=true\n", ui::OpenResult::NoApplication},
+        {"Hidden=false\n", ui::OpenResult::Opened},
+        {"TryExec=molva-no-such-program\n", ui::OpenResult::NoApplication},
+        {"TryExec=sh\n", ui::OpenResult::Opened},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        editorEntry(c.keys);
+        const fs::path doc = document("case" + std::to_string(n++) + ".doc");
+        EXPECT_EQ(desktop_.openDocument(doc, "text/plain"), c.result);
+        if (c.result == ui::OpenResult::Opened) {
+            EXPECT_EQ(apps_.argumentsOf("molva-test-editor"), (Args{"--open", doc.string()}));
+        }
+        fs::remove(root_ / "xdg" / "molva-test-editor.args");
+    }
 }
 
 }  // namespace
