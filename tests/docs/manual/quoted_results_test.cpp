@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/golden_file.h"
 #include "tests/tools/manual_pdf/pdf_tools.h"
 #include "tools/manual_numbers/manual_numbers.h"
 #include "tools/manual_pdf/manual_renderer.h"
@@ -134,4 +135,13 @@ TEST_F(QuotedResults, AResultThatNoLongerHoldsIsFound) {
         ASSERT_FALSE(stale.empty());
         for (const StaleQuote& s : stale) EXPECT_NE(s.text.find(c.altered), std::string::npos) << describe(stale);
     }
+}
+
+// The values themselves, against a file of them checked by hand against the samples' result files
+// (the node that moves most, the lowest and highest modulus, ...): the manual and a fresh run can
+// agree on a wrong number, the reviewed file cannot. A calculation that changes on purpose
+// changes this file with it (MOLVA_REGENERATE_MANUAL_NUMBERS writes the new one aside).
+TEST_F(QuotedResults, TheSamplesGiveTheReviewedNumbers) {
+    molva::testing::expectGoldenBytes(molva::manual::numbersFileText(*fresh_), MOLVA_TEST_DATA_DIR,
+                                      "manual_numbers.txt", "MOLVA_REGENERATE_MANUAL_NUMBERS");
 }
