@@ -7,11 +7,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/solver/run_data_error.h"
 #include "platform/text/cp936_append.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -58,8 +58,10 @@ public:
     }
     void putRoom(std::size_t bytes) override {
         Block& b = list_.back();
-        // More than the room lent would have run into the memory of another file's lines.
-        if (bytes > b.capacity - b.used) throw std::logic_error("lines put beyond the room lent");
+        // More than the room lent would have run into the memory of another file's lines: the run
+        // stops rather than write a wrong file.
+        if (bytes > b.capacity - b.used)
+            throw RunDataError("结果行超出了写入缓冲区（程序内部错误）。", RunDataError::Kind::Resources);
         b.used += bytes;
         lines_.bytes += bytes;
     }

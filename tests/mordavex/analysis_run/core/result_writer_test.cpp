@@ -26,6 +26,7 @@
 
 #include "mordavex/analysis_run/core/result_writer.h"
 #include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/solver/run_data_error.h"
 #include "platform/text/cp936.h"
 #include "platform/text/errors.h"
 
@@ -455,8 +456,8 @@ TEST(ResultWriter, LinesAboutABlockLongAreWrittenWhole) {
     EXPECT_EQ(files.capture[ResultWriter::Stress].lines, std::vector<std::string>(expected.size(), "beside"));
 }
 
-// A sink asked to take more than the room it lent refuses: the lines of the file whose blocks
-// follow would be overwritten.
+// A sink asked to take more than the room it lent refuses, and the run stops with a failure of
+// its own: the lines of the file whose blocks follow would be overwritten.
 TEST(ResultWriter, PuttingMoreThanTheRoomLentFailsTheJob) {
     Files files;
     ResultWriter w(files.outputs(), 1);
@@ -466,7 +467,13 @@ TEST(ResultWriter, PuttingMoreThanTheRoomLentFailsTheJob) {
         std::memset(lent.data(), 'x', lent.size());
         room->putRoom(lent.size() + 1);
     });
-    EXPECT_THROW(w.finish(), std::logic_error);
+    try {
+        w.finish();
+        ADD_FAILURE() << "the writing went on";
+    } catch (const molva::mordavex::RunDataError& e) {
+        EXPECT_EQ(e.kind(), molva::mordavex::RunDataError::Kind::Resources);
+        EXPECT_STREQ(e.what(), "结果行超出了写入缓冲区（程序内部错误）。");
+    }
 }
 
 // The arena hands out each of its blocks once, side by side, and then none: the slack the
