@@ -65,6 +65,10 @@ double rawWriteSeconds(std::int64_t bytes) {
 }
 
 // 18,000 x 9,500 pixels (a full-screen frame zoomed ten times), 20,000 lines, 5,000 labels.
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void BM_SaveZoomedPicture(benchmark::State& state) {
     constexpr int kWidth = 18000, kHeight = 9500;
     PictureBox pic;
@@ -104,6 +108,7 @@ void BM_SaveZoomedPicture(benchmark::State& state) {
     std::printf("save %dx%d: %.2f s (raw write of the same %.0f MB: %.2f s), peak memory %.0f MB\n", kWidth, kHeight,
                 wall, bytes / 1048576.0, raw, peakMegabytes());
 }
+#pragma GCC diagnostic pop
 BENCHMARK(BM_SaveZoomedPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A structure of 1,000 nodes and 3,000 members, drawn the way the plot windows draw it:
@@ -131,6 +136,10 @@ Structure makeStructure(double width, double height) {
     return s;
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void drawStructure(PictureBox& pic, const Structure& s) {
     pic.Cls();
     pic.setDrawWidth(1);
@@ -164,6 +173,7 @@ void drawStructure(PictureBox& pic, const Structure& s) {
         pic.Print("(" + std::to_string(++k) + ")");
     }
 }
+#pragma GCC diagnostic pop
 
 constexpr int kFrameWidth = 1200, kFrameHeight = 800;
 

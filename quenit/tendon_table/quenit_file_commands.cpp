@@ -26,7 +26,12 @@ void makeNormal(const std::string& path) {
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string segmentLabel(int k) { return " " + std::to_string(k); }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

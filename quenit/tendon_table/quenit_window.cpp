@@ -331,6 +331,10 @@ void quenit::wireRows() {
 
 // --- load ------------------------------------------------------------------------------------------
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void quenit::onLoad() {
     passOver([&] { centerOnScreen(); });
 
@@ -462,6 +466,7 @@ void quenit::onLoad() {
     passOver([&] { ui::setTabGroup(Picture3.sheet(), &row(1)[1]); });
     passOver([&] { ui::setTabGroup(Picture4.sheet(), &Text83[0]); });
 }
+#pragma GCC diagnostic pop
 
 // --- layout ----------------------------------------------------------------------------------------
 

@@ -131,6 +131,10 @@ TEST(SampleTexts, EachReadsRightAloneInEitherEncoding) {
     }
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(SampleEncodings, TextInNeitherEncodingIsRefusedAtItsPlace) {
     // UTF-8 with one byte of another code page in the node table's header (line 5, column 5).
     std::string text = molva::text::cp936ToUtf8(fileBytes(sample("示例.txt")));
@@ -148,5 +152,6 @@ TEST_F(SampleEncodings, TextInNeitherEncodingIsRefusedAtItsPlace) {
     const auto outcome = molva::borlund::runPileGroupCalculation(data, folder());
     EXPECT_NE(outcome.message.find("第5行第5列的文字无法识别"), std::string::npos) << outcome.message;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace

@@ -452,12 +452,17 @@ void cableNumbers(Numbers& n) {
 
 }  // namespace
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string proseNumber(std::string_view printed) {
     std::string s = trim(printed);
     const std::size_t digits = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
     if (s.size() > digits && s[digits] == '.') s.insert(digits, "0");
     return s;
 }
+#pragma GCC diagnostic pop
 
 Numbers computeManualNumbers(const fs::path& samples, const fs::path& scratch) {
     Numbers n;

@@ -57,8 +57,9 @@ struct WindowCase {
     std::function<void(Context&, OpenWindow&)> open;  // shows the window (modeless) with content
     // Controls the window places partly outside on purpose.
     std::vector<ui::LayoutAllowance> allowances;
-    // The longest value each value box of the open window can come to show.
-    std::function<std::vector<ui::ShownValue>(ui::Form&)> values;
+    // The longest value each value box of the open window can come to show (none: a window
+    // without value boxes).
+    std::function<std::vector<ui::ShownValue>(ui::Form&)> values = {};
 };
 
 // The values of a case, for the layout check.

@@ -380,6 +380,10 @@ TEST(Run, AFileFarTooLargeIsRefusedUnread) {
     folder.expectUntouched();
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(Run, InvalidDataStopsWithItsMessageAndLeavesNoResultFile) {
     struct Case {
         std::string name;
@@ -475,6 +479,7 @@ TEST(Run, InvalidDataStopsWithItsMessageAndLeavesNoResultFile) {
         folder.expectUntouched();
     }
 }
+#pragma GCC diagnostic pop
 
 TEST(Run, ResultFilesThatCannotBeCreatedAreReported) {
     const fs::path dir = freshFolder("no_program_folder");

@@ -189,6 +189,10 @@ TEST(DeformationModel, DamagedLoadBlockKeepsWhatWasRead) {
     EXPECT_EQ(records.size(), 2u);
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(DeformationModel, GroupBeyondTheTableKeepsTheFirstRows) {
     std::string file = "STEP= 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 3002 \r\n";
     for (int r = 1; r <= 3002; ++r) file += " " + std::to_string(r) + " 10 \r\n";
@@ -203,6 +207,7 @@ TEST(DeformationModel, GroupBeyondTheTableKeepsTheFirstRows) {
     EXPECT_EQ(s.loads.temperature.count, 1);  // the file position stayed right
     EXPECT_EQ(s.loads.temperature.at(1, 1), 9);
 }
+#pragma GCC diagnostic pop
 
 TEST(DeformationModel, StageColourStaysDrawable) {
     EXPECT_EQ(drawableColour(19000), 19000u);

@@ -50,6 +50,10 @@ TEST(Line, AtColumnPadsOrBreaks) {
     EXPECT_EQ(Line("ab").at(6).str(), "ab   ");
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(Line, OverflowingForceMovesTheRestToANewLine) {
     Line row;
     row.at(1).mask(7, "###0").at(16).mask(-123e6, "########0.00").at(28).mask(4.5, "########0.00").at(40).mask(
@@ -64,6 +68,7 @@ TEST(Line, OverflowingForceMovesTheRestToANewLine) {
     EXPECT_EQ(reader.number(), -1);
     EXPECT_TRUE(reader.atEnd());
 }
+#pragma GCC diagnostic pop
 
 TEST(Line, ChineseCharacterIsOneColumn) {
     EXPECT_EQ(Line("节点").at(5).text("x").str(), "节点  x");

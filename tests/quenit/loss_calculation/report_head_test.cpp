@@ -61,6 +61,10 @@ TEST(ReportHead, DefaultsLineByLine) {
     EXPECT_EQ(r.text.substr(r.text.size() - 5), "\r\nEND");
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST(ReportHead, StressingModeAndDisabledBoxesStillPrinted) {
     struct Case {
         StressingMode mode;
@@ -80,6 +84,7 @@ TEST(ReportHead, StressingModeAndDisabledBoxesStillPrinted) {
                   "张拉端锚具变形和钢筋回缩损失  σs3：  I端(mm):6.000" + blanks(14) + "J端(mm):4.000");
     }
 }
+#pragma GCC diagnostic pop
 
 TEST(ReportHead, ProjectNameUnchanged) {
     CalculationInput in = straightTendon();

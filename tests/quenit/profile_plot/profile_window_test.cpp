@@ -23,6 +23,10 @@ void fillTwoTendons(quenit& w) {
     for (auto [c, v] : two) w.row(2)[c].setText(v);
 }
 
+// GCC 12 takes the empty value returned when no primitive is found for one read before it is
+// made (a known false positive of -Wmaybe-uninitialized at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 template <class T>
 const T& at(const draw::DisplayList& list, std::size_t i) {
     EXPECT_LT(i, list.size());
@@ -31,6 +35,7 @@ const T& at(const draw::DisplayList& list, std::size_t i) {
     static const T none{};
     return p ? *p : none;
 }
+#pragma GCC diagnostic pop
 
 class ProfilePlotTest : public QuenitTest {
 protected:

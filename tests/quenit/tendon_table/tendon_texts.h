@@ -6,6 +6,10 @@
 
 namespace quenit_test {
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 inline molva::quenit::TendonTableTexts defaultTexts() {
     molva::quenit::TendonTableTexts t;
     const char* fixed[] = {"钢筋编号", "钢筋数量", "分段数量", "X(0)坐标", "Y(0)坐标"};
@@ -31,6 +35,7 @@ inline molva::quenit::TendonTableTexts defaultTexts() {
     t.lengths.fill("0.500");
     return t;
 }
+#pragma GCC diagnostic pop
 
 struct CellValue {
     int tendon;  // 1..10

@@ -198,6 +198,10 @@ TEST_F(ManualRenderer, NoLineStandsTwiceAtAPageBreak) {
 
 // A window picture prints at its screen size (96 to the inch) where the text is wide enough,
 // shrunk to the text width otherwise, and refuses to print its window text under 7 pt.
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(ManualRenderer, PicturesPrintTheirWindowTextAtSevenPointsOrMore) {
     struct Case {
         int width;
@@ -231,6 +235,7 @@ TEST_F(ManualRenderer, PicturesPrintTheirWindowTextAtSevenPointsOrMore) {
         EXPECT_EQ(listed.out.find("jpeg"), std::string::npos) << "stored losslessly: " << listed.out;
     }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(ManualRenderer, UnwritablePlaceFailsAndAFolderWithoutChaptersToo) {
     chapter("00-cover.md", "封面\n");

@@ -42,6 +42,10 @@ std::size_t stageLine(const std::string& bytes, int stage) {
 
 // Where each stage ends in each file of a complete run: the offset of the line that opens the
 // next stage (for the report its banner of stars), or of "END" after the last.
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 struct StageEnds {
     std::array<std::array<std::size_t, kStages + 1>, kFiles.size()> at{};
 
@@ -73,6 +77,7 @@ struct StageEnds {
         return complete;
     }
 };
+#pragma GCC diagnostic pop
 
 // The stage the count file names; 0 without one.
 int namedStage(const fs::path& folder) {
