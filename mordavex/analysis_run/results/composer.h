@@ -151,10 +151,12 @@ inline constexpr auto kZeroRow = [] {
 
 // composeValues of the `count` (at most 6) values source[k] · factor, `source` being read as that
 // many doubles one after the other (the values of a struct of doubles, in their order), into each
-// of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`.
+// of `texts` (room for ValueBlock::kCopied bytes each); the row's length in `size`. `wide` is the
+// four-at-a-time composer a table takes for its rows (wideComposer, chosen once for the table;
+// null: none).
 template <const NumberMask& Mask>
-bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                       std::size_t spacing, double* read, std::size_t& size) {
+bool composeScaledInto(WideComposer wide, std::span<char* const> texts, const void* source, double factor,
+                       std::size_t count, std::size_t spacing, double* read, std::size_t& size) {
     static_assert(Mask.eightDigits(), "rows of four values at a time take eight digits at most");
     if (count > 6) return false;
     // Rows of zeros, a third of a large bridge's rows of end forces (the loads of a stage leave
@@ -178,7 +180,7 @@ bool composeScaledInto(std::span<char* const> texts, const void* source, double 
             return true;
         }
     }
-    if (composeWide<Mask>(texts, source, factor, count, spacing, read, size)) return true;
+    if (wide && wide(texts.data(), static_cast<const double*>(source), factor, count, spacing, read, size)) return true;
     double values[6];
     std::memcpy(values, source, count * sizeof(double));
     for (std::size_t k = 0; k < count; ++k) values[k] *= factor;
@@ -187,6 +189,12 @@ bool composeScaledInto(std::span<char* const> texts, const void* source, double 
     for (char* text : texts) std::memcpy(text, block.text, ValueBlock::kCopied);
     size = block.size;
     return true;
+}
+template <const NumberMask& Mask>
+bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
+                       std::size_t spacing, double* read, std::size_t& size) {
+    return composeScaledInto<Mask>(wideComposer<Mask>(texts.size(), count, spacing), texts, source, factor, count,
+                                   spacing, read, size);
 }
 
 }  // namespace molva::mordavex::results::detail

@@ -61,6 +61,7 @@ void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
     // Values from column 16, the element columns before them.
     constexpr std::size_t kFirst = 15;
     RowOut report(out);  // its place kept in the rows' own function, in registers
+    const WideComposer wide = wideComposer<kForce>(1, 6, 12);
     for (const ElementForces& e : rows) {
         static_assert(std::is_standard_layout_v<EndForces> && sizeof(EndForces) == 6 * sizeof(double));
         // The values composed in the line's own memory; a row that falls back leaves what they
@@ -69,7 +70,7 @@ void writeEndForceRows(LineSink& out, std::span<const ElementForces> rows) {
         char* const values[] = {w + kFirst};
         std::size_t size = 0;
         if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-            composeScaledInto<kForce>(values, &e.forces, 10, 6, 12, nullptr, size)) {
+            composeScaledInto<kForce>(wide, values, &e.forces, 10, 6, 12, nullptr, size)) {
             std::memcpy(w, kBlanks, kFirst);  // up to the values, already there
             putWhole(w, e.element);
             putWhole(w + 6, e.nodeI);  // a word of four: the dashes after it

@@ -106,6 +106,7 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
     constexpr std::size_t kMost = kFirst + ValueBlock::kCopied;
     // The lines' places kept in the rows' own function, where they stay in registers.
     RowOut report(out.report), stageTable(out.stageTable), stress(out.stress);
+    const WideComposer wide = wideComposer<Mask>(3, count, 12);
     alignas(16) double read[6] = {};
     for (std::size_t i = begin; i < end; ++i) {
         const ElementTotal& e = totals.elements[i];
@@ -115,7 +116,7 @@ void putElementSection(const StageSinks& out, const StageTotals& totals, std::si
         char* const values[] = {lines[0] + kFirst, lines[1] + kFirst, lines[2] + kFirst};
         std::size_t size = 0;
         if (e.element > 0 && e.element < 10000 && e.nodeI > 0 && e.nodeI < 1000 && e.nodeJ > 0 && e.nodeJ < 1000 &&
-            composeScaledInto<Mask>(values, &(e.*kept), factor, count, 12, read, size)) {
+            composeScaledInto<Mask>(wide, values, &(e.*kept), factor, count, 12, read, size)) {
             // The element, its nodes as the file shows them ("I--J" in the report, none in the
             // stress file), then the values.
             enum class Nodes { Joined, Apart, None };
@@ -237,6 +238,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 writeCountLine(out.stageTable, static_cast<double>(totals.nodes.size()));
             }
             RowOut report(out.report), displacement(out.displacement), stageTable(out.stageTable);
+            const WideComposer wide = wideComposer<kDisplacement>(3, 3, 10);
             for (std::size_t i = begin; i < end; ++i) {
                 const NodeTotal& n = totals.nodes[i];
                 const double shown[3] = {n.x, n.y, printedRotation(n.rotation)};
@@ -249,7 +251,7 @@ void writeStageTotalsRows(const StageSinks& out, const StageTotals& totals, Tota
                 char* const texts[] = {lines[0] + 10, lines[1] + 10, lines[2] + 10};
                 std::size_t size = 0;
                 if (n.node > 0 && n.node < 10000 &&
-                    composeScaledInto<kDisplacement>(texts, shown, 1, 3, 10, read, size)) {
+                    composeScaledInto<kDisplacement>(wide, texts, shown, 1, 3, 10, read, size)) {
                     for (std::size_t k = 0; k < 3; ++k) {
                         std::memcpy(lines[k], kBlanks, 10);
                         putWhole(lines[k] + 5, n.node);

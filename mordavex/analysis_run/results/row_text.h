@@ -24,7 +24,7 @@
 //   RowOut       the lines of one table composed one after the other into a LineRoom.
 //   ValueBlock   a row's values at fixed spacing (composeValues, one value at a time).
 //   composeScaledInto  a row of values: a row of zeros as one copy, else four values at a time
-//                (row_wide.h: WideLayout, composeWide, AVX2), else composeValues.
+//                (row_wide.h: wideComposer, chosen once for a table; AVX2), else composeValues.
 #include <array>
 #include <cmath>
 #include <cstddef>

@@ -177,13 +177,12 @@ bool wideRowsAvailable() {
 namespace {
 
 template <const NumberMask& Mask, std::size_t Count, std::size_t Spacing>
-bool composeShaped(std::span<char* const> texts, const double* values, double factor, std::size_t count,
-                   std::size_t spacing, double* read, std::size_t& size) {
-    switch (texts.size()) {
-        case 1: return composeAvx2<1, Mask, Count, Spacing>(texts.data(), values, factor, count, spacing, read, size);
-        case 2: return composeAvx2<2, Mask, Count, Spacing>(texts.data(), values, factor, count, spacing, read, size);
-        case 3: return composeAvx2<3, Mask, Count, Spacing>(texts.data(), values, factor, count, spacing, read, size);
-        default: return false;
+WideComposer forTargets(std::size_t targets) {
+    switch (targets) {
+        case 1: return composeAvx2<1, Mask, Count, Spacing>;
+        case 2: return composeAvx2<2, Mask, Count, Spacing>;
+        case 3: return composeAvx2<3, Mask, Count, Spacing>;
+        default: return nullptr;
     }
 }
 
@@ -205,26 +204,21 @@ constexpr Shape kShape<kDisplacement>{3, 10};
 #endif
 
 template <const NumberMask& Mask>
-bool composeWide(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                 std::size_t spacing, double* read, std::size_t& size) {
-    if (count == 0 || count > 8 || spacing < 10 || spacing > 16 || !wideRowsAvailable()) return false;
+WideComposer wideComposer(std::size_t targets, std::size_t count, std::size_t spacing) {
+    if (count == 0 || count > 8 || spacing < 10 || spacing > 16 || !wideRowsAvailable()) return nullptr;
 #if defined(__x86_64__)
-    const auto* const values = static_cast<const double*>(source);
     constexpr Shape shape = kShape<Mask>;
     if constexpr (shape.count != 0) {
-        if (count == shape.count && spacing == shape.spacing)
-            return composeShaped<Mask, shape.count, shape.spacing>(texts, values, factor, count, spacing, read, size);
+        if (count == shape.count && spacing == shape.spacing) return forTargets<Mask, shape.count, shape.spacing>(targets);
     }
-    return composeShaped<Mask, 0, 0>(texts, values, factor, count, spacing, read, size);
+    return forTargets<Mask, 0, 0>(targets);
 #else
-    (void)texts, (void)source, (void)factor, (void)read, (void)size;
-    return false;
+    (void)targets;
+    return nullptr;
 #endif
 }
 
-#define MOLVA_WIDE_ROWS(mask)                                                                                \
-    template bool composeWide<mask>(std::span<char* const>, const void*, double, std::size_t, std::size_t, double*, \
-                                    std::size_t&);
+#define MOLVA_WIDE_ROWS(mask) template WideComposer wideComposer<mask>(std::size_t, std::size_t, std::size_t);
 MOLVA_WIDE_ROWS(kDisplacement)
 MOLVA_WIDE_ROWS(kForce)
 MOLVA_WIDE_ROWS(kStress)

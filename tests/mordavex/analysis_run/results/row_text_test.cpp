@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,14 @@ TEST(ColumnRow, ATextBeyondAsciiGoesBackToRowText) {
     EXPECT_EQ(ascii.view(), "12   --    3.50");
 }
 
+// A row composed by the composer wideComposer chooses for its shape, as a table's rows are.
+template <const NumberMask& Mask>
+bool composeWide(std::span<char* const> texts, const double* source, double factor, std::size_t count,
+                 std::size_t spacing, double* read, std::size_t& size) {
+    const detail::WideComposer compose = detail::wideComposer<Mask>(texts.size(), count, spacing);
+    return compose && compose(texts.data(), source, factor, count, spacing, read, size);
+}
+
 // Rows of values composed four at a time give the bytes, the lengths and the numbers read back
 // that the values give one at a time, for every value in every place of a row: ordinary values,
 // zeros of either sign, values that round to zero, half points and their neighbours, values
@@ -527,7 +536,7 @@ TEST(ValueRows, TheScalarSwitchDecidesWhetherFourAtATimeServes) {
     char line[detail::ValueBlock::kCopied + 16];
     char* const texts[] = {line};
     std::size_t size = 0;
-    EXPECT_EQ(detail::composeWide<detail::kForce>(texts, values, 10, 6, 12, nullptr, size), avx2 && !forced);
+    EXPECT_EQ(composeWide<detail::kForce>(texts, values, 10, 6, 12, nullptr, size), avx2 && !forced);
 }
 
 // Four values that all print as zero take a path of their own: whole rows of them, and rows
