@@ -28,6 +28,10 @@ ItemText splitItemText(std::string_view text) {
 
 std::optional<int> elementNumberOf(std::string_view text) { return wholeNumber(splitItemText(text).number); }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::optional<std::string> elementLabel(int n, double key) {
     const double pair = std::floor(key * 1000000.0);
     if (!(pair >= 1000 && pair <= 999999)) return std::nullopt;
@@ -35,7 +39,12 @@ std::optional<std::string> elementLabel(int n, double key) {
     digits.insert(0, 6 - digits.size(), '0');
     return " " + std::to_string(n) + "-" + digits;
 }
+#pragma GCC diagnostic pop
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string supportLabel(int i, double code) {
     const auto place = decodeSupportCode(code);
     if (!place) throw std::invalid_argument("the support code cannot be taken apart");
@@ -43,6 +52,7 @@ std::string supportLabel(int i, double code) {
     if (place->type == 0) shown += "00";
     return " " + std::to_string(i) + "-" + shown;
 }
+#pragma GCC diagnostic pop
 
 std::optional<SupportPlace> supportPlaceOf(std::string_view text, const std::vector<std::string>& labels) {
     ItemText item = splitItemText(text);

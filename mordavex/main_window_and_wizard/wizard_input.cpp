@@ -75,11 +75,16 @@ std::string finalDataFileName(std::string_view typed) {
     return name + ".txt";
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string numberedTranscriptLine(int number, const std::vector<double>& values) {
     std::string line = std::to_string(number);
     for (double v : values) line += "," + text::numberText(v);
     return line;
 }
+#pragma GCC diagnostic pop
 
 std::string joinedTranscriptLine(const std::vector<double>& values) {
     std::string line;

@@ -590,6 +590,10 @@ void draworiginal::drawAxesGlyph() {
     Picture1.setDrawWidth(2);
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void draworiginal::drawElement(int row, int nodeI, int nodeJ, bool passingOver) {
     const Tables& t = *tables_;
     const molva::plot::PlotTransform& tr = transform_;
@@ -622,6 +626,7 @@ void draworiginal::drawElement(int row, int nodeI, int nodeJ, bool passingOver) 
         Picture1.Print("(" + std::to_string(row) + ")");
     });
 }
+#pragma GCC diagnostic pop
 
 void draworiginal::drawSupport(double code, bool passingOver) {
     const Tables& t = *tables_;
@@ -820,6 +825,10 @@ void draworiginal::NodeHover(double x, double y) {
 
 // ---------------------------------------------------------------- queries
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void draworiginal::NodeQueryChosen() {
     std::string text = Combo2.text();
     if (text.empty()) {
@@ -832,6 +841,7 @@ void draworiginal::NodeQueryChosen() {
     Text6.setText(original::generalNumber(n.x));
     Text7.setText(original::generalNumber(n.y));
 }
+#pragma GCC diagnostic pop
 
 void draworiginal::NodeQueryTyped() {
     Text6.setText("");

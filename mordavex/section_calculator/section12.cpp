@@ -249,6 +249,10 @@ void section12::Command1_Click() {
     ++rowCounter_;
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 PreviewFrame section12::drawPreview(int m, const std::function<int(int)>& label) {
     ui::PictureBox& p = *preview_;
     const std::span<const Trapezoid> shown(values_.data() + 1, static_cast<std::size_t>(m));
@@ -275,6 +279,7 @@ PreviewFrame section12::drawPreview(int m, const std::function<int(int)>& label)
     }
     return f;
 }
+#pragma GCC diagnostic pop
 
 void section12::Command2_Click() {
     preview_->Cls();
@@ -324,6 +329,10 @@ void section12::Command5_Click() {
     }
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 void section12::Command6_Click() {
     std::filesystem::path path;
     for (;;) {
@@ -366,5 +375,6 @@ void section12::Command6_Click() {
     Command6.setEnabled(true);
     ui::enterProgramFolder();
 }
+#pragma GCC diagnostic pop
 
 }  // namespace molva::mordavex::section

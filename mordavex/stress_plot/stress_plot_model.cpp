@@ -109,7 +109,12 @@ void StageExtremes::take(int element, const std::array<double, 4>& s) {
 
 std::string printNumber(double value) { return text::bareNumber(value); }
 std::string plainText(double value) { return text::plainNumberText(value); }
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string elementLabel(int element) { return "(" + text::plainNumberText(element) + ")"; }
+#pragma GCC diagnostic pop
 
 std::string nodePairText(double nodeI, double nodeJ) {
     return text::formatMask(nodeI / 1000 + nodeJ / 1000000, "0.000000");

@@ -19,12 +19,17 @@ public:
         line_ += text;
         return *this;
     }
+    // GCC 12 takes the assignment of a short literal here, inlined, for an overlapping copy (a
+    // known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     // A whole number through an integer mask; an all-"#" mask would print 0 as nothing.
     Record& whole(int column, double value, std::string_view mask) {
         std::string text = formatMask(value, mask);
         if (text.empty()) text = "0";
         return field(column, text);
     }
+#pragma GCC diagnostic pop
     Record& real(int column, double value, std::string_view mask) {
         return field(column, formatMask(value, mask));
     }

@@ -200,6 +200,10 @@ std::string formatScientific(double value, std::string_view mask, std::size_t eP
 
 // The shortest decimal text with at most 15 significant digits, without sign.
 // leadingZero: "0.5" instead of ".5".
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 std::string unsignedNumberText(double value, bool leadingZero) {
     if (value == 0) return "0";
     const Digits15 d = digits15(value);
@@ -222,6 +226,7 @@ std::string unsignedNumberText(double value, bool leadingZero) {
     }
     return out;
 }
+#pragma GCC diagnostic pop
 
 template <typename Int>
 Int toInteger(double value, const char* typeName) {

@@ -32,9 +32,14 @@ std::string resultFolderBusyText(const fs::path& folder) {
 ResultFolderBusy::ResultFolderBusy(const fs::path& folder)
     : FileError(resultFolderBusyText(folder), folder.string(), EWOULDBLOCK) {}
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 fs::path resultLockFile(const fs::path& folder, std::string_view set) {
     return folder / ("." + std::string(set) + ".lock");
 }
+#pragma GCC diagnostic pop
 
 ResultFolderLock::ResultFolderLock(const fs::path& folder, std::string_view set) {
     const fs::path file = resultLockFile(folder, set);

@@ -74,6 +74,10 @@ bool DrawTendonProfiles(ui::PictureBox& pic, const CellText& cell, const std::ar
     return true;
 }
 
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 MarksOutcome DrawSegmentMarks(ui::PictureBox& pic, const std::array<std::string, 4>& extentTexts,
                               const LengthText& length) {
     MarksOutcome out;
@@ -123,5 +127,6 @@ MarksOutcome DrawSegmentMarks(ui::PictureBox& pic, const std::array<std::string,
     }
     return out;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace molva::quenit::plot

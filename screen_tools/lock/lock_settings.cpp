@@ -148,6 +148,10 @@ void makeFolders(const std::filesystem::path& folder) {
 // that change it (a migration, --set-default-password) take turns, so neither replaces the
 // file with what it read before the other's change. The lock file stays beside the settings
 // (removing it could let two starts lock two files).
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 class SettingsLock {
 public:
     explicit SettingsLock(const std::filesystem::path& settingsFile)
@@ -182,6 +186,7 @@ private:
     std::filesystem::path file_;
     int fd_ = -1;
 };
+#pragma GCC diagnostic pop
 
 // Under the lock: the file as it is now with its hash replaced.
 void storeLocked(const std::filesystem::path& settingsFile, std::string_view hash) {

@@ -244,6 +244,10 @@ TEST_F(DiagramLabels, TheDiagramsOfAFortyStageFrameReadWhole) {
 
 // The stage numbers of a long run take a second row rather than go missing: at 40 stages in the
 // displacement window two-digit numbers stand closer than their width.
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(DiagramLabels, CrowdedStageNumbersAreAllPrinted) {
     run(molva::models::stagedFrame(40));
     dist::totalmovement* m = windows.showDisplacements();
@@ -255,5 +259,6 @@ TEST_F(DiagramLabels, CrowdedStageNumbersAreAllPrinted) {
     for (int i = 1; i <= 40; ++i) expected.push_back(" " + std::to_string(i) + " ");
     EXPECT_EQ(numbers, expected);
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
