@@ -351,6 +351,10 @@ int pageOfText(const std::vector<std::vector<LineBox>>& pages, const std::string
 // the text it heads, a caption on the page of its picture, a table row on one page (with the
 // table's header repeated above it), and a paragraph that runs on leaves at least two of its
 // lines on either page.
+// GCC 12 takes a std::string built or inserted into here, inlined, for an overlapping copy (a
+// known false positive of -Wrestrict at -O3): silenced for this function alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
 TEST_F(ManualRenderer, KeepsTogetherWhatBelongsTogether) {
     std::string text = "# 第1章 排版\n\n";
     int paragraphs = 0, rows = 0, pictures = 0;
@@ -420,6 +424,7 @@ TEST_F(ManualRenderer, KeepsTogetherWhatBelongsTogether) {
     }
     EXPECT_EQ(image, pictures);
 }
+#pragma GCC diagnostic pop
 
 // Code is copied and typed as it stands: a line wider than the text shrinks its block until it
 // fits, never past the page's edge; one that would have to shrink under the smallest size fails

@@ -424,7 +424,14 @@ TEST(ResultFolder, ResultsRemovedWhileTheRunWritesAreNoSuccess) {
         std::function<void()> remove;
         bool inEnvelopePhase;
     } cases[] = {
-        {"the folder removed in the envelope phase", [&] { fs::remove_all(out); }, true},
+        // Removed again until gone: the count's saver may rename its temporary file inside it
+        // meanwhile, which a single pass over the folder meets as a file that vanished.
+        {"the folder removed in the envelope phase",
+         [&] {
+             std::error_code ec;
+             while (fs::exists(out)) fs::remove_all(out, ec);
+         },
+         true},
         {"the folder moved in the envelope phase", [&] { fs::rename(out, work.path() / "moved"); }, true},
         {"a file removed in stage 2", [&] { fs::remove(out / "TResults.txt"); }, false},
     };
