@@ -265,22 +265,35 @@ TEST(ResultFolder, AFullDiskIsSaidAsSuch) {
     TempFolder work;
     const fs::path data = work.path() / "long.doc";
     longRunModel(200, 40).write(data);
+    // The same run with room enough: what each file holds of the stages the count names.
+    const fs::path whole = work.path() / "whole";
+    fs::create_directories(whole);
+    run::RunInResultFolder({data, whole});
     const fs::path out = work.path() / "small";
     std::string why;
     // The files are read in the child: the small disk is gone with it.
     const auto outcome = onSmallDisk(out, "256k", [&] {
         std::string text = runFailure(data, out);
-        // A write that failed is no stop of the data: the count names no stage a file lacks,
-        // that is every file holds the next stage's opening line or its end.
+        // A write that failed is no stop of the data: the count names no stage a file lacks.
+        // Each file begins as the whole run's does and holds it up to the next stage's opening
+        // line (the disk may fill before any file has it) or up to its end.
         const int named = fs::exists(out / "TResultist.txt") ? std::stoi(readBytes(out / "TResultist.txt")) : 0;
         for (const char* name : {"TResultm.txt", "TResults.txt", "TResultt.txt", "TResultf.txt"}) {
-            const std::vector<std::string> lines = readLines(out / name);
-            const auto opened =
-                std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("STEP=", 0) == 0; });
-            const bool ended = std::find(lines.begin(), lines.end(), "END") != lines.end();
-            if (!(opened > named || ended))
-                text += std::string("\2") + name + " holds " + std::to_string(opened) + " stage lines; the count names " +
-                        std::to_string(named);
+            const std::string held = fs::exists(out / name) ? readBytes(out / name) : std::string();
+            const std::string full = readBytes(whole / name);
+            std::size_t needed = full.size();
+            for (std::size_t line = 0; line < full.size(); line = full.find("\r\n", line) + 2) {
+                if (full.compare(line, 5, "STEP=") == 0 && std::atoi(full.c_str() + line + 5) == named + 1) {
+                    needed = line;
+                    break;
+                }
+                if (full.find("\r\n", line) == std::string::npos) break;
+            }
+            if (full.compare(0, held.size(), held) != 0)
+                text += std::string("\2") + name + " differs from the whole run's";
+            else if (held.size() < needed)
+                text += std::string("\2") + name + " holds " + std::to_string(held.size()) + " bytes; stage " +
+                        std::to_string(named) + " ends at " + std::to_string(needed);
         }
         return text;
     }, why);
