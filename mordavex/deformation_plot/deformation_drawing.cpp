@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "mordavex/load_symbols/load_symbols.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex::deformation {
@@ -95,6 +96,22 @@ void drawStageSupports(ui::PictureBox& p, const DeformationPlotState& s, Steps s
 }
 
 namespace {
+
+// The load symbol context of the window: its tables, plot transform, f and k.
+load_symbols::LoadSymbolContext symbolContext(const DeformationPlotState& s, ui::PictureBox* picture) {
+    load_symbols::LoadSymbolContext c;
+    c.picture = picture;
+    c.loads = &s.loads;
+    c.nodeX = s.nodeX;
+    c.nodeY = s.nodeY;
+    c.elementKeys = s.elementKeys;
+    c.transform = s.transform;
+    c.k = s.k;
+    c.f = s.f;
+    c.nodeDx = s.dx;
+    c.nodeDy = s.dy;
+    return c;
+}
 
 // Six arrows pointing down onto the member from P1 to P2, joined at their tails, and "qW".
 void drawSelfWeight(ui::PictureBox& p, const DeformationPlotState& s, int row) {

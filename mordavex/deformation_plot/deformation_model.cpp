@@ -8,23 +8,6 @@
 
 namespace molva::mordavex::deformation {
 
-load_symbols::LoadTable& loadTable(load_symbols::StageLoadTables& t, LoadGroup group) {
-    switch (group) {
-    case LoadGroup::SelfWeight: return t.selfWeight;
-    case LoadGroup::Nodal: return t.nodal;
-    case LoadGroup::MemberPoint: return t.memberPoint;
-    case LoadGroup::Distributed: return t.distributed;
-    case LoadGroup::ForcedDisplacement: return t.forcedDisplacement;
-    case LoadGroup::CableTension: return t.cableTension;
-    case LoadGroup::Temperature: return t.temperature;
-    }
-    throw std::invalid_argument("no such load group");
-}
-
-const load_symbols::LoadTable& loadTable(const load_symbols::StageLoadTables& t, LoadGroup group) {
-    return loadTable(const_cast<load_symbols::StageLoadTables&>(t), group);
-}
-
 void DeformationPlotState::clearNodes() {
     for (int n = 1; n <= kNodeSlots; ++n) {
         nodeX[n] = nodeY[n] = 0;
@@ -77,21 +60,6 @@ double builtX(const DeformationPlotState& s, int node) { return s.transform.x0 +
 double builtY(const DeformationPlotState& s, int node) { return s.transform.y0 + s.transform.s * slot(s.nodeY, node); }
 double displacedX(const DeformationPlotState& s, int node) { return builtX(s, node) + s.f * slot(s.dx, node); }
 double displacedY(const DeformationPlotState& s, int node) { return builtY(s, node) + s.f * slot(s.dy, node); }
-
-load_symbols::LoadSymbolContext symbolContext(const DeformationPlotState& s, ui::PictureBox* picture) {
-    load_symbols::LoadSymbolContext c;
-    c.picture = picture;
-    c.loads = &s.loads;
-    c.nodeX = s.nodeX;
-    c.nodeY = s.nodeY;
-    c.elementKeys = s.elementKeys;
-    c.transform = s.transform;
-    c.k = s.k;
-    c.f = s.f;
-    c.nodeDx = s.dx;
-    c.nodeDy = s.dy;
-    return c;
-}
 
 // ---- TResultm.txt ----
 

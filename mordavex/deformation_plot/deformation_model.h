@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/plot_transform/plot_transform.h"
-#include "mordavex/load_symbols/load_symbols.h"
+#include "mordavex/load_symbols/load_tables.h"
 #include "platform/text/text_file.h"
 
 namespace molva::mordavex::deformation {
@@ -21,10 +21,9 @@ inline constexpr int kSupportSlots = 1000;  // support codes and the stage suppo
 inline constexpr std::int32_t kFirstStageColour = 2000;
 inline constexpr std::int32_t kStageColourStep = 17000;
 
-enum class LoadGroup { SelfWeight, Nodal, MemberPoint, Distributed, ForcedDisplacement, CableTension, Temperature };
-inline constexpr int kLoadGroupCount = 7;
-load_symbols::LoadTable& loadTable(load_symbols::StageLoadTables& tables, LoadGroup group);
-const load_symbols::LoadTable& loadTable(const load_symbols::StageLoadTables& tables, LoadGroup group);
+using load_symbols::kLoadGroupCount;
+using load_symbols::LoadGroup;
+using load_symbols::loadTable;
 
 struct DeformationPlotState {
     // The result structure header (window reset).
@@ -95,9 +94,6 @@ double builtX(const DeformationPlotState& s, int node);
 double builtY(const DeformationPlotState& s, int node);
 double displacedX(const DeformationPlotState& s, int node);
 double displacedY(const DeformationPlotState& s, int node);
-
-// The load symbol context of the window: its tables, plot transform, f and k.
-load_symbols::LoadSymbolContext symbolContext(const DeformationPlotState& s, ui::PictureBox* picture);
 
 // ---- TResultm.txt ----------------------------------------------------------------------------
 

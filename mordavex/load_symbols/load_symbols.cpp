@@ -1,6 +1,5 @@
 #include "mordavex/load_symbols/load_symbols.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <optional>
@@ -11,23 +10,6 @@
 #include "platform/ui/surface/picture_box.h"
 
 namespace molva::mordavex::load_symbols {
-
-LoadTable::LoadTable(int columns)
-    : columns_(columns), cells_(static_cast<std::size_t>(kMaxLoadRecords + 1) * (columns + 1), 0.0) {}
-
-double LoadTable::at(int row, int column) const {
-    if (row < 0 || row > kMaxLoadRecords || column < 0 || column > columns_)
-        throw std::out_of_range("load table cell out of range");
-    return cells_[static_cast<std::size_t>(row) * (columns_ + 1) + column];
-}
-
-void LoadTable::set(int row, int column, double value) {
-    if (row < 0 || row > kMaxLoadRecords || column < 0 || column > columns_)
-        throw std::out_of_range("load table cell out of range");
-    cells_[static_cast<std::size_t>(row) * (columns_ + 1) + column] = value;
-}
-
-void LoadTable::empty() { std::fill(cells_.begin(), cells_.end(), 0.0); }
 
 namespace {
 

@@ -5,53 +5,16 @@
 // LoadSymbolContext, draw in the picture's current colour, width and font, set none of them,
 // never clear the picture and never let an error reach the caller: a step that fails (a table
 // index out of range, a point the picture cannot take) is skipped and the next one runs.
-#include <cstdint>
 #include <span>
-#include <vector>
 
 #include "common/plot_transform/plot_transform.h"
+#include "mordavex/load_symbols/load_tables.h"
 
 namespace molva::ui {
 class PictureBox;
 }
 
 namespace molva::mordavex::load_symbols {
-
-inline constexpr int kMaxLoadRecords = 3000;  // rows 1..3000 of a stage load table
-inline constexpr int kMaxNodes = 1000;        // node tables are indexed 0..1000
-inline constexpr int kMaxElements = 5000;     // element key table is indexed 0..5000
-
-// One load group of the stage read last: a record count and rows 0..3000 of cells in columns
-// 0..columns(); row r (1..count) holds record r with its fields from column 1 on. Row 0 and
-// column 0 are not used. An empty cell reads as 0.
-class LoadTable {
-public:
-    explicit LoadTable(int columns);
-
-    int columns() const { return columns_; }
-    // Throw std::out_of_range outside rows 0..3000 or columns 0..columns().
-    double at(int row, int column) const;
-    void set(int row, int column, double value);
-    // Empties every cell (the window does this before it reads a group whose count is not 0).
-    void empty();
-
-    std::int16_t count = 0;
-
-private:
-    int columns_;
-    std::vector<double> cells_;
-};
-
-// The seven groups of a stage load block, in the file's order, with their columns:
-struct StageLoadTables {
-    LoadTable selfWeight{4};          // 1 element, 2 I node, 3 J node, 4 q (kN/m)
-    LoadTable nodal{4};               // 1 node, 2 Fx, 3 Fy (kN), 4 M (kN.m, clockwise +)
-    LoadTable memberPoint{5};         // 1 element, 2 a (m from I), 3 Fx, 4 Fy, 5 M
-    LoadTable distributed{7};         // 1 element, 2 a1, 3 a2, 4 qx1, 5 qx2, 6 qy1, 7 qy2
-    LoadTable forcedDisplacement{4};  // 1 node, 2 dx, 3 dy (cm), 4 rotation (rad)
-    LoadTable cableTension{2};        // 1 element, 2 tension (kN)
-    LoadTable temperature{3};         // 1 element, 2 top flange, 3 bottom flange change
-};
 
 // What a load symbol routine reads from the window that calls it; all read-only, all owned by
 // the window. Node tables are indexed by node number (0..1000), the element keys by element

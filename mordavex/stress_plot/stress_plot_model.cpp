@@ -10,23 +10,6 @@
 
 namespace molva::mordavex::stress {
 
-load_symbols::LoadTable& loadTable(load_symbols::StageLoadTables& t, LoadGroup group) {
-    switch (group) {
-    case LoadGroup::SelfWeight: return t.selfWeight;
-    case LoadGroup::Nodal: return t.nodal;
-    case LoadGroup::MemberPoint: return t.memberPoint;
-    case LoadGroup::Distributed: return t.distributed;
-    case LoadGroup::ForcedDisplacement: return t.forcedDisplacement;
-    case LoadGroup::CableTension: return t.cableTension;
-    case LoadGroup::Temperature: return t.temperature;
-    }
-    throw std::out_of_range("no such load group");
-}
-
-const load_symbols::LoadTable& loadTable(const load_symbols::StageLoadTables& t, LoadGroup group) {
-    return loadTable(const_cast<load_symbols::StageLoadTables&>(t), group);
-}
-
 void StressPlotState::resetStageTables() {
     for (int i = 1; i <= kElementSlots; ++i) {
         stageElements[static_cast<std::size_t>(i)] = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/plot_transform/plot_transform.h"
-#include "mordavex/load_symbols/load_symbols.h"
+#include "mordavex/load_symbols/load_tables.h"
 
 namespace molva::mordavex::stress {
 
@@ -35,12 +35,9 @@ inline constexpr std::uint32_t kLoadOrange = 0x0080FF;
 inline constexpr int kFirstStageColour = 2000;
 inline constexpr int kStageColourStep = 17000;
 
-// The seven load groups of a stage load block, in file order.
-enum class LoadGroup { SelfWeight, Nodal, MemberPoint, Distributed, ForcedDisplacement, CableTension, Temperature };
-inline constexpr int kLoadGroupCount = 7;
-
-load_symbols::LoadTable& loadTable(load_symbols::StageLoadTables& tables, LoadGroup group);
-const load_symbols::LoadTable& loadTable(const load_symbols::StageLoadTables& tables, LoadGroup group);
+using load_symbols::kLoadGroupCount;
+using load_symbols::LoadGroup;
+using load_symbols::loadTable;
 
 // Everything the handlers of the window share. Tables are indexed by number from 0; a slot
 // nothing has written holds 0. Slot access is checked: an index outside a table throws
