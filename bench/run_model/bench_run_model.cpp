@@ -31,8 +31,10 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "tools/models/staged_frame.h"
@@ -251,8 +253,10 @@ std::string readBytes(const fs::path& file) {
     return s.str();
 }
 
-const char* const kFiles[] = {"TResult.doc",  "TResultm.txt", "TResults.txt",  "TResultt.txt",
-                              "TResultf.txt", "TResultc.txt", "TResultist.txt"};
+constexpr std::string_view kFiles[] = {molva::codes::kReportFile,     molva::codes::kDisplacementFile,
+                                       molva::codes::kStressFile,     molva::codes::kStageTableFile,
+                                       molva::codes::kStageLoadFile,  molva::codes::kDisplacementCopyFile,
+                                       molva::codes::kStageCountFile};
 
 struct Model {
     std::string name;
@@ -301,7 +305,7 @@ void BM_Run(benchmark::State& state, const Model* model) {
     // the files of the one before, as a run replaces its files.
     std::vector<std::string> contents;
     bytesWritten = 0;
-    for (const char* name : kFiles) {
+    for (std::string_view name : kFiles) {
         contents.push_back(readBytes(scratch.path / "out" / name));
         bytesWritten += static_cast<double>(contents.back().size());
     }

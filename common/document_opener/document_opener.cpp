@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "common/codes/result_set.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/programs.h"
 
@@ -72,7 +73,7 @@ void OpenDocument(const fs::path& document) {
 }
 
 void OpenResultReport() {
-    const fs::path report = ui::programFolder() / "TResult.doc";
+    const fs::path report = ui::programFolder() / codes::kReportFile;
     if (!ui::fileExists(report)) {
         ui::msgBox("未找到TResult.doc文件，请先进行运算。", ui::Buttons::Ok, ui::Icon::Question, "提示");
         return;

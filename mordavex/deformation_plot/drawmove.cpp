@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/codes/result_set.h"
 #include "common/document_opener/document_opener.h"
 #include "common/plot_transform/plot_transform.h"
 #include "mordavex/deformation_plot/deformation_drawing.h"
@@ -17,9 +18,6 @@
 namespace molva::mordavex::deformation {
 
 namespace {
-
-constexpr const char* kDisplacementFile = "TResultm.txt";
-constexpr const char* kStageLoadFile = "TResultf.txt";
 
 constexpr ui::Rgb kHeaderLabelColour = ui::rgb(255, 224, 192);
 constexpr ui::Rgb kXLabelColour = ui::rgb(255, 192, 192);
@@ -316,7 +314,7 @@ void drawmove::layout() {
 
 void drawmove::windowReset() {
     const std::filesystem::path folder = ui::programFolder();
-    if (!ui::fileExists(folder / kDisplacementFile)) {
+    if (!ui::fileExists(folder / codes::kDisplacementFile)) {
         closeOnDataError();
         return;
     }
@@ -329,8 +327,8 @@ void drawmove::windowReset() {
         Command1.setCaption(kOverlayCaption);
         Command5.setCaption(kPerStageCaption);
         closeFiles();
-        displacementFile_ = text::ItemReader::fromFile(folder / kDisplacementFile, text::FileKind::DisplacementResults);
-        loadFile_ = text::ItemReader::fromFile(folder / kStageLoadFile, text::FileKind::StageLoads);
+        displacementFile_ = text::ItemReader::fromFile(folder / codes::kDisplacementFile, text::FileKind::DisplacementResults);
+        loadFile_ = text::ItemReader::fromFile(folder / codes::kStageLoadFile, text::FileKind::StageLoads);
 
         const Header header = readHeader(*displacementFile_, state_);
         Text1.setText(header.projectName);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/codes/result_set.h"
 #include "platform/text/errors.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text_file.h"
@@ -201,8 +202,8 @@ void readStageBlocks(const fs::path& file, Component component, StageResults& r)
 }  // namespace
 
 StageResults readStageResults(const fs::path& folder, Component component) {
-    const fs::path countFile = folder / kStageCountFile;
-    const fs::path copyFile = folder / kDisplacementCopyFile;
+    const fs::path countFile = folder / codes::kStageCountFile;
+    const fs::path copyFile = folder / codes::kDisplacementCopyFile;
     std::error_code ec;
     if (!fs::is_regular_file(copyFile, ec) || !fs::is_regular_file(countFile, ec))
         throw ResultFilesError("the results of a run are missing");
@@ -225,7 +226,7 @@ StageResults readStageResults(const fs::path& folder, Component component) {
                 r.reactions = ReactionHistory(n, r.head.nodeCount);
                 break;
         }
-        readStageBlocks(folder / kStageTableFile, component, r);
+        readStageBlocks(folder / codes::kStageTableFile, component, r);
         return r;
     } catch (const text::TextError& e) {
         throw ResultFilesError(e.what());

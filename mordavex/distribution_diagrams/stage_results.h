@@ -22,10 +22,6 @@ namespace molva::mordavex::distribution {
 
 inline constexpr double kInactive = 10000000.0;
 
-inline constexpr std::string_view kStageCountFile = "TResultist.txt";
-inline constexpr std::string_view kDisplacementCopyFile = "TResultc.txt";
-inline constexpr std::string_view kStageTableFile = "TResultt.txt";
-
 // Cells one history table may hold. The documented limits (1000 stages, 3000 elements) need
 // about 3 million; a count file or header far beyond them is refused like any other bad file
 // instead of exhausting the memory.

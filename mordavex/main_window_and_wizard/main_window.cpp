@@ -1,5 +1,8 @@
 #include "mordavex/main_window_and_wizard/main_window.h"
 
+#include <string_view>
+
+#include "common/codes/result_set.h"
 #include "common/document_opener/document_opener.h"
 #include "mordavex/main_window_and_wizard/file_windows.h"
 #include "platform/ui/desktop.h"
@@ -7,14 +10,12 @@
 namespace molva::mordavex {
 
 std::string startUpFileList() {
-    return "在软件运行过程中以下文件将被更新\r\n"
-           "TResultt.txt\r\n"
-           "TResults.txt\r\n"
-           "TResultm.txt\r\n"
-           "TResultist.txt\r\n"
-           "TResultf.txt\r\n"
-           "TResultc.txt\r\n"
-           "TResult.doc";
+    std::string list = "在软件运行过程中以下文件将被更新";
+    for (std::string_view name : {codes::kStageTableFile, codes::kStressFile, codes::kDisplacementFile,
+                                  codes::kStageCountFile, codes::kStageLoadFile, codes::kDisplacementCopyFile,
+                                  codes::kReportFile})
+        list.append("\r\n").append(name);
+    return list;
 }
 
 mordavex::mordavex(Windows windows)

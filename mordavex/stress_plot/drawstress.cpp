@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "common/codes/result_set.h"
 #include "common/document_opener/document_opener.h"
 #include "common/plot_transform/plot_transform.h"
-#include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/stress_plot/stress_drawing.h"
 #include "platform/text/numbers.h"
 #include "platform/ui/classic_look.h"
@@ -321,7 +321,7 @@ void drawstress::restart() {
         if (Picture1.bounds().height < 3600) Picture1.resizeTo(Picture1.bounds().width, 3600);
     });
 
-    if (!ui::fileExists(ui::programFolder() / results::kStressFile)) {
+    if (!ui::fileExists(ui::programFolder() / codes::kStressFile)) {
         closeOnDataError();
         return;
     }

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "mordavex/analysis_run/results/result_files.h"
+#include "common/codes/result_set.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex::stress {
@@ -33,8 +33,8 @@ void passOver(const Fn& fn) {
 
 void ResultFiles::open(const std::filesystem::path& folder) {
     close();
-    stress_.emplace(text::ItemReader::fromFile(folder / results::kStressFile, text::FileKind::StressResults));
-    loads_.emplace(text::ItemReader::fromFile(folder / results::kStageLoadFile, text::FileKind::StageLoads));
+    stress_.emplace(text::ItemReader::fromFile(folder / codes::kStressFile, text::FileKind::StressResults));
+    loads_.emplace(text::ItemReader::fromFile(folder / codes::kStageLoadFile, text::FileKind::StageLoads));
 }
 
 void ResultFiles::close() {

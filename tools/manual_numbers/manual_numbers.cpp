@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "borlund/pile_calculation/pile_run.h"
+#include "common/codes/result_set.h"
 #include "fenwarik/cable/cable_inputs.h"
 #include "fenwarik/cable/main_cable.h"
 #include "fenwarik/cable/point_load.h"
@@ -112,7 +113,7 @@ void trussNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) 
     put(n, "truss.stages", std::to_string(summary.stages));
     put(n, "truss.releases", std::to_string(summary.releases));
 
-    const std::string reportName = "TResult.doc";
+    const std::string reportName(codes::kReportFile);
     const Lines report = fileLines(folder / reportName, text::FileKind::Report);
 
     // The summary of the largest absolute values: per node a line of values and a line of the
@@ -200,7 +201,7 @@ void trussNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) 
         put(n, "truss.report.forces." + std::to_string(k + 1), lineAt(report, forces + k, reportName));
 
     // The opening of stage 1 in the displacement result file: the element block, the node block.
-    const std::string mName = "TResultm.txt";
+    const std::string mName(codes::kDisplacementFile);
     const Lines m = fileLines(folder / mName, text::FileKind::DisplacementResults);
     const std::size_t step = findLine(m, "STEP=", mName);
     const std::vector<std::string> elementCount = itemsAt(m, step + 1, 1, mName);
@@ -227,7 +228,7 @@ void beamNumbers(const fs::path& samples, const fs::path& scratch, Numbers& n) {
     } catch (const mordavex::RunDataError& e) {
         throw NumbersError("the staged run of 简支梁.txt failed: " + run::runFailureText(e));
     }
-    const std::string name = "TResult.doc";
+    const std::string name(codes::kReportFile);
     const Lines report = fileLines(folder / name, text::FileKind::Report);
     const std::size_t step = findLine(report, "STEP=", name);
     const std::size_t moved = findLine(report, "节点总位移", name, step) + 1;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <thread>
 
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/core/result_sink.h"
 #include "mordavex/analysis_run/core/result_writer.h"
 #include "mordavex/analysis_run/core/stage_sequence.h"
@@ -54,10 +55,10 @@ public:
 class QuietObserver final : public RunObserver {};
 
 // Every file a run writes or removes in its folder.
-constexpr std::string_view kRunFiles[] = {results::kReportFile,     results::kDisplacementFile,
-                                          results::kStressFile,     results::kStageTableFile,
-                                          results::kStageLoadFile,  results::kStageCountFile,
-                                          results::kDisplacementCopyFile};
+constexpr std::string_view kRunFiles[] = {codes::kReportFile,     codes::kDisplacementFile,
+                                          codes::kStressFile,     codes::kStageTableFile,
+                                          codes::kStageLoadFile,  codes::kStageCountFile,
+                                          codes::kDisplacementCopyFile};
 
 // A file of an earlier run that this run will not replace before its files hold anything: it
 // goes before the run empties them, so no reader pairs it with this run's files (removing
@@ -389,18 +390,18 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
 
     // The copy is made only after "END": until then an earlier run's copy would stand beside
     // this run's stage blocks.
-    removeEarlierFile(folder / results::kDisplacementCopyFile);
-    StageCount count(folder / results::kStageCountFile);
+    removeEarlierFile(folder / codes::kDisplacementCopyFile);
+    StageCount count(folder / codes::kStageCountFile);
     count.start();
     EarlierFiles earlier;
-    ResultFile report(folder / results::kReportFile, &earlier);
-    ResultFile displacement(folder / results::kDisplacementFile, &earlier);
-    ResultFile stress(folder / results::kStressFile, &earlier);
-    ResultFile stageTable(folder / results::kStageTableFile, &earlier);
-    ResultFile stageLoads(folder / results::kStageLoadFile, &earlier);
+    ResultFile report(folder / codes::kReportFile, &earlier);
+    ResultFile displacement(folder / codes::kDisplacementFile, &earlier);
+    ResultFile stress(folder / codes::kStressFile, &earlier);
+    ResultFile stageTable(folder / codes::kStageTableFile, &earlier);
+    ResultFile stageLoads(folder / codes::kStageLoadFile, &earlier);
     earlier.closeAside();
     results::Envelopes envelopes(0, 0, 0);  // sized on the writer thread when the model is read
-    DisplacementCopy copy(displacement, folder / results::kDisplacementCopyFile);
+    DisplacementCopy copy(displacement, folder / codes::kDisplacementCopyFile);
     double envelopeStart = 0;
     {
         ResultWriter output({&report, &displacement, &stress, &stageTable, &stageLoads}, composerThreads());
@@ -462,7 +463,7 @@ RunSummary runWhole(const RunRequest& request, TypeLogState& typeLog, RunObserve
         throw;
     }
     if (const auto file = removed()) throw molva::text::resultFileRemoved(*file);
-    for (std::string_view name : {results::kStageCountFile, results::kDisplacementCopyFile}) {
+    for (std::string_view name : {codes::kStageCountFile, codes::kDisplacementCopyFile}) {
         std::error_code ec;
         if (!fs::is_regular_file(fs::symlink_status(folder / name, ec))) throw molva::text::resultFileRemoved(folder / name);
     }

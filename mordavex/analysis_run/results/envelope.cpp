@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "common/codes/codes.h"
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/results/composer.h"
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/solver/run_data_error.h"
@@ -564,13 +565,13 @@ void writeStressEnvelopeBlock(LineSink& out, const Envelopes& env) {
     writeTendLine(out);
 }
 
-void appendEnvelopes(const std::filesystem::path& folder) { appendEnvelopes(folder, readEnvelopes(folder / kStageTableFile)); }
+void appendEnvelopes(const std::filesystem::path& folder) { appendEnvelopes(folder, readEnvelopes(folder / codes::kStageTableFile)); }
 
 void appendEnvelopes(const std::filesystem::path& folder, const Envelopes& env) {
     using molva::text::TextWriter;
-    TextWriter report(folder / kReportFile, TextWriter::Mode::Append);
-    TextWriter displacement(folder / kDisplacementFile, TextWriter::Mode::Append);
-    TextWriter stress(folder / kStressFile, TextWriter::Mode::Append);
+    TextWriter report(folder / codes::kReportFile, TextWriter::Mode::Append);
+    TextWriter displacement(folder / codes::kDisplacementFile, TextWriter::Mode::Append);
+    TextWriter stress(folder / codes::kStressFile, TextWriter::Mode::Append);
 
     // The five parts are composed side by side and written in their order; a part that fails
     // is written as far as it came, and nothing after it, as writing them in turn would.

@@ -18,14 +18,6 @@
 
 namespace molva::mordavex::results {
 
-inline constexpr std::string_view kReportFile = "TResult.doc";
-inline constexpr std::string_view kDisplacementFile = "TResultm.txt";
-inline constexpr std::string_view kStressFile = "TResults.txt";
-inline constexpr std::string_view kStageTableFile = "TResultt.txt";
-inline constexpr std::string_view kStageLoadFile = "TResultf.txt";
-inline constexpr std::string_view kStageCountFile = "TResultist.txt";
-inline constexpr std::string_view kDisplacementCopyFile = "TResultc.txt";
-
 // The project name left-aligned in exactly 100 characters: blanks added or the rest cut.
 std::string projectNameField(std::string_view projectName);
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/solver/run_data_error.h"
@@ -17,6 +18,11 @@
 
 namespace molva::mordavex::results::testing {
 namespace {
+
+using molva::codes::kDisplacementFile;
+using molva::codes::kReportFile;
+using molva::codes::kStageTableFile;
+using molva::codes::kStressFile;
 
 using Lines = std::vector<std::string>;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/solver/line_sink.h"
 #include "platform/text/line.h"
@@ -15,6 +16,14 @@
 
 namespace molva::mordavex::results::testing {
 namespace {
+
+using molva::codes::kDisplacementCopyFile;
+using molva::codes::kDisplacementFile;
+using molva::codes::kReportFile;
+using molva::codes::kStageCountFile;
+using molva::codes::kStageLoadFile;
+using molva::codes::kStageTableFile;
+using molva::codes::kStressFile;
 
 std::vector<std::string> linesOf(const std::string& utf8) {
     std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/codes/codes.h"
+#include "common/codes/result_set.h"
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
@@ -16,6 +17,13 @@ namespace {
 
 using molva::codes::elementCode;
 using molva::codes::elementKey;
+using molva::codes::kDisplacementCopyFile;
+using molva::codes::kDisplacementFile;
+using molva::codes::kReportFile;
+using molva::codes::kStageCountFile;
+using molva::codes::kStageLoadFile;
+using molva::codes::kStageTableFile;
+using molva::codes::kStressFile;
 using molva::codes::supportCode;
 using molva::text::Line;
 using molva::text::TextWriter;
