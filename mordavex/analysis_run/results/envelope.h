@@ -9,7 +9,6 @@
 // the item (any value beats the start); the largest magnitude starts from 0 at stage 0, so a
 // value that is 0 in every stage shows 0 with stage 0. Items never listed get no rows.
 #include <array>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -39,10 +38,6 @@ struct PrintedStageBlock {
     std::vector<Element> forces, stresses;
     std::vector<Support> supports;
 };
-
-// A number as the run's files print it, read back as the envelope phase reads it (the grammar of
-// typed numbers). False for text that is no number.
-bool readPrintedNumber(std::string_view text, double& value);
 
 struct Extreme {
     double value = 0;
@@ -84,11 +79,6 @@ struct Envelopes {
     void takeStage(int stage, const PrintedStageBlock& block);
 };
 
-// Reads the stage result table file: the element key list, then up to 1000 stage blocks until
-// "END". RunDataError naming the line for a file that ends early, an item that is no number,
-// a negative count or an item number outside its table.
-Envelopes readEnvelopes(const std::filesystem::path& stageTableFile);
-
 // One envelope summary of the report (stars, title, node, force, stress and support sections,
 // each value row followed by its "相应工况" row).
 void writeEnvelopeSummary(LineSink& report, const Envelopes& envelopes, EnvelopeKind kind);
@@ -101,13 +91,5 @@ void writeDisplacementEnvelopeBlock(LineSink& out, const Envelopes& envelopes);
 // The envelope block of TResults.txt (elements, end forces, flange stresses, supports) and "TEND".
 void writeStressEnvelopeBlock(LineSink& out, const Envelopes& envelopes);
 void writeTendLine(LineSink& out);
-
-// After "END" and the copy TResultc.txt: reads TResultt.txt in the folder and appends the three
-// summaries and "TEND" to TResult.doc, the envelope blocks and "TEND" to TResultm.txt and
-// TResults.txt (files created when missing). Nothing is appended when the reading fails.
-void appendEnvelopes(const std::filesystem::path& folder);
-// The same from envelopes the run gathered while it wrote TResultt.txt (takeStage with the rows
-// as printed), which are what reading the file back gives.
-void appendEnvelopes(const std::filesystem::path& folder, const Envelopes& envelopes);
 
 }  // namespace molva::mordavex::results

@@ -14,6 +14,7 @@
 #include "mordavex/solver/run_data_error.h"
 #include "platform/text/line.h"
 #include "platform/text/text_file.h"
+#include "envelope_files.h"
 #include "test_support.h"
 
 namespace molva::mordavex::results::testing {

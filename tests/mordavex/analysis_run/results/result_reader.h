@@ -1,6 +1,7 @@
 #pragma once
 // Test-only reader of the run's files: follows the count lines, as the plot and diagram
-// windows do, through the text kit's item reader (independent of the run's own fast reader).
+// windows do, through the text kit's item reader (independent of the chunked reader of
+// envelope_files.h).
 #include <filesystem>
 #include <string>
 #include <vector>

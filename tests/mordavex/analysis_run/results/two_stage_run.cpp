@@ -10,6 +10,7 @@
 #include "mordavex/solver/load_echo_lines.h"
 #include "platform/text/line.h"
 #include "platform/text/text_file.h"
+#include "envelope_files.h"
 
 namespace molva::mordavex::results::testing {
 
