@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Qt-free libraries of the staged run (the text kit, the result codes, the structure
-# file, the solver, the run's results and the run core) and the run_model tool for 64-bit ARM with
-# the cross compiler, so that code written for the x86 vector units keeps a scalar path that
-# compiles everywhere. Installs g++-aarch64-linux-gnu when it is missing. Not part of the CI run.
+# file, the run's row text, the solver, the run's results and the run core) and the run_model
+# tool for 64-bit ARM with the cross compiler, so that code written for the x86 vector units
+# keeps a scalar path that compiles everywhere. Installs g++-aarch64-linux-gnu when it is
+# missing. Not part of the CI run.
 #
 # scripts/cross_check.sh [OUTDIR]   (default build-aarch64)
 set -euo pipefail
@@ -16,8 +17,8 @@ fi
 # The flags of the native build that bear on the code: every warning an error, and products and
 # sums rounded one by one (no fused multiply-add, which ARM would otherwise contract to).
 flags=(-std=c++20 -O2 -Wall -Wextra -Werror -ffp-contract=off -I.)
-libraries=(platform/text common/codes mordavex/structure_file mordavex/solver mordavex/analysis_run/results
-           mordavex/analysis_run/core)
+libraries=(platform/text common/codes mordavex/structure_file mordavex/run_text mordavex/solver
+           mordavex/analysis_run/results mordavex/analysis_run/core)
 mkdir -p "$out"
 archives=()
 for folder in "${libraries[@]}"; do

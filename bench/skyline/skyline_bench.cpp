@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "mordavex/run_text/line_sink.h"
 #include "mordavex/solver/assembly.h"
-#include "mordavex/solver/line_sink.h"
 #include "mordavex/solver/model_reader.h"
 #include "mordavex/solver/skyline.h"
 

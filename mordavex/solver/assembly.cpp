@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 
 namespace molva::mordavex {
 

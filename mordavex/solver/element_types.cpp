@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/codes/codes.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 
 namespace molva::mordavex {
 

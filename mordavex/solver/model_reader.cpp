@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/codes/codes.h"
-#include "mordavex/solver/run_data_error.h"
-#include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/run_text/row_text.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {

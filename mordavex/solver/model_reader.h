@@ -2,9 +2,9 @@
 // ReadModelData: the model part of the structure data file into the analysis model, with the
 // model echo of the calculation report, the result structure headers of the displacement and
 // stress result files and the element key list of the stage result table file.
+#include "mordavex/run_text/line_sink.h"
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/element_types.h"
-#include "mordavex/solver/line_sink.h"
 #include "mordavex/structure_file/structure_file.h"
 
 namespace molva::mordavex {

@@ -12,9 +12,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "mordavex/run_text/run_data_error.h"
+#include "mordavex/run_text/vector_paths.h"
 #include "mordavex/solver/node_order.h"
-#include "mordavex/solver/run_data_error.h"
-#include "mordavex/solver/vector_paths.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {

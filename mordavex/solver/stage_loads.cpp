@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/assembly.h"
 #include "mordavex/solver/load_echo_lines.h"
-#include "mordavex/solver/run_data_error.h"
 #include "platform/text/numbers.h"
 
 namespace molva::mordavex {

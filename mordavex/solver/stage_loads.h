@@ -6,8 +6,8 @@
 // count (0: nothing to solve). A routine that returns 0 has written neither the right-hand side
 // nor the end force tables: the run clears them again only after a load that counted.
 // Internal units: forces 10 kN, moments 10 kN.m, displacements cm, rotations 0.01 rad.
+#include "mordavex/run_text/line_sink.h"
 #include "mordavex/solver/analysis_model.h"
-#include "mordavex/solver/line_sink.h"
 #include "mordavex/solver/skyline.h"
 #include "mordavex/structure_file/structure_file.h"
 

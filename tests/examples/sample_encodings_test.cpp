@@ -9,7 +9,7 @@
 
 #include "borlund/pile_calculation/pile_run.h"
 #include "mordavex/analysis_run/core/staged_run.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/cp936.h"
 #include "tests/quenit/tendon_table/quenit_fixture.h"
 #include "tools/encoding_sweep/encoding_sweep.h"

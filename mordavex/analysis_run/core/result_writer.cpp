@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "mordavex/analysis_run/results/row_text.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/row_text.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/cp936_append.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -30,7 +30,7 @@
 #include <thread>
 #include <vector>
 
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 
 namespace molva::mordavex::run {
 

@@ -14,8 +14,8 @@
 
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/assembly.h"
-#include "mordavex/solver/run_data_error.h"
 #include "mordavex/solver/stage_loads.h"
 
 #if defined(__SSE2__)

@@ -12,9 +12,9 @@
 #include "mordavex/analysis_run/core/result_writer.h"
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/stage_values.h"
+#include "mordavex/run_text/line_sink.h"
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/element_types.h"
-#include "mordavex/solver/line_sink.h"
 #include "mordavex/solver/skyline.h"
 #include "mordavex/structure_file/structure_file.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/element_types.h"
-#include "mordavex/solver/run_data_error.h"
 
 namespace molva::mordavex::run {
 

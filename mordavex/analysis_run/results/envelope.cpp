@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/codes/codes.h"
-#include "mordavex/analysis_run/results/composer.h"
 #include "mordavex/analysis_run/results/result_files.h"
+#include "mordavex/run_text/composer.h"
 
 namespace molva::mordavex::results {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 
 namespace molva::mordavex::results {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <type_traits>
 
-#include "mordavex/analysis_run/results/composer.h"
 #include "mordavex/analysis_run/results/result_files.h"
+#include "mordavex/run_text/composer.h"
 
 namespace molva::mordavex::results {
 

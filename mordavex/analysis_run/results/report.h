@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "mordavex/analysis_run/results/stage_values.h"
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 
 namespace molva::mordavex::results {
 

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "mordavex/analysis_run/results/composer.h"
+#include "mordavex/run_text/composer.h"
 #include "platform/text/errors.h"
 #include "platform/text/save_file.h"
 #include "platform/text/text_file.h"

@@ -13,7 +13,7 @@
 
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/stage_values.h"
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 #include "platform/text/save_file.h"
 
 namespace molva::mordavex::results {

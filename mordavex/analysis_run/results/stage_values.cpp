@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 
 namespace molva::mordavex::results {
 

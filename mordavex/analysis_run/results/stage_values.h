@@ -6,7 +6,7 @@
 #include <cmath>
 #include <span>
 
-#include "mordavex/solver/vector_paths.h"
+#include "mordavex/run_text/vector_paths.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/codes/codes.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/element_types.h"
-#include "mordavex/solver/run_data_error.h"
 #include "solver_test_support.h"
 
 namespace {

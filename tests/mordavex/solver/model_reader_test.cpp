@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/codes/codes.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/line.h"
 #include "platform/text/text_file.h"
 #include "solver_test_support.h"

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/assembly.h"
 #include "mordavex/solver/node_order.h"
-#include "mordavex/solver/run_data_error.h"
 #include "mordavex/solver/skyline.h"
 #include "mordavex/solver/stage_loads.h"
 #include "solver_test_support.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/assembly.h"
-#include "mordavex/solver/run_data_error.h"
 #include "mordavex/solver/skyline.h"
 #include "solver_test_support.h"
 

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "mordavex/run_text/line_sink.h"
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/element_types.h"
-#include "mordavex/solver/line_sink.h"
 #include "mordavex/solver/model_reader.h"
 #include "mordavex/structure_file/structure_file.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "mordavex/run_text/line_sink.h"
 #include "mordavex/solver/analysis_model.h"
 #include "mordavex/solver/element_types.h"
-#include "mordavex/solver/line_sink.h"
 #include "mordavex/solver/skyline.h"
 
 namespace molva::mordavex::testing {

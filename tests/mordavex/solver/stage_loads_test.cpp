@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "mordavex/solver/stage_loads.h"
 #include "mordavex/structure_file/structure_file.h"
 #include "mordavex/structure_file/structure_lines.h"

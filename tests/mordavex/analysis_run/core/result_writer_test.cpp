@@ -25,8 +25,8 @@
 #include <vector>
 
 #include "mordavex/analysis_run/core/result_writer.h"
-#include "mordavex/analysis_run/results/row_text.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/row_text.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/cp936.h"
 #include "platform/text/errors.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "common/codes/result_set.h"
-#include "mordavex/solver/line_sink.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/line_sink.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text_file.h"
 

@@ -11,7 +11,7 @@
 #include "common/codes/result_set.h"
 #include "mordavex/analysis_run/results/envelope.h"
 #include "mordavex/analysis_run/results/result_files.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/line.h"
 #include "platform/text/text_file.h"
 #include "envelope_files.h"

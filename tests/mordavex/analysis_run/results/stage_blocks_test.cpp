@@ -7,7 +7,7 @@
 
 #include "common/codes/result_set.h"
 #include "mordavex/analysis_run/results/result_files.h"
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 #include "platform/text/line.h"
 #include "platform/text/numbers.h"
 #include "platform/text/text_file.h"

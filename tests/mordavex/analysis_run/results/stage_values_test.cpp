@@ -11,7 +11,7 @@
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
 #include "mordavex/analysis_run/results/stage_values.h"
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "test_support.h"
 
 namespace molva::mordavex::results::testing {

@@ -12,8 +12,8 @@
 
 #include "mordavex/analysis_run/results/report.h"
 #include "mordavex/analysis_run/results/result_files.h"
-#include "mordavex/analysis_run/results/row_text.h"
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
+#include "mordavex/run_text/row_text.h"
 #include "platform/text/line.h"
 #include "platform/text/numbers.h"
 

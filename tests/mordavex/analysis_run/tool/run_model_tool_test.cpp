@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "mordavex/solver/run_data_error.h"
+#include "mordavex/run_text/run_data_error.h"
 #include "platform/text/result_folder_lock.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
 #include "tests/support/pipe_text.h"

@@ -1,10 +1,10 @@
-#include "mordavex/analysis_run/results/row_wide.h"
+#include "mordavex/run_text/row_wide.h"
 
 #include <cstring>
 
-#include "mordavex/analysis_run/results/composer.h"
+#include "mordavex/run_text/composer.h"
 
-#include "mordavex/solver/vector_paths.h"
+#include "mordavex/run_text/vector_paths.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

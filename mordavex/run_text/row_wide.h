@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/run_text/row_text.h"
 
 namespace molva::mordavex::results::detail {
 

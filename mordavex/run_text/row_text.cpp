@@ -1,4 +1,4 @@
-#include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/run_text/row_text.h"
 
 #include <algorithm>
 #include <bit>

@@ -35,7 +35,7 @@
 #include <string>
 #include <string_view>
 
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
 
 namespace molva::mordavex::results {
 

@@ -8,9 +8,9 @@
 #include <span>
 #include <string>
 
-#include "mordavex/analysis_run/results/row_text.h"
-#include "mordavex/analysis_run/results/row_wide.h"
-#include "mordavex/solver/line_sink.h"
+#include "mordavex/run_text/line_sink.h"
+#include "mordavex/run_text/row_text.h"
+#include "mordavex/run_text/row_wide.h"
 
 namespace molva::mordavex::results::detail {
 

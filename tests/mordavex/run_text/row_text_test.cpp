@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "mordavex/analysis_run/results/composer.h"
-#include "mordavex/analysis_run/results/row_text.h"
+#include "mordavex/run_text/composer.h"
+#include "mordavex/run_text/row_text.h"
 #include "platform/text/errors.h"
 #include "platform/text/line.h"
 #include "platform/text/numbers.h"
