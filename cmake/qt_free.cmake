@@ -6,7 +6,7 @@ set(MOLVA_QT_FREE_LIBRARIES
   # what the cores stand on
   molva_text molva_codes molva_plot_transform
   # mordavex
-  molva_structure_file molva_solver molva_run_results molva_run_core molva_mordavex_wizard
+  molva_structure_file molva_run_text molva_solver molva_run_results molva_run_core molva_mordavex_wizard
   molva_section_formulas molva_original_view_data molva_distribution_results molva_load_tables
   molva_stress_plot_core molva_deformation_plot_core
   # quenit, borlund, fenwarik
