@@ -35,17 +35,6 @@ function(molva_headers_of target out)
   set(${out} ${_relative} PARENT_SCOPE)
 endfunction()
 
-# molva_targets_below(DIR OUT): every target defined in DIR and the folders below it.
-function(molva_targets_below dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(_sub IN LISTS _subdirs)
-    molva_targets_below(${_sub} _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
-
 # molva_export_headers(): gives every target of the build its include folder. Called once, after
 # every folder is added. The folders are made anew at each configuration, so that a header that
 # left a library is no longer seen through it.

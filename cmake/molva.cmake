@@ -52,3 +52,32 @@ function(molva_x11_test)
   add_test(NAME ${T_NAME} COMMAND xvfb-run -a -s "-screen 0 ${T_SCREEN}" ${_cmd} WORKING_DIRECTORY ${_wd})
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb;LC_ALL=C.UTF-8" RUN_SERIAL ON TIMEOUT 600)
 endfunction()
+
+# The target graph, walked by headers.cmake, layers.cmake and qt_free.cmake once every folder is
+# read.
+
+# molva_targets_below(DIR OUT): every target defined in DIR and the folders below it.
+function(molva_targets_below dir out)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _subdirs)
+    molva_targets_below(${_sub} _more)
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# molva_links_of(TARGET OUT): what TARGET links, for itself and for its users, with the
+# $<LINK_ONLY:...> a static library wraps its private links in for its users taken off.
+function(molva_links_of target out)
+  set(_links)
+  foreach(_property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+    get_target_property(_some ${target} ${_property})
+    if(_some)
+      list(APPEND _links ${_some})
+    endif()
+  endforeach()
+  list(TRANSFORM _links REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+  list(REMOVE_DUPLICATES _links)
+  set(${out} ${_links} PARENT_SCOPE)
+endfunction()
