@@ -2,18 +2,15 @@
 # Builds the Qt-free libraries of the staged run (the text kit, the result codes, the structure
 # file, the run's row text, the solver, the run's results and the run core) and the run_model
 # tool for 64-bit ARM with the cross compiler, so that code written for the x86 vector units
-# keeps a scalar path that compiles everywhere. Installs g++-aarch64-linux-gnu when it is
-# missing. Not part of the CI run.
+# keeps a scalar path that compiles everywhere. Installs the cross compiler when it is missing
+# (scripts/setup.sh cross). Not part of the CI run.
 #
 # scripts/cross_check.sh [OUTDIR]   (default build-aarch64)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build-aarch64}
 cxx=aarch64-linux-gnu-g++
-if ! command -v "$cxx" >/dev/null; then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends g++-aarch64-linux-gnu
-fi
+bash scripts/setup.sh cross
 # The flags of the native build that bear on the code: every warning an error, and products and
 # sums rounded one by one (no fused multiply-add, which ARM would otherwise contract to).
 flags=(-std=c++20 -O2 -Wall -Wextra -Werror -ffp-contract=off -I.)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# scripts/setup.sh [run|test]
+# scripts/setup.sh [run|test|cross]
 #
 # Installs the Debian packages that are missing, and changes nothing else on the system.
 #   run   (the default) what building and running the six programs and their manual needs;
-#   test  that, and what the tests, the benchmarks and the developer tools need.
+#   test  that, and what the tests, the benchmarks and the developer tools need;
+#   cross the compiler for 64-bit ARM that scripts/cross_check.sh builds with.
 # As root it runs apt-get itself, otherwise through sudo; without either it stops and names the
 # packages to install. apt-get shows what it fetches and installs as it goes.
 set -euo pipefail
@@ -22,12 +23,14 @@ test_packages=(
   libx11-dev libxtst-dev libxfixes-dev xvfb xauth xdotool openbox x11-utils x11-apps imagemagick
   poppler-utils qpdf python3 ccache
 )
+cross_packages=(g++-aarch64-linux-gnu file)
 
 case ${1:-run} in
   run) packages=("${run_packages[@]}") ;;
   test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  cross) packages=("${cross_packages[@]}") ;;
   *)
-    echo "用法：scripts/setup.sh [run|test]" >&2
+    echo "用法：scripts/setup.sh [run|test|cross]" >&2
     exit 2
     ;;
 esac
