@@ -99,12 +99,6 @@ void setWholeBlock(QTextBlock block, const QTextBlockFormat& blockFormat, const 
     c.mergeCharFormat(charFormat);
 }
 
-bool holdsPicture(const QTextBlock& block) {
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-        if (it.fragment().charFormat().isImageFormat()) return true;
-    return false;
-}
-
 // A line of a code block: fenced, or indented (then its text is monospaced throughout; a
 // paragraph that merely starts with inline code is not one).
 bool isCode(const QTextBlock& block) {

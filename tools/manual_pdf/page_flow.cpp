@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <vector>
 
 namespace molva::tools {
@@ -60,11 +59,6 @@ bool isCodeLine(const QTextBlock& b) { return b.blockFormat().boolProperty(kCode
 QTextTable* tableOf(const QTextBlock& b) { return QTextCursor(b).currentTable(); }
 bool isFirstOfTable(const QTextBlock& b, const QTextTable* t) {
     return t && t->cellAt(0, 0).firstCursorPosition().block() == b;
-}
-bool holdsPicture(const QTextBlock& b) {
-    for (auto it = b.begin(); !it.atEnd(); ++it)
-        if (it.fragment().charFormat().isImageFormat()) return true;
-    return false;
 }
 
 // A block starts its page when nothing before it stands on that page.
@@ -293,6 +287,12 @@ private:
 };
 
 }  // namespace
+
+bool holdsPicture(const QTextBlock& b) {
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().isImageFormat()) return true;
+    return false;
+}
 
 QStringList fitCodeLines(QTextDocument& doc, double devicePerCss, double smallestPoints) {
     QStringList errors;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTextFormat>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace molva::tools {
@@ -16,6 +17,9 @@ namespace molva::tools {
 // ends a page that the next block does not also stand on. A code line is never wrapped.
 inline constexpr int kKeepWithNext = QTextFormat::UserProperty + 1;
 inline constexpr int kCodeLine = QTextFormat::UserProperty + 2;
+
+// Whether the block holds a picture: it moves whole, and its caption with it.
+bool holdsPicture(const QTextBlock& b);
 
 // Code lines are copied and typed as they stand, so they are never wrapped: a code block with a
 // line wider than the text shrinks as a whole until it fits, down to `smallestPoints`. A line

@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include <map>
-#include <optional>
 
 namespace molva::tools {
 
