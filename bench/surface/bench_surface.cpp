@@ -177,16 +177,23 @@ void drawStructure(PictureBox& pic, const Structure& s) {
 
 constexpr int kFrameWidth = 1200, kFrameHeight = 800;
 
+// A full-screen frame's picture box, white, with or without halos under its texts.
+void setUpFrame(PictureBox& pic, bool halo = false) {
+    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
+    pic.setBackColor(0xFFFFFF);
+    pic.setTextHalo(halo);
+}
+
+Structure frameStructure() { return makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0); }
+
 // The whole redraw a window does: clear, draw every figure, and show it.
 // Argument 1: its texts on halos, as the plot windows print them.
 void BM_RedrawStructure(benchmark::State& state) {
     PictureBox pic;
-    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
-    pic.setBackColor(0xFFFFFF);
-    pic.setTextHalo(state.range(0) != 0);
+    setUpFrame(pic, state.range(0) != 0);
     pic.show();
     QApplication::processEvents();  // the window is exposed: repaint paints it at once
-    const Structure s = makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0);
+    const Structure s = frameStructure();
     for (auto _ : state) {
         drawStructure(pic, s);
         pic.repaint();
@@ -207,12 +214,10 @@ BENCHMARK(BM_RedrawStructure)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // where the members drew.
 void BM_StageOverTexts(benchmark::State& state) {
     PictureBox pic;
-    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
-    pic.setBackColor(0xFFFFFF);
-    pic.setTextHalo(state.range(0) != 0);
+    setUpFrame(pic, state.range(0) != 0);
     pic.show();
     QApplication::processEvents();
-    const Structure s = makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0);
+    const Structure s = frameStructure();
     drawStructure(pic, s);
     pic.repaint();
     int stage = 0;
@@ -234,9 +239,8 @@ BENCHMARK(BM_StageOverTexts)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kM
 // picture scrolled).
 void BM_RepaintFromList(benchmark::State& state) {
     PictureBox pic;
-    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
-    pic.setBackColor(0xFFFFFF);
-    drawStructure(pic, makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0));
+    setUpFrame(pic);
+    drawStructure(pic, frameStructure());
     for (auto _ : state) benchmark::DoNotOptimize(pic.renderImage());
 }
 BENCHMARK(BM_RepaintFromList)->Unit(benchmark::kMillisecond);
@@ -245,16 +249,15 @@ BENCHMARK(BM_RepaintFromList)->Unit(benchmark::kMillisecond);
 // figure and text drawn at that resolution.
 void BM_RepaintFromListAtRatio2(benchmark::State& state) {
     PictureBox pic;
-    pic.setBounds(0, 0, kFrameWidth * 15.0, kFrameHeight * 15.0);
-    pic.setBackColor(0xFFFFFF);
-    drawStructure(pic, makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0));
+    setUpFrame(pic);
+    drawStructure(pic, frameStructure());
     for (auto _ : state) benchmark::DoNotOptimize(pic.renderImageAt(2));
 }
 BENCHMARK(BM_RepaintFromListAtRatio2)->Unit(benchmark::kMillisecond);
 
 // Reference: Qt's own raster engine drawing the same lines and texts into an image.
 void BM_ReferenceQtPainter(benchmark::State& state) {
-    const Structure s = makeStructure(kFrameWidth * 15.0, kFrameHeight * 15.0);
+    const Structure s = frameStructure();
     QImage image(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
     QFont font("WenQuanYi Micro Hei");
     font.setPixelSize(12);
