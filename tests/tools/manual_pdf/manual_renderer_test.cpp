@@ -338,10 +338,8 @@ std::vector<int> pagesOfLinesOf(const std::vector<std::vector<LineBox>>& pages, 
 }
 
 int pageOfText(const std::vector<std::vector<LineBox>>& pages, const std::string& text) {
-    for (std::size_t p = 0; p < pages.size(); ++p)
-        for (const LineBox& line : pages[p])
-            if (line.text.find(text) != std::string::npos) return static_cast<int>(p);
-    return -1;
+    const std::vector<int> on = pagesOfLinesOf(pages, text);
+    return on.empty() ? -1 : on.front();
 }
 
 }  // namespace
