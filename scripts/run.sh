@@ -15,11 +15,13 @@ echo "【1/4】检查系统软件包"
 bash scripts/setup.sh run
 
 echo "【2/4】配置构建（build 文件夹）"
+# A warning stops the developers' builds, never a user's: a newer compiler may warn where ours
+# does not, and the programs are no worse for it.
 if [ -f build/CMakeCache.txt ]; then
-  cmake --preset default >/dev/null
+  cmake --preset default -DMOLVA_WERROR=OFF >/dev/null
 else
   # A first configuration for the programs alone: the test command turns tests and benchmarks on.
-  cmake --preset default -DMOLVA_BUILD_TESTS=OFF -DMOLVA_BUILD_BENCH=OFF >/dev/null
+  cmake --preset default -DMOLVA_WERROR=OFF -DMOLVA_BUILD_TESTS=OFF -DMOLVA_BUILD_BENCH=OFF >/dev/null
 fi
 
 echo "【3/4】编译六个程序和使用说明（第一次需要几分钟，以后只编译改动的部分）"
