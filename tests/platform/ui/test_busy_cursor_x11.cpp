@@ -8,7 +8,6 @@
 
 #include <QApplication>
 
-#include "platform/ui/classic_look.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/ui.h"
 #include "tests/x11/x11_driver.h"
@@ -84,9 +83,3 @@ TEST(BusyCursor, ShowsWhileAClickHoldsTheProgramUpAndNotWhileItWaitsForTheUser) 
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

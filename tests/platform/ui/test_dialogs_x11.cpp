@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QTreeView>
 
-#include "platform/ui/classic_look.h"
 #include "platform/ui/qt_desktop.h"
 #include "tests/x11/x11_driver.h"
 
@@ -175,9 +174,3 @@ TEST_F(Dialogs, AnUnderscoreInAMessageShows) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

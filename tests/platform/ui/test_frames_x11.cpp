@@ -8,7 +8,6 @@
 
 #include <QTimer>
 
-#include "platform/ui/classic_look.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_desktop.h"
 #include "tests/x11/x11_driver.h"
@@ -80,9 +79,3 @@ TEST(FramesUnderOpenbox, AFixedWindowWithoutBoxesHasOnlyItsCloseBoxModalOrNot) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

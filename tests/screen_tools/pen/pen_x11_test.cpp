@@ -11,7 +11,6 @@
 
 #include <QWidget>
 
-#include "platform/ui/classic_look.h"
 #include "platform/ui/qt_desktop.h"
 #include "platform/ui/surface/screen_capture.h"
 #include "screen_tools/pen/transcreen.h"
@@ -93,9 +92,3 @@ TEST(PenUnderAWindowManager, PaletteStartsAboveTheDrawingWindowAndItsExitEndsThe
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
