@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include "platform/ui/classic_look.h"
+#include "tests/support/case_name.h"
 #include "tests/support/gtest_support.h"
 #include "platform/ui/layout_check.h"
 #include "platform/ui/ui.h"
@@ -183,13 +184,7 @@ TEST_P(EachKindChecked, CutIsARowAndWholeIsNone) {
     EXPECT_EQ(found(this->form), std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EachKindChecked, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, EachKindChecked, ::testing::ValuesIn(kCases), molva::testing::CaseName());
 
 TEST_F(LayoutCheck, AValueBoxIsMeasuredWithTheLongestValueItCanShow) {
     ui::TextBox error(&form);

@@ -19,6 +19,7 @@
 #include "platform/ui/surface/bmp_writer.h"
 #include "platform/ui/surface/picture_controls.h"
 #include "support.h"
+#include "tests/support/case_name.h"
 
 namespace molva::ui::test {
 namespace {
@@ -230,12 +231,7 @@ TEST_P(TextColour, ReadsAtFourAndAHalfToOneInTheNearestColourOfItsHue) {
     EXPECT_EQ(onlyText(*pic).colour, draw::fromRgb(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, TextColour, ::testing::ValuesIn(kColourCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Colours, TextColour, ::testing::ValuesIn(kColourCases), molva::testing::CaseName());
 
 TEST(TextColour, OffTheHaloTheTextKeepsItsColour) {
     auto pic = makePicture(60, 20);

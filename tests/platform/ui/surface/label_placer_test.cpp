@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/surface/label_placer.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -65,12 +66,7 @@ TEST_P(LabelPlacing, TakesTheNearestFreePlaceWithinItsRoom) {
     EXPECT_EQ(placer.taken().back(), got.area);  // held, placed or not
 }
 
-INSTANTIATE_TEST_SUITE_P(Labels, LabelPlacing, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Labels, LabelPlacing, ::testing::ValuesIn(kCases), molva::testing::CaseName());
 
 TEST(LabelPlacer, AreasKeptClearTakeNoBlankBetween) {
     LabelPlacer placer(kPicture, 50);
