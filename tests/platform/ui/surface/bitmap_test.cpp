@@ -20,21 +20,10 @@ namespace molva::ui {
 namespace {
 
 namespace fs = std::filesystem;
+using test::freshFolder;
 using test::makePicture;
+using test::readAll;
 using test::px;
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every test works in a folder of its own under the test's working folder.
-fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::current_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
     std::vector<fs::path> out;

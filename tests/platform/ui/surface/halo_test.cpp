@@ -9,12 +9,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "platform/ui/surface/bmp_writer.h"
 #include "platform/ui/surface/picture_controls.h"
@@ -240,11 +236,6 @@ TEST(TextColour, OffTheHaloTheTextKeepsItsColour) {
     EXPECT_EQ(onlyText(*pic).rgb, 0x00C0C0u);
 }
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Drawn bit by bit with reads in between, so the screen's image is brought up to date many
 // times: Point, the whole rendering, its bands and the saved bitmap all show the same pixels.
 TEST(TextHalo, TheScreenPointAndTheBitmapShowTheSamePicture) {
@@ -272,9 +263,7 @@ TEST(TextHalo, TheScreenPointAndTheBitmapShowTheSamePicture) {
         for (int y = 0; y < band.height(); ++y)
             for (int x = 0; x < 200; ++x) ASSERT_EQ(px(band, x, y), px(whole, x, first + y)) << x << "," << first + y;
     }
-    const fs::path dir = fs::temp_directory_path() / ("molva_halo_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = freshFolder("halo");
     pic->SavePicture(dir / "p.bmp");
     std::ostringstream expected;
     draw::writeBmp(expected, 200, 90, [&](std::int64_t first, std::int64_t rows, std::uint32_t* pixels) {

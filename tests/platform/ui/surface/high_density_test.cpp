@@ -7,9 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -24,7 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::inkBounds;
 using test::kWhite;
+using test::freshFolder;
 using test::makePicture;
+using test::readAll;
 using test::px;
 using test::samePixels;
 
@@ -89,18 +89,6 @@ void drawTextSample(PictureBox& p) {
 
 // Argument that makes this program save the text sample at ratio 1 and end.
 constexpr const char* kSaveOrdinary = "--save-ordinary";
-
-fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::current_path() / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 TEST(HighDensity, TheScreenHasTwoDevicePixelsPerPixel) {
     auto pic = makePicture(10, 10);

@@ -3,7 +3,11 @@
 #include <QImage>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/ui/surface/picture_box.h"
 
@@ -17,6 +21,19 @@ inline std::unique_ptr<PictureBox> makePicture(int w, int h, QWidget* parent = n
     pic->setBounds(0, 0, w * 15.0, h * 15.0);
     pic->setBackColor(0xFFFFFF);
     return pic;
+}
+
+// A folder of the test's own under the test program's working folder, empty.
+inline std::filesystem::path freshFolder(const std::string& name) {
+    const std::filesystem::path dir = std::filesystem::current_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline std::string readAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 inline std::uint32_t px(const QImage& im, int x, int y) { return im.pixel(x, y) & 0x00FFFFFFu; }
