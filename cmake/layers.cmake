@@ -7,7 +7,8 @@
 set(MOLVA_LAYERS
   "text kit: molva_text"
   "result codes: molva_codes molva_plot_transform"
-  "window kit: molva_ui molva_surface"
+  "drawing surface: molva_surface"
+  "window kit: molva_ui"
   "shared window pieces: molva_plot_glyphs molva_document_opener"
   "mordavex files and row text: molva_structure_file molva_run_text molva_load_tables"
   "mordavex calculations: molva_solver molva_run_results molva_section_formulas molva_mordavex_wizard molva_original_view_data molva_distribution_results"

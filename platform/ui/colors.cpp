@@ -1,10 +1,9 @@
 #include "platform/ui/colors.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QGuiApplication>
 #include <QPalette>
+
+#include "platform/ui/surface/colour.h"
 
 namespace molva::ui {
 
@@ -42,23 +41,9 @@ QColor systemColor(unsigned index) {
 
 Rgb fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
 
-namespace {
-
-double relativeLuminance(Rgb c) {
-    c = resolveColor(c);
-    const auto linear = [](unsigned channel) {
-        const double v = channel / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c & 0xFF) + 0.7152 * linear((c >> 8) & 0xFF) + 0.0722 * linear((c >> 16) & 0xFF);
-}
-
-}  // namespace
-
-double contrastRatio(Rgb a, Rgb b) {
-    const double la = relativeLuminance(a), lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The drawing surface's measure, on the windows' colour values (system colours as the palette
+// shows them now).
+double contrastRatio(Rgb a, Rgb b) { return draw::contrastOf(draw::toRgb(resolveColor(a)), draw::toRgb(resolveColor(b))); }
 
 Rgb readableTextOn(Rgb background) {
     constexpr Rgb kBlack = 0x000000, kWhite = 0xFFFFFF;
