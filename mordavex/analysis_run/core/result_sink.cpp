@@ -16,7 +16,6 @@
 
 #include "platform/text/errors.h"
 #include "platform/text/result_file.h"
-#include "platform/text/save_file.h"
 
 namespace molva::mordavex::run {
 
