@@ -36,8 +36,6 @@ void initialise(Envelopes::Values& v, int nodes, int elements, int supports, dou
 
 }  // namespace
 
-Envelopes::Envelopes() : Envelopes(kNodes, kElements, kSupports) {}
-
 Envelopes::Envelopes(int nodes, int elements, int supports)
     : nodeMark(static_cast<std::size_t>(nodes) + 1, 0),
       elementNumber(static_cast<std::size_t>(elements) + 1, 0),

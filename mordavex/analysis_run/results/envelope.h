@@ -45,13 +45,6 @@ struct Extreme {
 };
 
 struct Envelopes {
-    static constexpr int kNodes = 1000;
-    static constexpr int kElements = 3100;
-    static constexpr int kSupports = 1000;
-    static constexpr int kStageLimit = 1000;
-
-    // Tables for every item a stage table file can list (the reader's, from a file).
-    Envelopes();
     // Tables for the items of one model: nodes, elements and supports numbered from 1.
     Envelopes(int nodes, int elements, int supports);
 

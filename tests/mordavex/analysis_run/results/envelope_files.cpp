@@ -51,6 +51,12 @@ bool readPrintedNumber(std::string_view s, double& value) {
 
 namespace {
 
+// A file's tables take every item a stage table file can list, and the first thousand stage
+// blocks are read, as a run writes at most that many.
+constexpr int kNodes = 1000;
+constexpr int kElements = 3100;
+constexpr int kSupports = 1000;
+constexpr int kStageLimit = 1000;
 
 // The item reading rule of the run's files (that of the text kit's ItemReader) over a file
 // read in chunks: a stage result table file of a long run is large, and only numbers and the
@@ -212,7 +218,7 @@ int itemIndex(ItemStream& in, double number, int capacity, const char* what) {
 }  // namespace
 
 Envelopes readEnvelopes(const std::filesystem::path& stageTableFile) {
-    Envelopes env;
+    Envelopes env(kNodes, kElements, kSupports);
     ItemStream in(stageTableFile);
 
     const long keys = count(in);
@@ -222,14 +228,14 @@ Envelopes readEnvelopes(const std::filesystem::path& stageTableFile) {
     auto element = [&](std::size_t values) {
         PrintedStageBlock::Element r;
         r.number = in.number();
-        r.element = itemIndex(in, r.number, Envelopes::kElements, "单元号");
+        r.element = itemIndex(in, r.number, kElements, "单元号");
         r.nodeI = in.number();
         r.nodeJ = in.number();
         for (std::size_t c = 0; c < values; ++c) r.values[c] = in.number();
         return r;
     };
     int k = 0;
-    while (k < Envelopes::kStageLimit) {
+    while (k < kStageLimit) {
         if (in.text() == "END") break;
         ++k;
         block.nodes.clear();
@@ -238,7 +244,7 @@ Envelopes readEnvelopes(const std::filesystem::path& stageTableFile) {
         block.supports.clear();
         for (long n = count(in); n > 0; --n) {
             PrintedStageBlock::Node r;
-            r.node = itemIndex(in, in.number(), Envelopes::kNodes, "节点号");
+            r.node = itemIndex(in, in.number(), kNodes, "节点号");
             for (std::size_t c = 0; c < 3; ++c) r.values[c] = in.number();
             block.nodes.push_back(r);
         }
@@ -246,7 +252,7 @@ Envelopes readEnvelopes(const std::filesystem::path& stageTableFile) {
         for (long n = count(in); n > 0; --n) block.stresses.push_back(element(4));
         for (long n = count(in); n > 0; --n) {
             PrintedStageBlock::Support r;
-            r.support = itemIndex(in, in.number(), Envelopes::kSupports, "支座号");
+            r.support = itemIndex(in, in.number(), kSupports, "支座号");
             r.code = in.number();
             r.reaction = in.number();
             block.supports.push_back(r);
