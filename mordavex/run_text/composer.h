@@ -190,11 +190,5 @@ bool composeScaledInto(WideComposer wide, std::span<char* const> texts, const vo
     size = block.size;
     return true;
 }
-template <const NumberMask& Mask>
-bool composeScaledInto(std::span<char* const> texts, const void* source, double factor, std::size_t count,
-                       std::size_t spacing, double* read, std::size_t& size) {
-    return composeScaledInto<Mask>(wideComposer<Mask>(texts.size(), count, spacing), texts, source, factor, count,
-                                   spacing, read, size);
-}
 
 }  // namespace molva::mordavex::results::detail

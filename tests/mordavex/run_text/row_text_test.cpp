@@ -476,7 +476,8 @@ void expectRowsAsSingleValues(const std::vector<double>& values, std::size_t cou
             for (std::size_t k = 0; k < count; ++k) scaled[k] = source[k] * factor;
             const bool singleOk = composeValues<Mask>(single, scaled, count, spacing, singleRead);
             char* const text[] = {wide.text};
-            const bool wideOk = composeScaledInto<Mask>(text, source, factor, count, spacing, wideRead, wide.size);
+            const bool wideOk = composeScaledInto<Mask>(wideComposer<Mask>(1, count, spacing), text, source, factor,
+                                                        count, spacing, wideRead, wide.size);
             // The same row composed into the lines of three files at once.
             ValueBlock lines[3];
             char* const texts[] = {lines[0].text, lines[1].text, lines[2].text};
