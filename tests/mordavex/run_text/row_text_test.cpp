@@ -126,88 +126,76 @@ TEST(NumberMask, NotFiniteIsRefusedLikeTheKit) {
     EXPECT_THROW(appendNumberText(s, -INFINITY), molva::text::RangeError);
 }
 
-// Rows of numbers placed at columns and zones come out as the kit's Line makes them, also
-// when a value overflows into the next column.
-TEST(RowText, NumberRowsEqualTheKitLine) {
-    std::mt19937_64 g(3);
-    std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_int_distribution<int> exponent(-3, 9);
-    std::uniform_int_distribution<int> gap(0, 14);
-    RowText row;
-    for (int i = 0; i < 20000; ++i) {
-        molva::text::Line line;
-        row.clear();
-        int column = 1 + gap(g);
-        for (int k = 0; k < 6; ++k) {
-            const double v = unit(g) * std::pow(10.0, exponent(g));
-            const char* mask = kMasks[g() % 24];
-            switch (g() % 3) {
-                case 0:
-                    line.at(column).mask(v, mask);
-                    row.at(column).mask(v, NumberMask(mask));
-                    break;
-                case 1:
-                    line.bare(v);
-                    row.bare(v);
-                    break;
-                default:
-                    line.zone().bare(v);
-                    row.zone().bare(v);
-                    break;
-            }
-            column += gap(g);
-        }
-        ASSERT_EQ(row.str(), line.str());
+// The items of a row, each taken alike by the kit's Line and by RowText.
+enum class Item { AtMask, Bare, ZoneBare, AtBare, AtText, Text, AtOnly };
+
+const char* maskFor(const molva::text::Line&, const char* mask) { return mask; }
+NumberMask maskFor(const RowText&, const char* mask) { return NumberMask(mask); }
+
+template <class Row>
+void put(Row& r, Item item, int column, double v, const char* mask, const char* text) {
+    switch (item) {
+        case Item::AtMask: r.at(column).mask(v, maskFor(r, mask)); break;
+        case Item::Bare: r.bare(v); break;
+        case Item::ZoneBare: r.zone().bare(v); break;
+        case Item::AtBare: r.at(column).bare(v); break;
+        case Item::AtText: r.at(column).text(text); break;
+        case Item::Text: r.text(text); break;
+        case Item::AtOnly: r.at(column); break;  // a column asked for and left without an item
     }
 }
 
-// Rows that mix texts and numbers at columns (the report's "--", titles before counts, labels
-// between numbers), empty items ("#"-only masks of 0) and columns left without an item break
-// and pad exactly as the kit's Line does.
-TEST(RowText, MixedTextAndNumberRowsEqualTheKitLine) {
-    const char* const texts[] = {"--", "### 释放支承力支座编号 ###", "位移Y=", "(rad)", "kN(/kN.m)", "STEP=", "x"};
-    std::mt19937_64 g(5);
-    std::uniform_real_distribution<double> unit(-1, 1);
-    std::uniform_int_distribution<int> exponent(-3, 6);
-    std::uniform_int_distribution<int> gap(0, 12);
-    RowText row;
-    for (int i = 0; i < 20000; ++i) {
-        molva::text::Line line;
-        row.clear();
-        int column = 1 + gap(g);
-        for (int k = 0; k < 7; ++k) {
-            const double v = unit(g) * std::pow(10.0, exponent(g));
-            const char* mask = kMasks[g() % 29];
-            const char* text = texts[g() % 7];
-            switch (g() % 6) {
-                case 0:
-                    line.at(column).mask(v, mask);
-                    row.at(column).mask(v, NumberMask(mask));
-                    break;
-                case 5:  // a column asked for and left without an item
-                    line.at(column);
-                    row.at(column);
-                    break;
-                case 1:
-                    line.at(column).text(text);
-                    row.at(column).text(text);
-                    break;
-                case 2:
-                    line.text(text);
-                    row.text(text);
-                    break;
-                case 3:
-                    line.at(column).bare(v);
-                    row.at(column).bare(v);
-                    break;
-                default:
-                    line.zone().bare(v);
-                    row.zone().bare(v);
-                    break;
+// Random rows of one shape: what they hold, how far apart, and numbers of which sizes.
+struct RowShape {
+    const char* what;
+    unsigned seed;
+    int items;
+    int lowestExponent, highestExponent;
+    int widestGap;
+    std::size_t masks;  // the first of kMasks drawn from
+    std::vector<Item> kinds;
+    std::vector<const char*> texts;
+};
+
+// Rows placed at columns and zones come out as the kit's Line makes them, also when a value
+// overflows into the next column. Rows that mix texts and numbers at columns (the report's "--",
+// titles before counts, labels between numbers), empty items ("#"-only masks of 0) and columns
+// left without an item break and pad exactly as the kit's Line does.
+TEST(RowText, RandomRowsEqualTheKitLine) {
+    const RowShape shapes[] = {
+        {"numbers at columns and zones", 3, 6, -3, 9, 14, 24, {Item::AtMask, Item::Bare, Item::ZoneBare}, {}},
+        {"texts and numbers mixed",
+         5,
+         7,
+         -3,
+         6,
+         12,
+         29,
+         {Item::AtMask, Item::AtText, Item::Text, Item::AtBare, Item::ZoneBare, Item::AtOnly},
+         {"--", "### 释放支承力支座编号 ###", "位移Y=", "(rad)", "kN(/kN.m)", "STEP=", "x"}},
+    };
+    for (const RowShape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        std::mt19937_64 g(shape.seed);
+        std::uniform_real_distribution<double> unit(-1, 1);
+        std::uniform_int_distribution<int> exponent(shape.lowestExponent, shape.highestExponent);
+        std::uniform_int_distribution<int> gap(0, shape.widestGap);
+        RowText row;
+        for (int i = 0; i < 20000; ++i) {
+            molva::text::Line line;
+            row.clear();
+            int column = 1 + gap(g);
+            for (int k = 0; k < shape.items; ++k) {
+                const double v = unit(g) * std::pow(10.0, exponent(g));
+                const char* mask = kMasks[g() % shape.masks];
+                const char* text = shape.texts.empty() ? "" : shape.texts[g() % shape.texts.size()];
+                const Item item = shape.kinds[g() % shape.kinds.size()];
+                put(line, item, column, v, mask, text);
+                put(row, item, column, v, mask, text);
+                column += gap(g);
             }
-            column += gap(g);
+            ASSERT_EQ(row.str(), line.str()) << "row " << i;
         }
-        ASSERT_EQ(row.str(), line.str()) << "row " << i;
     }
 }
 
