@@ -131,34 +131,49 @@ TEST(ResultFolder, TheSecondOfTwoRunsIntoOneFolderIsRefusedAndTheFirstsFilesAreW
     }
 }
 
-// Runs the model into the folder in a child process under a file-size limit and gives back what
-// the run window would say ("" for a run that completed).
-std::string runUnderFileSizeLimit(const fs::path& data, const fs::path& out, rlim_t limit) {
+// Runs `body` in a child process and gives back what it returned, or nothing where no child can
+// be had. A child that does not end by itself, a crash say, fails the test with `ended`.
+std::optional<std::string> inChild(const std::function<std::string()>& body, const std::string& ended) {
     int pipeFds[2];
-    if (pipe(pipeFds) != 0) return "no pipe";
+    if (pipe(pipeFds) != 0) return std::nullopt;
     const pid_t pid = fork();
+    if (pid < 0) {
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return std::nullopt;
+    }
     if (pid == 0) {
         close(pipeFds[0]);
-        molva::text::treatFileSizeLimitAsWriteError();
-        rlimit r{};
-        getrlimit(RLIMIT_FSIZE, &r);
-        r.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &r);
-        std::string text;
-        try {
-            run::RunInResultFolder({data, out});
-        } catch (const RunDataError& e) {
-            text = run::runFailureText(e);
-        }
+        const std::string text = body();
         if (write(pipeFds[1], text.data(), text.size()) < 0) _exit(2);
-        _exit(0);
+        _exit(0);  // no test framework's end in the child
     }
     close(pipeFds[1]);
     std::string text = molva::testing::readPipeToEnd(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run ended by a signal";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ended;
     return text;
+}
+
+// Runs the model into the folder in a child process under a file-size limit and gives back what
+// the run window would say ("" for a run that completed).
+std::string runUnderFileSizeLimit(const fs::path& data, const fs::path& out, rlim_t limit) {
+    const auto text = inChild([&] {
+        molva::text::treatFileSizeLimitAsWriteError();
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &r);
+        std::string said;
+        try {
+            run::RunInResultFolder({data, out});
+        } catch (const RunDataError& e) {
+            said = run::runFailureText(e);
+        }
+        return said;
+    }, "the run ended by a signal");
+    return text.value_or("no child process");
 }
 
 // The file a failure text names, from "无法写入文件 <file>：" or "文件 <file> 未能保存：".
@@ -204,47 +219,29 @@ TEST(ResultFolder, ARunThatCannotWriteNamesTheFileAndTheReason) {
 std::optional<std::string> onSmallDisk(const fs::path& path, const std::string& size,
                                        const std::function<std::string()>& body, std::string& why) {
     fs::create_directories(path);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return std::nullopt;
     const uid_t uid = geteuid();
     const gid_t gid = getegid();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        auto say = [&](const std::string& text) {
-            if (write(pipeFds[1], text.data(), text.size()) < 0) _exit(2);
-        };
+    const auto text = inChild([&]() -> std::string {
         auto writeFile = [](const char* file, const std::string& text) {
             std::ofstream out(file);
             out << text;
             return static_cast<bool>(out.flush());
         };
         const bool own = uid != 0;
-        if (unshare(own ? CLONE_NEWUSER | CLONE_NEWNS : CLONE_NEWNS) != 0) {
-            say(std::string("\1no namespace: ") + std::strerror(errno));
-            _exit(0);
-        }
+        if (unshare(own ? CLONE_NEWUSER | CLONE_NEWNS : CLONE_NEWNS) != 0)
+            return std::string("\1no namespace: ") + std::strerror(errno);
         if (own && !(writeFile("/proc/self/setgroups", "deny") &&
                      writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
-                     writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
-            say("\1no user mapping");
-            _exit(0);
-        }
+                     writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")))
+            return "\1no user mapping";
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
-            say(std::string("\1no tmpfs: ") + std::strerror(errno));
-            _exit(0);
-        }
-        say(body());
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    std::string text = molva::testing::readPipeToEnd(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run on the small disk ended by a signal";
-    if (!text.empty() && text[0] == '\1') {
-        why = text.substr(1);
+            mount("tmpfs", path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
+            return std::string("\1no tmpfs: ") + std::strerror(errno);
+        return body();
+    }, "the run on the small disk ended by a signal");
+    if (!text) return std::nullopt;
+    if (!text->empty() && (*text)[0] == '\1') {
+        why = text->substr(1);
         return std::nullopt;
     }
     return text;
