@@ -16,7 +16,6 @@
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/windows/modifyfile.h"
 #include "borlund/windows/yunsuan1.h"
-#include "platform/ui/classic_look.h"
 #include "tests/x11/x11_driver.h"
 
 namespace fs = std::filesystem;
@@ -105,9 +104,3 @@ TEST_F(BorlundKeys, TabThroughTheChoosersKeepsThePrefilledName) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -20,7 +20,6 @@
 
 #include "borlund/main_window/borlund_window.h"
 #include "borlund/windows/yunsuan1.h"
-#include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
 #include "platform/ui/surface/display_list.h"
@@ -157,9 +156,3 @@ TEST_F(BorlundOnX, TheNoticeOfAPileTypeWithoutCoverStandsWhollyOnTheScreen) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -23,7 +23,6 @@
 #include "mordavex/analysis_run/core/staged_run.h"
 #include "mordavex/deformation_plot/drawmove.h"
 #include "mordavex/stress_plot/drawstress.h"
-#include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
 #include "platform/ui/twips.h"
@@ -181,9 +180,3 @@ TEST(PlotWithoutResults, HidesSaysSoOnceAndCloses) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

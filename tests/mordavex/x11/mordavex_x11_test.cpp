@@ -30,7 +30,6 @@
 #include "mordavex/original_view/original_view.h"
 #include "mordavex/section_calculator/section_calculator.h"
 #include "platform/text/result_folder_lock.h"
-#include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "platform/ui/qt_desktop.h"
 #include "tests/mordavex/analysis_run/core/run_fixtures.h"
@@ -344,9 +343,3 @@ TEST_F(MordavexOnX, TheReportOpensInTheDesktopsPlainTextApplication) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

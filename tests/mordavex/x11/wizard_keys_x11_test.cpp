@@ -13,7 +13,6 @@
 #include "mordavex/main_window_and_wizard/main_window.h"
 #include "mordavex/main_window_and_wizard/model_step_windows.h"
 #include "mordavex/main_window_and_wizard/wenjian.h"
-#include "platform/ui/classic_look.h"
 #include "platform/ui/programs.h"
 #include "tests/x11/x11_driver.h"
 
@@ -71,9 +70,3 @@ TEST(WizardByKeyboard, ReturnOnNextOpensTheNextStep) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ui::Application app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
