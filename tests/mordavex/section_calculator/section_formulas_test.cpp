@@ -11,6 +11,7 @@
 #include "mordavex/section_calculator/section_formulas.h"
 #include "mordavex/section_calculator/section_result.h"
 #include "platform/text/cp936.h"
+#include "tests/support/case_name.h"
 
 using namespace molva::mordavex::section;
 
@@ -273,12 +274,7 @@ TEST_P(ResultLine, HeaderAndValuesStandAtTheirColumnsByteForByte) {
     EXPECT_EQ(resultText(*c.layout, c.values), std::string(c.header) + "\r\n" + c.line);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sections, ResultLine, ::testing::ValuesIn(kLineCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Sections, ResultLine, ::testing::ValuesIn(kLineCases), molva::testing::CaseName());
 
 TEST(ResultHeader, SeventyNineCharactersBothWays) {
     EXPECT_EQ(molva::text::columnCount(kClosedFormResult.header), 79);

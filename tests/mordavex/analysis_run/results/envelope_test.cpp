@@ -16,6 +16,7 @@
 #include "platform/text/text_file.h"
 #include "envelope_files.h"
 #include "test_support.h"
+#include "tests/support/case_name.h"
 
 namespace molva::mordavex::results::testing {
 namespace {
@@ -108,12 +109,7 @@ TEST_P(EnvelopeRules, EveryValueOfTheItemFollowsTheRules) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeRules, ::testing::ValuesIn(kRules), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeRules, ::testing::ValuesIn(kRules), molva::testing::CaseName());
 
 TEST(Envelope, SummaryRowsCarryValuesAndGoverningStages) {
     TempFolder folder;
@@ -293,7 +289,7 @@ const BrokenFile kBroken[] = {
 
 class EnvelopeErrors : public ::testing::TestWithParam<BrokenFile> {};
 
-TEST_P(EnvelopeErrors, StopTheRunAndAppendNothing) {
+TEST_P(EnvelopeErrors, TheFileReaderRefusesAndAppendsNothing) {
     const BrokenFile& c = GetParam();
     TempFolder folder;
     molva::text::writeFileCp936(folder / kStageTableFile, c.text);
@@ -310,14 +306,9 @@ TEST_P(EnvelopeErrors, StopTheRunAndAppendNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder / kStressFile));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeErrors, ::testing::ValuesIn(kBroken), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, EnvelopeErrors, ::testing::ValuesIn(kBroken), molva::testing::CaseName());
 
-TEST(Envelope, AMissingStageTableFileStopsTheRun) {
+TEST(Envelope, TheFileReaderRefusesAMissingStageTable) {
     TempFolder folder;
     EXPECT_THROW(appendEnvelopes(folder.path()), RunDataError);
 }

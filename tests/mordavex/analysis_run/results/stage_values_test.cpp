@@ -13,6 +13,7 @@
 #include "mordavex/analysis_run/results/stage_values.h"
 #include "mordavex/run_text/run_data_error.h"
 #include "test_support.h"
+#include "tests/support/case_name.h"
 
 namespace molva::mordavex::results::testing {
 namespace {
@@ -55,13 +56,7 @@ TEST_P(FlangeStressTable, KeptValuesAndPrintedRow) {
     EXPECT_EQ(stress.lines[3], cols({{1, "1"}, {16, a}, {28, b}, {40, cc}, {52, d}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlangeStressTable, ::testing::ValuesIn(kFlangeCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, FlangeStressTable, ::testing::ValuesIn(kFlangeCases), molva::testing::CaseName());
 
 TEST(FlangeStresses, ZeroAreaOrModulusStopsTheRunNamingElementAndStage) {
     try {
